@@ -1,0 +1,202 @@
+#include "engine/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/error.h"
+
+namespace tovrin {
+namespace {
+
+int SystemRenameat2(int oldDir, const char* oldPath, int newDir, const char* newPath,
+                    unsigned flags) {
+  return static_cast<int>(syscall(SYS_renameat2, oldDir, oldPath, newDir, newPath, flags));
+}
+
+testing::Renameat2Fn g_renameat2 = SystemRenameat2;
+testing::LinkFn g_link = ::link;
+
+constexpr unsigned kRenameNoReplace = 1;  // RENAME_NOREPLACE
+
+bool IsReservedDeviceName(const Text& name) {
+  // The part before the first dot decides: "con.txt" is as reserved as "con".
+  const Text stem = ToUpper(name.substr(0, name.find(U'.')));
+  static const char32_t* const kNames[] = {U"CON", U"PRN", U"AUX", U"NUL"};
+  for (const char32_t* reserved : kNames) {
+    if (stem == reserved) return true;
+  }
+  if (stem.size() == 4 && (stem.starts_with(U"COM") || stem.starts_with(U"LPT")) &&
+      stem[3] >= U'1' && stem[3] <= U'9') {
+    return true;
+  }
+  return false;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// When the file system knows no RENAME_NOREPLACE: link the new name, then
+// drop the old one; where hard links are refused too, check and rename.
+bool RenameWithoutFlag(const std::string& from, const std::string& to) {
+  if (g_link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return true;
+    ::unlink(to.c_str());  // leave the file under its old name only
+    return false;
+  }
+  if (errno == EEXIST) return false;
+  if (Exists(to)) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+bool IsValidFileName(const Text& name) {
+  if (name.empty() || name == U"." || name == U"..") return false;
+  for (char32_t c : name) {
+    if (c < 32) return false;
+    switch (c) {
+      case U'<': case U'>': case U':': case U'"': case U'/':
+      case U'\\': case U'|': case U'?': case U'*':
+        return false;
+      default:
+        break;
+    }
+  }
+  if (name.back() == U' ' || name.back() == U'.') return false;
+  return !IsReservedDeviceName(name);
+}
+
+bool RenameFile(const Text& oldName, const Text& newName) {
+  const std::string from = ToFsName(oldName);
+  if (oldName == newName) return Exists(from);
+  if (!IsValidFileName(newName)) return false;
+  const std::string to = ToFsName(newName);
+  if (g_renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) {
+    return true;
+  }
+  const int err = errno;
+  if (err == EEXIST) {
+    // The same file under another case on a case-insensitive file system.
+    if (ToLower(oldName) == ToLower(newName) && SameFile(from, to)) {
+      return ::rename(from.c_str(), to.c_str()) == 0;
+    }
+    return false;
+  }
+  if (err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP) {
+    if (!Exists(from)) return false;
+    return RenameWithoutFlag(from, to);
+  }
+  return false;
+}
+
+bool DeleteFile(const Text& name) {
+  const std::string path = ToFsName(name);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool FileExists(const Text& name) {
+  struct stat st;
+  return ::stat(ToFsName(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsReadOnly(const Text& name) {
+  struct stat st;
+  return ::stat(ToFsName(name).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool ClearReadOnly(const Text& name) {
+  const std::string path = ToFsName(name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+void SetCurrentDirectory(const Text& path) {
+  if (path.empty() || ::chdir(ToFsName(path).c_str()) != 0) {
+    throw IoError(U"Das Verzeichnis %s kann nicht geöffnet werden. %s", path,
+                  path.empty() ? ENOENT : errno);
+  }
+}
+
+Text CurrentDirectory() {
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return Text();
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  return FromFsName(buffer);
+}
+
+std::vector<Text> ListFiles(const Text& folder) {
+  std::vector<Text> names;
+  const std::string path = ToFsName(folder);
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return names;
+  const int fd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    bool isFile;
+    if (entry->d_type == DT_REG) {
+      isFile = true;
+    } else if (entry->d_type == DT_DIR) {
+      isFile = false;
+    } else {
+      struct stat st;
+      isFile = ::fstatat(fd, entry->d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode);
+      if (entry->d_type == DT_LNK && !isFile) {
+        // A dangling link is still an entry the user can rename.
+        isFile = ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 ::fstatat(fd, entry->d_name, &st, 0) != 0;
+      }
+    }
+    if (isFile) names.push_back(FromFsName(entry->d_name));
+  }
+  ::closedir(dir);
+  // Fold every name once, then sort by the folded keys.
+  std::vector<std::pair<Text, Text>> keyed;
+  keyed.reserve(names.size());
+  for (Text& n : names) keyed.emplace_back(ToLower(n), std::move(n));
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    const int c = CompareNatural(a.first, b.first);
+    return c != 0 ? c < 0 : a.second < b.second;
+  });
+  names.clear();
+  for (auto& k : keyed) names.push_back(std::move(k.second));
+  return names;
+}
+
+TovrinError IoError(const Text& pattern, const Text& path, int errnum) {
+  Text message = pattern;
+  if (const size_t at = message.find(U"%s"); at != Text::npos) message.replace(at, 2, path);
+  const Text reason = FromUtf8(std::strerror(errnum));
+  if (const size_t at = message.find(U"%s"); at != Text::npos) message.replace(at, 2, reason);
+  return TovrinError(message);
+}
+
+namespace testing {
+void SetRenameCalls(Renameat2Fn renameat2Call, LinkFn linkCall) {
+  g_renameat2 = renameat2Call ? renameat2Call : SystemRenameat2;
+  g_link = linkCall ? linkCall : ::link;
+}
+void ResetRenameCalls() { SetRenameCalls(nullptr, nullptr); }
+}  // namespace testing
+
+}  // namespace tovrin

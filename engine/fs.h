@@ -1,0 +1,48 @@
+// The file-system layer: names relative to the current folder.
+#pragma once
+
+#include <vector>
+
+#include "text/text.h"
+
+namespace tovrin {
+
+// A name that every supported file system can hold: not empty, not "." or
+// "..", no character below 32, none of < > : " / \ | ? *, not ending in a
+// space or dot, and not a reserved device name (CON, PRN, AUX, NUL, COM1-9,
+// LPT1-9, with or without extension).
+bool IsValidFileName(const Text& name);
+
+// Renames a file within the current folder and never overwrites: false when
+// the new name exists, is not valid, or the file system refuses. A new name
+// equal to the old one succeeds and touches nothing; a new name that differs
+// only in case and names the same file (case-insensitive file systems) is a
+// plain rename.
+bool RenameFile(const Text& oldName, const Text& newName);
+
+// Deletes a file (never a folder); false when nothing was deleted.
+bool DeleteFile(const Text& name);
+// A file of that name exists (a folder does not count).
+bool FileExists(const Text& name);
+// Read-only means: the owner's write permission is clear.
+bool IsReadOnly(const Text& name);
+// Sets the owner's write permission and keeps every other mode bit.
+bool ClearReadOnly(const Text& name);
+
+// Makes the folder the current folder; raises the I/O error when it cannot.
+void SetCurrentDirectory(const Text& path);
+Text CurrentDirectory();
+
+// The files of a folder (no folders, no hidden dot-files) in the file list's
+// natural order, read once.
+std::vector<Text> ListFiles(const Text& folder);
+
+namespace testing {
+// Seams for the fault tests: the system calls that the rename uses.
+using Renameat2Fn = int (*)(int, const char*, int, const char*, unsigned);
+using LinkFn = int (*)(const char*, const char*);
+void SetRenameCalls(Renameat2Fn renameat2Call, LinkFn linkCall);
+void ResetRenameCalls();
+}  // namespace testing
+
+}  // namespace tovrin

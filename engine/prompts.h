@@ -1,0 +1,33 @@
+// How the engine talks to the user: dialogs and the two status panels.
+// The window implements these with message boxes and its status bar; tests
+// use a scripted fake; the command-line tool answers from its switches.
+#pragma once
+
+#include "text/text.h"
+
+namespace tovrin {
+
+class Prompts {
+ public:
+  virtual ~Prompts() = default;
+  // Confirmation dialog: caption "Bestätigen", buttons "&Ja" and "&Nein".
+  virtual bool Confirm(const Text& text) = 0;
+  // Warning dialog: caption "Warnung", buttons "&Ja" and "&Nein".
+  virtual bool Warn(const Text& text) = 0;
+  // Information dialog: caption "Informationen", button "OK".
+  virtual void Inform(const Text& text) = 0;
+  // Plain message box: the application title as caption, button "OK".
+  virtual void Message(const Text& text) = 0;
+  // Standard error box: stop icon, "OK", the application title as caption.
+  virtual void ShowError(const Text& text) = 0;
+};
+
+// Panel 2 shows the count of the last run or undo, panel 3 the name given last.
+class StatusSink {
+ public:
+  virtual ~StatusSink() = default;
+  virtual void SetCount(const Text& text) = 0;
+  virtual void SetName(const Text& text) = 0;
+};
+
+}  // namespace tovrin

@@ -1,0 +1,51 @@
+// What every page's rename run shares: the command's start, the per-file
+// steps (rename, status, journal line, time stamp) and the closing steps.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/prompts.h"
+#include "engine/state.h"
+#include "text/text.h"
+
+namespace tovrin {
+
+struct RunContext {
+  ProgramState& state;
+  Prompts& prompts;
+  StatusSink& status;
+  // Re-reads the folder into the file list (the first closing step).
+  std::function<void()> refreshList;
+  // The check mark of "&UnDo-Datei": the journal is written to its file.
+  bool journalFileOn = true;
+  // The file names of the selected items, in list order.
+  std::vector<Text> selected;
+};
+
+// The rename command before the page's run: empties the journal, makes the
+// folder current (raising the I/O error when it cannot), resets the run's
+// read-only flags and takes BaseTimeStamp from the first selected file.
+void BeginRenameCommand(RunContext& ctx, const Text& folder);
+
+// Renames a file or ends the run with "Datei kann leider nicht umbenannt
+// werden.", then shows the new name in panel 3. With recordJournal the
+// rename is refused when its line could not be read back, and the journal
+// line is recorded.
+void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
+                  bool recordJournal);
+
+// Time stamp of a file renamed as the n-th of its run (n from 0): mode 1 the
+// current time, mode 2 BaseTimeStamp + n seconds.
+void StampByRunCount(RunContext& ctx, const Text& name, long long n);
+
+// Time stamp of a visited item on the pages that skip unchanged names: mode 1
+// the current time; BaseTimeStamp then advances by one second in every mode;
+// mode 2 stamps the advanced value. A rejected item only advances the time.
+void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted);
+
+// Runs body, then the closing steps however it ends: the list refresh, then
+// (with saveJournal) SaveUndoJournal. A failure of body passes on after them.
+void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<void()>& body);
+
+}  // namespace tovrin

@@ -1,0 +1,26 @@
+#include "engine/writecheck.h"
+
+#include "engine/fs.h"
+
+namespace tovrin {
+
+Text MissingFileMessage(const Text& name) {
+  return U"Keine Rechte für Datei \"" + name + U"\"\n oder Datei existiert nicht (mehr).";
+}
+
+bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts) {
+  if (FileExists(name)) {
+    if (IsReadOnly(name)) {
+      if (!state.ReadOnlyQuestionAsked) {
+        if (prompts.Confirm(kReadOnlyQuestion)) state.ClearReadOnlyForAll = true;
+        state.ReadOnlyQuestionAsked = true;
+      }
+      if (state.ClearReadOnlyForAll) ClearReadOnly(name);
+    }
+    return true;
+  }
+  if (!state.ReadOnlyQuestionAsked) prompts.Message(MissingFileMessage(name));
+  return false;
+}
+
+}  // namespace tovrin

@@ -1,0 +1,29 @@
+#include "rules/numbering.h"
+
+namespace tovrin {
+
+long long FirstNumber(long long start, long long step) { return start == 1 ? step : start; }
+
+Text PadNumber(long long number, int digits) {
+  Text text = ToText(number);
+  if (static_cast<long long>(text.size()) < digits) {
+    text.insert(0, static_cast<size_t>(digits) - text.size(), U'0');
+  }
+  return text;
+}
+
+Text ExtensionOf(const Text& name) {
+  const size_t dot = name.rfind(U'.');
+  return dot == Text::npos ? Text() : name.substr(dot);
+}
+
+Text NumberedExtension(const Text& oldName, bool replaceExtension, const Text& replacement) {
+  const Text extension = replaceExtension ? replacement : ToLower(ExtensionOf(oldName));
+  return extension.substr(0, 4);
+}
+
+Text NumberedName(const Text& stem, long long number, int digits, const Text& extension) {
+  return stem + PadNumber(number, digits) + extension;
+}
+
+}  // namespace tovrin

@@ -1,0 +1,1 @@
+// Reader and names from MP3 tags.
