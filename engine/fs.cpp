@@ -183,14 +183,6 @@ std::vector<Text> ListFiles(const Text& folder) {
   return names;
 }
 
-TovrinError IoError(const Text& pattern, const Text& path, int errnum) {
-  Text message = pattern;
-  if (const size_t at = message.find(U"%s"); at != Text::npos) message.replace(at, 2, path);
-  const Text reason = FromUtf8(std::strerror(errnum));
-  if (const size_t at = message.find(U"%s"); at != Text::npos) message.replace(at, 2, reason);
-  return TovrinError(message);
-}
-
 namespace testing {
 void SetRenameCalls(Renameat2Fn renameat2Call, LinkFn linkCall) {
   g_renameat2 = renameat2Call ? renameat2Call : SystemRenameat2;
