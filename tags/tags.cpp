@@ -1,1 +1,0 @@
-// Reader and names from MP3 tags.
