@@ -52,7 +52,10 @@ bool Exists(const std::string& path) {
 
 // When the file system knows no RENAME_NOREPLACE: link the new name, then
 // drop the old one; where hard links are refused too, check and rename.
-bool RenameWithoutFlag(const std::string& from, const std::string& to) {
+// sameFile: the new name already names this very file (another case of the
+// name on a case-insensitive file system), so a plain rename is right.
+bool RenameWithoutFlag(const std::string& from, const std::string& to, bool sameFile) {
+  if (sameFile) return ::rename(from.c_str(), to.c_str()) == 0;
   if (g_link(from.c_str(), to.c_str()) == 0) {
     if (::unlink(from.c_str()) == 0) return true;
     ::unlink(to.c_str());  // leave the file under its old name only
@@ -61,6 +64,26 @@ bool RenameWithoutFlag(const std::string& from, const std::string& to) {
   if (errno == EEXIST) return false;
   if (Exists(to)) return false;
   return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The rename behind RenameFile and RenameFileToBareName, once the new name
+// has passed its check.
+bool RenameChecked(const Text& oldName, const Text& newName) {
+  const std::string from = ToFsName(oldName);
+  const std::string to = ToFsName(newName);
+  // The same file under another case of its name (case-insensitive file
+  // systems). Two hard links of one file under different names are not.
+  const bool sameFile = ToLower(oldName) == ToLower(newName) && SameFile(from, to);
+  if (g_renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) {
+    return true;
+  }
+  const int err = errno;
+  if (err == EEXIST) return sameFile && ::rename(from.c_str(), to.c_str()) == 0;
+  if (err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP) {
+    if (!Exists(from)) return false;
+    return RenameWithoutFlag(from, to, sameFile);
+  }
+  return false;
 }
 
 }  // namespace
@@ -81,27 +104,22 @@ bool IsValidFileName(const Text& name) {
   return !IsReservedDeviceName(name);
 }
 
+bool IsBareName(const Text& name) {
+  return !name.empty() && name != U"." && name != U".." && name.find(U'/') == Text::npos &&
+         name.find(U'\0') == Text::npos;
+}
+
 bool RenameFile(const Text& oldName, const Text& newName) {
-  const std::string from = ToFsName(oldName);
-  if (oldName == newName) return Exists(from);
+  if (!IsBareName(oldName)) return false;
+  if (oldName == newName) return Exists(ToFsName(oldName));
   if (!IsValidFileName(newName)) return false;
-  const std::string to = ToFsName(newName);
-  if (g_renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) {
-    return true;
-  }
-  const int err = errno;
-  if (err == EEXIST) {
-    // The same file under another case on a case-insensitive file system.
-    if (ToLower(oldName) == ToLower(newName) && SameFile(from, to)) {
-      return ::rename(from.c_str(), to.c_str()) == 0;
-    }
-    return false;
-  }
-  if (err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP) {
-    if (!Exists(from)) return false;
-    return RenameWithoutFlag(from, to);
-  }
-  return false;
+  return RenameChecked(oldName, newName);
+}
+
+bool RenameFileToBareName(const Text& oldName, const Text& newName) {
+  if (!IsBareName(oldName) || !IsBareName(newName)) return false;
+  if (oldName == newName) return Exists(ToFsName(oldName));
+  return RenameChecked(oldName, newName);
 }
 
 bool DeleteFile(const Text& name) {

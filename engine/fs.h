@@ -18,7 +18,17 @@ bool IsValidFileName(const Text& name);
 // equal to the old one succeeds and touches nothing; a new name that differs
 // only in case and names the same file (case-insensitive file systems) is a
 // plain rename.
+// The old name must be a bare name (below).
 bool RenameFile(const Text& oldName, const Text& newName);
+
+// One entry of the current folder: not empty, not "." or "..", no "/" and no
+// NUL character.
+bool IsBareName(const Text& name);
+
+// As RenameFile (never overwrites), but the new name need only be a bare
+// name: the undo gives a file back a name that this program would not give,
+// such as "12:30.txt" or "notes.".
+bool RenameFileToBareName(const Text& oldName, const Text& newName);
 
 // Deletes a file (never a folder); false when nothing was deleted.
 bool DeleteFile(const Text& name);

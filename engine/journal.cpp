@@ -1,6 +1,7 @@
 #include "engine/journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,11 +14,17 @@ namespace tovrin {
 namespace {
 
 constexpr char kTempJournal[] = ".UnDoTovrin.udo.tmp";
+constexpr char kCreatePattern[] = "Datei %s kann nicht erstellt werden. %s";
 
-bool WriteAll(int fd, const std::string& bytes) {
+TovrinError CreateError(const Text& name, int err) {
+  return IoError(FromUtf8(kCreatePattern), name, err);
+}
+
+bool WriteAllAt(int fd, const std::string& bytes, off_t offset) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                               offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -25,6 +32,48 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// A fresh file of our own: an entry of that name (a link planted in the
+// folder, say) is removed first and never followed.
+int CreateFresh(const char* name) {
+  ::unlink(name);
+  return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+bool EntryExists(const Text& name) {
+  struct stat st;
+  return ::lstat(ToFsName(name).c_str(), &st) == 0;
+}
+
+// The journal file of the run before becomes "Old_UnDoTovrin.udo"; failures
+// are ignored.
+void RotateJournalFiles() {
+  if (FileExists(kJournalFileName)) {
+    DeleteFile(kOldJournalFileName);
+    RenameFile(kJournalFileName, kOldJournalFileName);
+  }
+}
+
+// Makes the renames of the folder's entries durable.
+void SyncCurrentFolder() {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Moves a finished, synced file into place as the journal file, after the
+// rotation.
+void MoveIntoPlace(const char* from) {
+  RotateJournalFiles();
+  const std::string to = ToFsName(kJournalFileName);
+  if (::rename(from, to.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(from);
+    throw CreateError(kJournalFileName, err);
+  }
+  SyncCurrentFolder();
 }
 
 }  // namespace
@@ -81,24 +130,126 @@ std::string JournalBytes(const std::vector<Text>& lines) {
 
 void SaveUndoJournal(ProgramState& state, bool journalFileOn) {
   if (state.UndoJournal.empty() || !journalFileOn) return;
-  if (FileExists(kJournalFileName)) {
-    DeleteFile(kOldJournalFileName);
-    RenameFile(kJournalFileName, kOldJournalFileName);
-  }
   // Write beside the journal, then move into place: a crash never leaves a
   // half-written journal.
-  const int fd = ::open(kTempJournal, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw IoError(U"Datei %s kann nicht erstellt werden. %s", kJournalFileName, errno);
-  const bool written = WriteAll(fd, JournalBytes(state.UndoJournal)) && ::fsync(fd) == 0;
-  int err = errno;
+  const int fd = CreateFresh(kTempJournal);
+  if (fd < 0) throw CreateError(kJournalFileName, errno);
+  const bool written = WriteAllAt(fd, JournalBytes(state.UndoJournal), 0) && ::fsync(fd) == 0;
+  const int err = errno;
   ::close(fd);
-  if (written && ::rename(kTempJournal, ToFsName(kJournalFileName).c_str()) == 0) {
-    state.UndoJournal.clear();
+  if (!written) {
+    ::unlink(kTempJournal);
+    throw CreateError(kJournalFileName, err);
+  }
+  MoveIntoPlace(kTempJournal);
+  state.UndoJournal.clear();
+}
+
+JournalPart::~JournalPart() { Close(); }
+
+void JournalPart::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  size_ = sizeBefore_ = 0;
+  lines_ = 0;
+}
+
+void JournalPart::Append(const Text& line) {
+  const std::string part = ToFsName(kJournalPartFileName);
+  if (fd_ < 0) {
+    RecoverInterruptedRun();
+    // O_EXCL: a part file that could not be recovered is never overwritten.
+    fd_ = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw CreateError(kJournalPartFileName, errno);
+  }
+  const std::string bytes = ToFsName(line) + "\r\n";
+  if (!WriteAllAt(fd_, bytes, static_cast<off_t>(size_))) {
+    const int err = errno;
+    [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(size_));
+    throw IoError(U"Datei %s kann nicht geschrieben werden. %s", kJournalPartFileName, err);
+  }
+  sizeBefore_ = size_;
+  size_ += static_cast<long long>(bytes.size());
+  ++lines_;
+}
+
+void JournalPart::TakeBack() {
+  if (fd_ < 0 || lines_ == 0) return;
+  if (::ftruncate(fd_, static_cast<off_t>(sizeBefore_)) == 0) {
+    size_ = sizeBefore_;
+    --lines_;
+  }
+}
+
+void JournalPart::Promote() {
+  if (fd_ < 0) return;
+  const bool synced = ::fsync(fd_) == 0;
+  const int err = errno;
+  Close();
+  const std::string part = ToFsName(kJournalPartFileName);
+  if (!synced) {
+    ::unlink(part.c_str());
+    throw CreateError(kJournalFileName, err);
+  }
+  MoveIntoPlace(part.c_str());
+}
+
+void JournalPart::Discard() {
+  if (fd_ < 0) return;
+  Close();
+  ::unlink(ToFsName(kJournalPartFileName).c_str());
+}
+
+void RecoverInterruptedRun() {
+  const std::string part = ToFsName(kJournalPartFileName);
+  struct stat st;
+  // Anything but a plain file is left alone; a run then cannot create its
+  // part file and says so.
+  if (::lstat(part.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const int fd = ::open(part.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) throw CreateError(kJournalFileName, errno);
+  std::string bytes;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      throw CreateError(kJournalFileName, err);
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  // The line of the last file is written before its rename: when the run was
+  // killed between the two, that line names a rename that never happened.
+  std::string_view rest(bytes);
+  while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
+  const size_t lastStart = rest.find_last_of("\r\n") == std::string_view::npos
+                               ? 0
+                               : rest.find_last_of("\r\n") + 1;
+  const bool noLines = rest.empty();
+  Text newName, oldName;
+  if (!noLines &&
+      SplitJournalLine(FromFsName(rest.substr(lastStart)), newName, oldName) &&
+      IsBareName(newName) && IsBareName(oldName) && !EntryExists(newName) &&
+      EntryExists(oldName)) {
+    bytes.resize(lastStart);
+    [[maybe_unused]] int ignored = ::ftruncate(fd, static_cast<off_t>(lastStart));
+  }
+  if (noLines || bytes.empty()) {
+    ::close(fd);
+    ::unlink(part.c_str());
     return;
   }
-  if (written) err = errno;
-  ::unlink(kTempJournal);
-  throw IoError(U"Datei %s kann nicht erstellt werden. %s", kJournalFileName, err);
+  const bool synced = ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!synced) throw CreateError(kJournalFileName, err);
+  RotateJournalFiles();
+  if (::rename(part.c_str(), ToFsName(kJournalFileName).c_str()) != 0) {
+    throw CreateError(kJournalFileName, errno);
+  }
+  SyncCurrentFolder();
 }
 
 }  // namespace tovrin

@@ -10,6 +10,8 @@ namespace tovrin {
 void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.UndoJournal.clear();
   SetCurrentDirectory(folder);
+  ctx.journalPart = std::make_shared<JournalPart>();
+  RecoverInterruptedRun();
   ctx.state.ClearReadOnlyForAll = false;
   ctx.state.ReadOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.BaseTimeStamp = GetFileTimeStamp(ctx.selected.front());
@@ -18,7 +20,15 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
 void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
   if (recordJournal && !CanJournal(newName, oldName)) throw TovrinError(kRenameFailed);
-  if (!RenameFile(oldName, newName)) throw TovrinError(kRenameFailed);
+  const bool writeAhead = recordJournal && ctx.journalFileOn;
+  if (writeAhead) {
+    if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
+    ctx.journalPart->Append(JournalLine(newName, oldName));
+  }
+  if (!RenameFile(oldName, newName)) {
+    if (writeAhead) ctx.journalPart->TakeBack();
+    throw TovrinError(kRenameFailed);
+  }
   ctx.status.SetName(newName);
   if (recordJournal) ctx.state.UndoJournal.push_back(JournalLine(newName, oldName));
 }
@@ -42,10 +52,30 @@ void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted) {
   if (accepted && ctx.state.TimeStampMode == 2) SetFileTimeStamp(name, ctx.state.BaseTimeStamp);
 }
 
+void SaveRunJournal(RunContext& ctx) {
+  if (ctx.journalPart && ctx.journalPart->IsOpen()) {
+    JournalPart& part = *ctx.journalPart;
+    // The part file is the journal only when it holds exactly the lines in
+    // memory; otherwise the lines in memory are written as always.
+    if (ctx.journalFileOn && !ctx.state.UndoJournal.empty() &&
+        part.Lines() == ctx.state.UndoJournal.size()) {
+      part.Promote();
+      ctx.state.UndoJournal.clear();
+      return;
+    }
+    part.Discard();
+  }
+  SaveUndoJournal(ctx.state, ctx.journalFileOn);
+}
+
 void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<void()>& body) {
   auto close = [&] {
     if (ctx.refreshList) ctx.refreshList();
-    if (saveJournal) SaveUndoJournal(ctx.state, ctx.journalFileOn);
+    if (saveJournal) {
+      SaveRunJournal(ctx);
+    } else if (ctx.journalPart) {
+      ctx.journalPart->Discard();
+    }
   };
   try {
     body();

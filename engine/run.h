@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "engine/journal.h"
 #include "engine/prompts.h"
 #include "engine/state.h"
 #include "text/text.h"
@@ -21,17 +23,23 @@ struct RunContext {
   bool journalFileOn = true;
   // The file names of the selected items, in list order.
   std::vector<Text> selected;
+  // The run's write-ahead journal (while the journal file option is on).
+  std::shared_ptr<JournalPart> journalPart = std::make_shared<JournalPart>();
 };
 
 // The rename command before the page's run: empties the journal, makes the
 // folder current (raising the I/O error when it cannot), resets the run's
 // read-only flags and takes BaseTimeStamp from the first selected file.
+// Right after the folder is made current, the record of a run that was
+// killed there becomes its journal file (RecoverInterruptedRun).
 void BeginRenameCommand(RunContext& ctx, const Text& folder);
 
 // Renames a file or ends the run with "Datei kann leider nicht umbenannt
 // werden.", then shows the new name in panel 3. With recordJournal the
 // rename is refused when its line could not be read back, and the journal
-// line is recorded.
+// line is recorded: in memory, and, while the journal file option is on,
+// in the run's write-ahead journal before the rename (taken back when the
+// rename is refused).
 void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal);
 
@@ -44,8 +52,14 @@ void StampByRunCount(RunContext& ctx, const Text& name, long long n);
 // mode 2 stamps the advanced value. A rejected item only advances the time.
 void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted);
 
+// The journal step of the closing steps: the run's write-ahead journal
+// becomes "UnDoTovrin.udo" (as SaveUndoJournal would write it, with the
+// rotation), or, without one, SaveUndoJournal writes the lines in memory.
+// A run that recorded nothing leaves no part file.
+void SaveRunJournal(RunContext& ctx);
+
 // Runs body, then the closing steps however it ends: the list refresh, then
-// (with saveJournal) SaveUndoJournal. A failure of body passes on after them.
+// (with saveJournal) SaveRunJournal. A failure of body passes on after them.
 void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<void()>& body);
 
 }  // namespace tovrin
