@@ -1,0 +1,69 @@
+#include "engine/page_runs.h"
+
+#include "engine/writecheck.h"
+#include "rules/position.h"
+#include "rules/text_rule.h"
+
+namespace tovrin {
+namespace {
+
+// The loop of the pages that leave unchanged names alone. newNameOf gives the
+// new name of a file from its old name and the number renamed so far.
+template <typename NewName>
+void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) {
+  long long count = 0;
+  for (const Text& oldName : ctx.selected) {
+    const Text newName = newNameOf(oldName, count);
+    bool accepted = true;
+    if (newName != oldName) {
+      accepted = EnsureWritable(oldName, ctx.state, ctx.prompts);
+      if (accepted) {
+        RenameOrFail(ctx, oldName, newName, recordJournal);
+        ++count;
+      }
+    }
+    StampAndAdvance(ctx, newName, accepted);
+  }
+  ctx.status.SetCount(ToText(count));
+}
+
+}  // namespace
+
+void RenameByPosition(RunContext& ctx, const PositionOptions& options) {
+  ctx.status.SetCount(Text());
+  RunWithClosingSteps(ctx, true, [&] {
+    long long count = 0;
+    for (const Text& oldName : ctx.selected) {
+      const Text newName =
+          ReplaceAtPosition(oldName, options.from, options.before, options.text);
+      if (!EnsureWritable(oldName, ctx.state, ctx.prompts)) continue;
+      RenameOrFail(ctx, oldName, newName, true);
+      StampByRunCount(ctx, newName, count);
+      ++count;
+    }
+    ctx.status.SetCount(ToText(count));
+  });
+}
+
+void RenameByText(RunContext& ctx, const TextOptions& options) {
+  ctx.status.SetCount(Text());
+  RunWithClosingSteps(ctx, true, [&] {
+    RenameChangedNames(ctx, true, [&](const Text& oldName, long long) {
+      return ReplaceText(oldName, options.search, options.replacement, options.capitalize);
+    });
+  });
+}
+
+void RenameDiverse(RunContext& ctx, const DiverseOptions& options) {
+  ctx.state.RiskyExtensionSelected = false;
+  ctx.state.ClearReadOnlyForAll = false;
+  ctx.state.ReadOnlyQuestionAsked = false;
+  ctx.status.SetCount(Text());
+  RunWithClosingSteps(ctx, false, [&] {
+    RenameChangedNames(ctx, false, [&](const Text& oldName, long long renamedSoFar) {
+      return CleanUpName(oldName, options, renamedSoFar);
+    });
+  });
+}
+
+}  // namespace tovrin

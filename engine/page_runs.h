@@ -1,0 +1,41 @@
+// The runs of the "Position", "Text" and "Diverse" pages.
+#pragma once
+
+#include "engine/run.h"
+#include "rules/cleanup.h"
+
+namespace tovrin {
+
+// The controls of the "Position" page.
+struct PositionOptions {
+  long long from = 1;    // SpinEdit3 "Von Position:"
+  long long before = 1;  // SpinEdit4 "Bis vor Position:"
+  Text text;             // Edit2 "Ersetzen durch:"
+};
+
+// The controls of the "Text" page.
+struct TextOptions {
+  Text search;              // Edit5 "Suchen nach:"
+  Text replacement;         // Edit6 "Ersetzen durch:"
+  bool capitalize = false;  // CheckBox3 "Capitalize"
+};
+
+// The "Diverse" page's controls are the clean-up options.
+using DiverseOptions = CleanupOptions;
+
+// Every selected file goes through the write check and the rename, also when
+// its name stays the same; each renamed file is journalled and stamped by
+// its place in the run.
+void RenameByPosition(RunContext& ctx, const PositionOptions& options);
+
+// Only files whose name changes are checked, renamed and journalled. Every
+// visited file advances BaseTimeStamp by a second and is stamped, except one
+// that the write check rejected.
+void RenameByText(RunContext& ctx, const TextOptions& options);
+
+// As the text run, but with the clean-ups, without any journal line and
+// without writing the journal file. Starts by resetting the risky-extension
+// flag and the read-only flags.
+void RenameDiverse(RunContext& ctx, const DiverseOptions& options);
+
+}  // namespace tovrin
