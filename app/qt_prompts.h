@@ -1,0 +1,29 @@
+// The engine's dialogs as Qt message boxes with German captions and buttons.
+#pragma once
+
+#include <QWidget>
+
+#include "engine/prompts.h"
+
+namespace tovrin {
+
+inline constexpr char kApplicationTitle[] = "Dateien umbenennen...";
+inline constexpr char kVersionText[] = "V2.6 09/2009";
+inline constexpr char kHelpFileName[] = "tovrin.htm";
+
+class QtPrompts : public Prompts {
+ public:
+  explicit QtPrompts(QWidget* owner = nullptr) : owner_(owner) {}
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+
+  bool Confirm(const Text& text) override;
+  bool Warn(const Text& text) override;
+  void Inform(const Text& text) override;
+  void Message(const Text& text) override;
+  void ShowError(const Text& text) override;
+
+ private:
+  QWidget* owner_;
+};
+
+}  // namespace tovrin

@@ -1,0 +1,520 @@
+#include "app/shell_views.h"
+
+#include <sys/stat.h>
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+
+#include "engine/fs.h"
+
+namespace tovrin {
+namespace {
+
+constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kLoadedRole = Qt::UserRole + 2;
+
+QString ToQ(const Text& text) { return QString::fromStdU32String(text); }
+Text FromQ(const QString& text) { return text.toStdU32String(); }
+
+bool IsFolder(const Text& path) {
+  struct stat st;
+  return ::stat(ToFsName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The sub-folders of a folder (no hidden ones), in natural order.
+std::vector<Text> SubFolders(const Text& folder) {
+  std::vector<Text> names;
+  const QDir dir(ToQ(folder));
+  const QStringList entries =
+      dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
+  names.reserve(static_cast<size_t>(entries.size()));
+  for (const QString& e : entries) {
+    if (!e.startsWith(QLatin1Char('.'))) names.push_back(FromQ(e));
+  }
+  std::sort(names.begin(), names.end(), [](const Text& a, const Text& b) { return NaturalLess(a, b); });
+  return names;
+}
+
+Text JoinPath(const Text& folder, const Text& name) {
+  if (!folder.empty() && folder.back() == U'/') return folder + name;
+  return folder + U"/" + name;
+}
+
+// Whether path lies inside folder (or is it).
+bool IsInside(const Text& path, const Text& folder) {
+  if (folder == U"/") return !path.empty() && path[0] == U'/';
+  return path == folder || (path.size() > folder.size() && path.starts_with(folder) &&
+                            path[folder.size()] == U'/');
+}
+
+// Views that tell the list about clicks after they handled them themselves,
+// so the selection is up to date. The release that ends a double click is
+// no new click.
+template <class Base>
+class ClickingView : public Base {
+ public:
+  using Base::Base;
+  std::function<void()> onClick;
+  std::function<void(const QModelIndex&)> onDoubleClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    Base::mouseReleaseEvent(event);
+    if (afterDouble_) {
+      afterDouble_ = false;
+      return;
+    }
+    if (event->button() == Qt::LeftButton && onClick) onClick();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    afterDouble_ = true;
+    Base::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && onDoubleClick) {
+      onDoubleClick(this->indexAt(event->position().toPoint()));
+    }
+  }
+
+ private:
+  bool afterDouble_ = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the tree
+
+ShellTreeView::ShellTreeView(QWidget* parent) : QTreeView(parent) {
+  QFileIconProvider icons;
+  folderIcon_ = icons.icon(QAbstractFileIconProvider::Folder);
+  computerIcon_ = icons.icon(QAbstractFileIconProvider::Computer);
+  setModel(&model_);
+  setHeaderHidden(true);
+  setUniformRowHeights(true);
+  setIndentation(19);
+  setRootIsDecorated(false);  // no lines or buttons at the top level
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+    Populate(model_.itemFromIndex(index));
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) {
+            if (current.isValid()) selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+            emit FolderChanged();
+          });
+  Rebuild();
+}
+
+Text ShellTreeView::DesktopPath() {
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (!desktop.isEmpty() && QDir(desktop).exists() && desktop != QDir::homePath()) {
+    return FromQ(QDir(desktop).canonicalPath());
+  }
+  return FromQ(QDir(QDir::homePath()).canonicalPath());
+}
+
+QStandardItem* ShellTreeView::AddFolder(QStandardItem* parent, const QString& name,
+                                        const Text& path) {
+  auto* item = new QStandardItem(folderIcon_, name);
+  item->setData(ToQ(path), kPathRole);
+  item->setData(false, kLoadedRole);
+  item->setEditable(false);
+  // A placeholder child, so the node can be opened before it is read.
+  item->appendRow(new QStandardItem());
+  parent->appendRow(item);
+  return item;
+}
+
+QStandardItem* ShellTreeView::AddComputer(QStandardItem* parent) {
+  auto* computer = new QStandardItem(computerIcon_, ToQ(kComputerName));
+  computer->setData(ToQ(kComputerName), kPathRole);
+  computer->setData(true, kLoadedRole);
+  computer->setEditable(false);
+  parent->appendRow(computer);
+  AddFolder(computer, QDir::homePath(), FromQ(QDir(QDir::homePath()).canonicalPath()));
+  AddFolder(computer, QStringLiteral("/"), U"/");
+  return computer;
+}
+
+void ShellTreeView::Rebuild() {
+  {
+    const QSignalBlocker block(selectionModel());
+    model_.clear();
+  }
+  QStandardItem* top;
+  if (root_ == Root::MyComputer) {
+    top = AddComputer(model_.invisibleRootItem());
+  } else {
+    const Text desktop = DesktopPath();
+    top = new QStandardItem(folderIcon_, ToQ(desktop).section(QLatin1Char('/'), -1));
+    top->setData(ToQ(desktop), kPathRole);
+    top->setData(false, kLoadedRole);
+    top->setEditable(false);
+    model_.invisibleRootItem()->appendRow(top);
+    Populate(top);
+    AddComputer(top);
+  }
+  expand(top->index());
+  setCurrentIndex(top->index());
+}
+
+void ShellTreeView::SetRoot(Root root) {
+  root_ = root;
+  Rebuild();
+}
+
+void ShellTreeView::Populate(QStandardItem* item) {
+  if (!item || item->data(kLoadedRole).toBool()) return;
+  item->setData(true, kLoadedRole);
+  item->removeRows(0, item->rowCount());
+  const Text path = FromQ(item->data(kPathRole).toString());
+  for (const Text& name : SubFolders(path)) AddFolder(item, ToQ(name), JoinPath(path, name));
+}
+
+Text ShellTreeView::Path() const {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return Text();
+  return FromQ(current.data(kPathRole).toString());
+}
+
+QStandardItem* ShellTreeView::FindChild(QStandardItem* parent, const Text& path) {
+  // The child that holds the path; the deepest one when several do (home
+  // lies inside "/" as well).
+  QStandardItem* best = nullptr;
+  size_t bestLength = 0;
+  for (int r = 0; r < parent->rowCount(); ++r) {
+    QStandardItem* child = parent->child(r);
+    const Text childPath = FromQ(child->data(kPathRole).toString());
+    if (childPath.empty() || childPath == kComputerName) continue;
+    if (IsInside(path, childPath) && childPath.size() >= bestLength) {
+      best = child;
+      bestLength = childPath.size();
+    }
+  }
+  return best;
+}
+
+bool ShellTreeView::SetPath(const Text& rawPath) {
+  if (rawPath == kComputerName) {
+    // The virtual root: the top node with that name, or the one below the desktop.
+    QStandardItem* top = model_.item(0);
+    QStandardItem* computer = top && FromQ(top->data(kPathRole).toString()) == kComputerName
+                                  ? top
+                                  : nullptr;
+    for (int r = 0; !computer && top && r < top->rowCount(); ++r) {
+      if (FromQ(top->child(r)->data(kPathRole).toString()) == kComputerName) computer = top->child(r);
+    }
+    if (!computer) return false;
+    setCurrentIndex(computer->index());
+    return true;
+  }
+  if (rawPath.empty() || rawPath[0] != U'/' || !IsFolder(rawPath)) return false;
+  const Text path = FromQ(QDir(ToQ(rawPath)).canonicalPath());
+  if (path.empty()) return false;
+  QStandardItem* item = model_.item(0);
+  if (!item) return false;
+  // Under the desktop root, folders outside the desktop are reached through "Computer".
+  if (root_ == Root::Desktop) {
+    const Text desktop = FromQ(item->data(kPathRole).toString());
+    if (!IsInside(path, desktop)) {
+      QStandardItem* computer = nullptr;
+      for (int r = 0; r < item->rowCount(); ++r) {
+        if (FromQ(item->child(r)->data(kPathRole).toString()) == kComputerName) computer = item->child(r);
+      }
+      if (!computer) return false;
+      item = computer;
+    }
+  }
+  if (FromQ(item->data(kPathRole).toString()) != path) {
+    Populate(item);
+    QStandardItem* next = FindChild(item, path);
+    while (next) {
+      item = next;
+      if (FromQ(item->data(kPathRole).toString()) == path) break;
+      Populate(item);
+      next = FindChild(item, path);
+    }
+    if (FromQ(item->data(kPathRole).toString()) != path) return false;
+  }
+  for (QStandardItem* up = item->parent(); up; up = up->parent()) expand(up->index());
+  setCurrentIndex(item->index());
+  scrollTo(item->index());
+  return true;
+}
+
+void ShellTreeView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) setCurrentIndex(index);  // a right click selects
+  }
+  QTreeView::mousePressEvent(event);
+}
+
+// ---------------------------------------------------------------- the model
+
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {
+  fileIcon_ = QFileIconProvider().icon(QAbstractFileIconProvider::File);
+}
+
+void FileListModel::SetFolder(const Text& folder) {
+  folder_ = folder;
+  Reload();
+}
+
+void FileListModel::Reload() {
+  beginResetModel();
+  names_ = IsFolder(folder_) ? ListFiles(folder_) : std::vector<Text>();
+  shown_.clear();
+  shown_.reserve(names_.size());
+  for (const Text& n : names_) shown_.push_back(ToQ(n));
+  details_.assign(names_.size(), Details());
+  endResetModel();
+}
+
+int FileListModel::RowOf(const Text& name) const {
+  const auto it = std::find(names_.begin(), names_.end(), name);
+  return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : Count();
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
+
+const FileListModel::Details& FileListModel::DetailsOf(int row) const {
+  Details& d = details_[static_cast<size_t>(row)];
+  if (!d.read) {
+    d.read = true;
+    struct stat st;
+    if (::stat(ToFsName(JoinPath(folder_, names_[static_cast<size_t>(row)])).c_str(), &st) == 0) {
+      d.size = st.st_size;
+      d.modified = st.st_mtim.tv_sec;
+    }
+  }
+  return d;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= Count()) return QVariant();
+  const int row = index.row();
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    switch (index.column()) {
+      case 0:
+        return shown_[static_cast<size_t>(row)];
+      case 1:
+        return QLocale().formattedDataSize(DetailsOf(row).size);
+      case 2: {
+        static const QMimeDatabase mime;
+        return mime.mimeTypeForFile(shown_[static_cast<size_t>(row)], QMimeDatabase::MatchExtension)
+            .comment();
+      }
+      case 3:
+        return QLocale().toString(QDateTime::fromSecsSinceEpoch(DetailsOf(row).modified),
+                                  QLocale::ShortFormat);
+      default:
+        return QVariant();
+    }
+  }
+  if (role == Qt::DecorationRole && index.column() == 0) return fileIcon_;
+  if (role == Qt::TextAlignmentRole && index.column() == 1) {
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  return QVariant();
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
+  switch (section) {
+    case 0: return QStringLiteral("Name");
+    case 1: return QStringLiteral("Größe");
+    case 2: return QStringLiteral("Typ");
+    case 3: return QStringLiteral("Geändert am");
+    default: return QVariant();
+  }
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (index.isValid() && index.column() == 0) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  // A rename of one label in place: the rename that never overwrites, in the
+  // list's folder; no journal, no time stamp, no count.
+  if (role != Qt::EditRole || !index.isValid() || index.column() != 0) return false;
+  const Text newName = FromQ(value.toString());
+  const size_t row = static_cast<size_t>(index.row());
+  if (newName == names_[row]) return false;
+  const Text& oldName = names_[row];
+  const Text previous = CurrentDirectory();
+  bool renamed = false;
+  try {
+    SetCurrentDirectory(folder_);
+    renamed = RenameFile(oldName, newName);
+    if (!previous.empty()) SetCurrentDirectory(previous);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (!renamed) return false;
+  names_[row] = newName;
+  shown_[row] = ToQ(newName);
+  details_[row] = Details();
+  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 3));
+  return true;
+}
+
+// ---------------------------------------------------------------- the list
+
+ShellListView::ShellListView(QWidget* parent)
+    : QStackedWidget(parent), selection_(&model_) {
+  auto* list = new ClickingView<QListView>(this);
+  auto* details = new ClickingView<QTreeView>(this);
+  list_ = list;
+  details_ = details;
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list_),
+                                  static_cast<QAbstractItemView*>(details_)}) {
+    view->setModel(&model_);
+    view->setSelectionModel(&selection_);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    addWidget(view);
+  }
+  list_->setUniformItemSizes(true);
+  list_->setLayoutMode(QListView::Batched);
+  list_->setBatchSize(2000);
+  list_->setResizeMode(QListView::Adjust);
+  details_->setUniformRowHeights(true);
+  details_->setRootIsDecorated(false);
+  details_->setItemsExpandable(false);
+  details_->header()->setStretchLastSection(false);
+  details_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  details_->setColumnWidth(0, 260);
+
+  auto click = [this] { emit Clicked(); };
+  auto doubleClick = [this](const QModelIndex& index) {
+    if (index.isValid()) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(
+          QString::fromStdU32String(JoinPath(model_.Folder(), model_.Name(index.row())))));
+    }
+    emit DoubleClicked();
+  };
+  list->onClick = click;
+  details->onClick = click;
+  list->onDoubleClick = doubleClick;
+  details->onDoubleClick = doubleClick;
+  SetViewStyle(ViewStyle::List);
+}
+
+void ShellListView::SetFolder(const Text& folder) { model_.SetFolder(folder); }
+
+void ShellListView::Refresh() {
+  const int first = FirstSelected();
+  model_.Reload();
+  if (first >= 0 && first + 1 < Count()) SetSelected(first, true);
+}
+
+bool ShellListView::IsSelected(int index) const {
+  return selection_.isRowSelected(index, QModelIndex());
+}
+
+void ShellListView::SetSelected(int index, bool selected) {
+  if (index < 0 || index >= Count()) return;
+  selection_.select(model_.index(index, 0), (selected ? QItemSelectionModel::Select
+                                                      : QItemSelectionModel::Deselect) |
+                                                QItemSelectionModel::Rows);
+}
+
+void ShellListView::SelectAll() {
+  if (Count() == 0) return;
+  selection_.select(QItemSelection(model_.index(0, 0), model_.index(Count() - 1, 0)),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void ShellListView::ClearSelection() { selection_.clearSelection(); }
+
+std::vector<int> ShellListView::SelectedIndexes() const {
+  std::vector<int> rows;
+  for (const QItemSelectionRange& range : selection_.selection()) {
+    for (int r = range.top(); r <= range.bottom(); ++r) rows.push_back(r);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+std::vector<Text> ShellListView::SelectedNames() const {
+  std::vector<Text> names;
+  for (int r : SelectedIndexes()) names.push_back(model_.Name(r));
+  return names;
+}
+
+int ShellListView::FirstSelected() const {
+  int first = -1;
+  for (const QItemSelectionRange& range : selection_.selection()) {
+    if (first < 0 || range.top() < first) first = range.top();
+  }
+  return first;
+}
+
+void ShellListView::SetViewStyle(ViewStyle style) {
+  style_ = style;
+  switch (style) {
+    case ViewStyle::LargeIcons:
+      list_->setViewMode(QListView::IconMode);
+      list_->setIconSize(QSize(32, 32));
+      list_->setGridSize(QSize(96, 64));
+      list_->setWordWrap(true);
+      list_->setFlow(QListView::LeftToRight);
+      list_->setWrapping(true);
+      list_->setMovement(QListView::Static);
+      setCurrentWidget(list_);
+      break;
+    case ViewStyle::SmallIcons:
+      list_->setViewMode(QListView::ListMode);
+      list_->setIconSize(QSize(16, 16));
+      list_->setGridSize(QSize(160, 20));
+      list_->setFlow(QListView::LeftToRight);
+      list_->setWrapping(true);
+      setCurrentWidget(list_);
+      break;
+    case ViewStyle::List:
+      list_->setViewMode(QListView::ListMode);
+      list_->setIconSize(QSize(16, 16));
+      list_->setGridSize(QSize());
+      list_->setFlow(QListView::TopToBottom);
+      list_->setWrapping(true);
+      setCurrentWidget(list_);
+      break;
+    case ViewStyle::Details:
+      setCurrentWidget(details_);
+      break;
+  }
+  ApplyGridLines();
+}
+
+void ShellListView::SetGridLines(bool on) {
+  gridLines_ = on;
+  ApplyGridLines();
+}
+
+void ShellListView::ApplyGridLines() {
+  // Grid lines show only in the details view.
+  details_->setStyleSheet(gridLines_ ? QStringLiteral(
+                                           "QTreeView::item { border-right: 1px solid #c0c0c0;"
+                                           " border-bottom: 1px solid #c0c0c0; }")
+                                     : QString());
+}
+
+}  // namespace tovrin

@@ -1,0 +1,148 @@
+// The folder tree and the file list of the main window.
+//
+// Both are synchronous: when the tree's folder changes, the list has been
+// filled before the window's change handler runs. Neither watches the disk;
+// the list re-reads its folder only when asked to.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QListView>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <vector>
+
+#include "text/text.h"
+
+namespace tovrin {
+
+// The tree's virtual root of the whole machine.
+inline constexpr char32_t kComputerName[] = U"Computer";
+
+class ShellTreeView : public QTreeView {
+  Q_OBJECT
+ public:
+  enum class Root { MyComputer, Desktop };
+
+  explicit ShellTreeView(QWidget* parent = nullptr);
+
+  // The file-system path of the selected folder; for the virtual "Computer"
+  // its display name; empty when nothing is selected.
+  Text Path() const;
+  // Selects the folder (opening the nodes above it); false when the path
+  // names no folder the tree can show.
+  bool SetPath(const Text& path);
+  void SetRoot(Root root);
+  Root RootKind() const { return root_; }
+  // The desktop folder shown as root: the XDG desktop, or home without one.
+  static Text DesktopPath();
+
+ signals:
+  // The selected folder changed (by the user or the program).
+  void FolderChanged();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QStandardItem* AddFolder(QStandardItem* parent, const QString& name, const Text& path);
+  void Populate(QStandardItem* item);
+  QStandardItem* FindChild(QStandardItem* parent, const Text& path);
+  QStandardItem* AddComputer(QStandardItem* parent);
+  void Rebuild();
+
+  QStandardItemModel model_;
+  Root root_ = Root::MyComputer;
+  QIcon folderIcon_;
+  QIcon computerIcon_;
+};
+
+// The rows of the file list: the names of one folder's files.
+class FileListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit FileListModel(QObject* parent = nullptr);
+
+  void SetFolder(const Text& folder);
+  void Reload();
+  const Text& Folder() const { return folder_; }
+  int Count() const { return static_cast<int>(names_.size()); }
+  const Text& Name(int row) const { return names_[static_cast<size_t>(row)]; }
+  int RowOf(const Text& name) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ private:
+  struct Details {
+    bool read = false;
+    qint64 size = 0;
+    qint64 modified = 0;  // seconds since 1970
+  };
+  const Details& DetailsOf(int row) const;
+
+  Text folder_;
+  std::vector<Text> names_;
+  std::vector<QString> shown_;
+  mutable std::vector<Details> details_;
+  QIcon fileIcon_;
+};
+
+class ShellListView : public QStackedWidget {
+  Q_OBJECT
+ public:
+  enum class ViewStyle { LargeIcons, SmallIcons, List, Details };
+
+  explicit ShellListView(QWidget* parent = nullptr);
+
+  // Shows the files of a folder (nothing for a path that is no folder).
+  void SetFolder(const Text& folder);
+  // Re-reads the folder. The selection is gone, except that the item at the
+  // index of the former first selected item is selected again when at least
+  // one item follows that index.
+  void Refresh();
+
+  int Count() const { return model_.Count(); }
+  const Text& Name(int index) const { return model_.Name(index); }
+  bool IsSelected(int index) const;
+  void SetSelected(int index, bool selected);
+  void SelectAll();
+  void ClearSelection();
+  // The selected items' indexes in list order, collected at once.
+  std::vector<int> SelectedIndexes() const;
+  std::vector<Text> SelectedNames() const;
+  int FirstSelected() const;
+
+  void SetViewStyle(ViewStyle style);
+  ViewStyle Style() const { return style_; }
+  void SetGridLines(bool on);
+  bool GridLines() const { return gridLines_; }
+
+  FileListModel& Model() { return model_; }
+  QListView* ListView() { return list_; }
+  QTreeView* DetailsView() { return details_; }
+
+ signals:
+  // A mouse click in the list (also the first click of a double click).
+  void Clicked();
+  // A double click on an item, after the file was handed to its default program.
+  void DoubleClicked();
+
+ private:
+  void ApplyGridLines();
+
+  FileListModel model_;
+  QItemSelectionModel selection_;
+  QListView* list_;
+  QTreeView* details_;
+  ViewStyle style_ = ViewStyle::List;
+  bool gridLines_ = false;
+};
+
+}  // namespace tovrin
