@@ -1,0 +1,73 @@
+// What the window tests share: scripted dialogs, a window on a real folder,
+// and small readers of the window's state.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "app/Tovrin1.h"
+#include "tests/support/fakes.h"
+
+namespace tovrin::test {
+
+// Answers the window's questions from a queue and records every dialog; a
+// question without a queued answer fails the test.
+class FormPrompts : public Prompts {
+ public:
+  void Answer(bool yes) { answers.push_back(yes); }
+  bool Confirm(const Text& text) override { return Next(Dialog::Confirm, text); }
+  bool Warn(const Text& text) override { return Next(Dialog::Warn, text); }
+  void Inform(const Text& text) override { shown.push_back({Dialog::Inform, text}); }
+  void Message(const Text& text) override { shown.push_back({Dialog::Message, text}); }
+  void ShowError(const Text& text) override { shown.push_back({Dialog::Error, text}); }
+
+  std::vector<Shown> shown;
+  std::deque<bool> answers;
+
+ private:
+  bool Next(Dialog kind, const Text& text) {
+    shown.push_back({kind, text});
+    if (answers.empty()) {
+      QTest::qFail(("unexpected question: " + ToUtf8(text)).c_str(), __FILE__, __LINE__);
+      return false;
+    }
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+  }
+};
+
+// A window started with the given arguments; it opens no URLs.
+struct Form {
+  explicit Form(const QStringList& arguments = {}) {
+    window = std::make_unique<TForm1>(prompts, arguments);
+    window->openUrl = [this](const QUrl& url) { opened.push_back(url); };
+  }
+  TForm1* operator->() { return window.get(); }
+
+  FormPrompts prompts;
+  std::unique_ptr<TForm1> window;
+  std::vector<QUrl> opened;
+};
+
+// Opens a folder in the tree as the user would and selects the named files.
+inline void OpenFolder(TForm1& form, const std::string& path) {
+  QVERIFY(form.ShellTreeView1->SetPath(FromFsName(path)));
+}
+
+inline void Select(TForm1& form, const std::vector<std::string>& names) {
+  form.ShellListView1->ClearSelection();
+  for (const std::string& name : names) {
+    const int row = form.ShellListView1->Model().RowOf(FromFsName(name));
+    QVERIFY2(row >= 0, name.c_str());
+    form.ShellListView1->SetSelected(row, true);
+  }
+}
+
+inline QString Panel(TForm1& form, int index) { return form.PanelText(index); }
+
+}  // namespace tovrin::test
