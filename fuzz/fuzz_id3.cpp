@@ -1,0 +1,81 @@
+// The ID3 tag reader on arbitrary file contents: in memory, with the two
+// parts it reads held in buffers of exactly their size (so that any byte
+// examined past them is a sanitizer finding), and from a real file, which
+// must give the same fields.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "tags/id3.h"
+
+namespace {
+
+std::string g_folder;
+std::string g_file;
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+void RemoveFolder() {
+  ::unlink(g_file.c_str());
+  ::rmdir(g_folder.c_str());
+}
+
+bool WriteFile(const uint8_t* data, size_t size) {
+  const int fd = ::open(g_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return done == size;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string pattern = "/tmp/tovrin-fuzz-id3-XXXXXX";
+  if (!::mkdtemp(pattern.data())) std::abort();
+  g_folder = pattern;
+  g_file = g_folder + "/song.mp3";
+  std::atexit(RemoveFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tovrin;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  TagFields fields;
+  if (size > kId3v1Size) {
+    const size_t n = std::min(size, kTagReadSize);
+    const std::unique_ptr<char[]> head(new char[n]);
+    const std::unique_ptr<char[]> tail(new char[kId3v1Size]);
+    std::memcpy(head.get(), data, n);
+    std::memcpy(tail.get(), data + size - kId3v1Size, kId3v1Size);
+    fields = ParseTagFields({head.get(), n}, {tail.get(), kId3v1Size});
+  }
+  Check(fields == TagFieldsOfBytes(bytes));
+  Check(std::all_of(fields.Track.begin(), fields.Track.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }));
+  for (const std::string* text : {&fields.Title, &fields.Album, &fields.Artist}) {
+    Check(text->size() <= std::min(size, kTagReadSize));
+  }
+
+  const std::string decoded = DecodeFrameText(bytes);
+  const bool utf16 = size >= 4 && data[0] == 0xFF && data[1] == 0xFE;
+  Check(decoded.size() == (utf16 ? (size - 2) / 2 : size));
+
+  if (WriteFile(data, size)) Check(ReadTagFields(FromFsName(g_file)) == fields);
+  return 0;
+}
