@@ -22,7 +22,7 @@ struct RunContext {
   // The check mark of "&UnDo-Datei": the journal is written to its file.
   bool journalFileOn = true;
   // The file names of the selected items, in list order.
-  std::vector<Text> selected;
+  std::vector<Text> selected{};
   // The run's write-ahead journal (while the journal file option is on).
   std::shared_ptr<JournalPart> journalPart = std::make_shared<JournalPart>();
 };

@@ -1,0 +1,194 @@
+#include "engine/fs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/error.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace tovrin {
+namespace {
+
+using test::Names;
+
+TEST(ValidFileName, FollowsTheWindowsRules) {
+  const struct {
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {"a.txt", true},         {"Ärger über Öl.mp3", true},
+      {"x.con", true},         {"COM0", true},
+      {"LPT10.txt", true},     {"console", true},
+      {"\xE4.txt", true},      // a Latin-1 byte: not UTF-8, still a name
+      {".hidden", true},
+      {"", false},             {".", false},
+      {"..", false},           {".???", false},
+      {"a?b", false},          {"a*b", false},
+      {"a/b", false},          {"a\\b", false},
+      {"a:b", false},          {"a|b", false},
+      {"a<b", false},          {"a>b", false},
+      {"a\"b", false},         {"a\tb", false},
+      {"a\rb", false},         {"a\nb", false},
+      {"name ", false},        {"name.", false},
+      {"CON", false},          {"con.txt", false},
+      {"Nul.tar.gz", false},   {"prn", false},
+      {"aux.mp3", false},      {"COM1", false},
+      {"com9.jpg", false},     {"LPT1", false},
+      {"lpt9.doc", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsValidFileName(FromFsName(c.name)), c.valid) << c.name;
+  }
+  EXPECT_FALSE(IsValidFileName(Text(U"a") + char32_t{1}));
+}
+
+class RenameTest : public test::EngineTest {
+ protected:
+  void TearDown() override { testing::ResetRenameCalls(); }
+  ino_t Inode(const std::string& name) const {
+    struct stat st {};
+    ::lstat((folder.path() + "/" + name).c_str(), &st);
+    return st.st_ino;
+  }
+};
+
+TEST_F(RenameTest, NeverOverwritesAndRefusesInvalidNames) {
+  CreateAll({"a.jpg", "b.jpg"});
+  for (const char* target : {"b.jpg", ".???", "con.txt", "x/y", "", "..", "b "}) {
+    EXPECT_FALSE(RenameFile(U"a.jpg", FromFsName(target))) << target;
+  }
+  EXPECT_EQ(folder.Listing(), (Names{"a.jpg", "b.jpg"}));
+  EXPECT_EQ(folder.Read("b.jpg"), "content of b.jpg");
+  EXPECT_FALSE(RenameFile(U"missing", U"c.jpg"));
+  EXPECT_FALSE(RenameFile(U"../a.jpg", U"c.jpg"));
+}
+
+TEST_F(RenameTest, IdenticalNameSucceedsAndTouchesNothing) {
+  folder.Create("a.jpg");
+  const ino_t before = Inode("a.jpg");
+  EXPECT_TRUE(RenameFile(U"a.jpg", U"a.jpg"));
+  EXPECT_EQ(Inode("a.jpg"), before);
+  EXPECT_FALSE(RenameFile(U"gone", U"gone"));
+}
+
+TEST_F(RenameTest, CaseChangeAndOrdinaryRename) {
+  CreateAll({"a.JPG", "b"});
+  EXPECT_TRUE(RenameFile(U"a.JPG", U"a.jpg"));
+  EXPECT_TRUE(RenameFile(U"b", FromUtf8("bär")));
+  EXPECT_EQ(folder.Listing(), (Names{"a.jpg", "bär"}));
+  EXPECT_EQ(folder.Read("a.jpg"), "content of a.JPG");
+}
+
+// Two hard links of one file are two names, not one name in two cases: the
+// rename must not treat the target as "the same file" and drop a name.
+TEST_F(RenameTest, HardLinkUnderTheNewNameIsNotReplaced) {
+  folder.Create("a");
+  ASSERT_EQ(::link("a", "b"), 0);
+  EXPECT_FALSE(RenameFile(U"a", U"b"));
+  EXPECT_EQ(folder.Listing(), (Names{"a", "b"}));
+}
+
+TEST_F(RenameTest, BareNameRenameAcceptsNamesThisProgramWouldNotGive) {
+  CreateAll({"a", "b", "c", "taken"});
+  EXPECT_TRUE(RenameFileToBareName(U"a", U"12:30 notes."));
+  EXPECT_TRUE(RenameFileToBareName(U"b", U"con"));
+  for (const char* target : {"taken", "../c", "sub/c", ".", "..", ""}) {
+    EXPECT_FALSE(RenameFileToBareName(U"c", FromFsName(target))) << target;
+  }
+  EXPECT_FALSE(RenameFileToBareName(U"../c", U"d"));
+  EXPECT_EQ(folder.Listing(), (Names{"12:30 notes.", "c", "con", "taken"}));
+}
+
+// File systems without RENAME_NOREPLACE answer EINVAL; then the rename links
+// and unlinks, and where links are refused too it checks and renames.
+int g_renameCalls = 0;
+int g_linkCalls = 0;
+int NoFlagSupport(int, const char*, int, const char*, unsigned) {
+  ++g_renameCalls;
+  errno = EINVAL;
+  return -1;
+}
+int NoLinks(const char*, const char*) {
+  ++g_linkCalls;
+  errno = EPERM;
+  return -1;
+}
+int CountedLink(const char* from, const char* to) {
+  ++g_linkCalls;
+  return ::link(from, to);
+}
+
+TEST_F(RenameTest, FallbacksRenameButNeverOverwrite) {
+  const struct {
+    const char* path;
+    testing::LinkFn link;
+  } cases[] = {{"link and unlink", CountedLink}, {"check and rename", NoLinks}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    g_renameCalls = g_linkCalls = 0;
+    testing::SetRenameCalls(NoFlagSupport, c.link);
+    CreateAll({"a", "b"});
+    EXPECT_TRUE(RenameFile(U"a", U"c"));
+    EXPECT_FALSE(RenameFile(U"b", U"c"));
+    EXPECT_FALSE(RenameFile(U"gone", U"d"));
+    EXPECT_EQ(folder.Listing(), (Names{"b", "c"}));
+    EXPECT_EQ(folder.Read("c"), "content of a");
+    EXPECT_EQ(g_renameCalls, 3);
+    EXPECT_EQ(g_linkCalls, 2);
+    folder.Remove("b");
+    folder.Remove("c");
+  }
+}
+
+TEST(FileAttributes, ReadOnlyExistsDelete) {
+  test::TempFolder folder;
+  folder.Create("f");
+  ASSERT_EQ(::mkdir("dir", 0755), 0);
+  ASSERT_EQ(::chmod("f", 02550), 0);
+  EXPECT_TRUE(IsReadOnly(U"f"));
+  EXPECT_TRUE(ClearReadOnly(U"f"));
+  struct stat st {};
+  ::stat("f", &st);
+  EXPECT_EQ(st.st_mode & 07777, 02750u);  // only the owner's write bit changed
+  EXPECT_FALSE(IsReadOnly(U"f"));
+
+  EXPECT_TRUE(FileExists(U"f"));
+  EXPECT_FALSE(FileExists(U"dir"));
+  EXPECT_FALSE(FileExists(U"missing"));
+  EXPECT_FALSE(DeleteFile(U"dir"));
+  EXPECT_FALSE(DeleteFile(U"missing"));
+  EXPECT_TRUE(DeleteFile(U"f"));
+  EXPECT_EQ(folder.Listing(), (Names{"dir"}));
+}
+
+TEST(CurrentFolder, SetAndFailure) {
+  test::TempFolder folder;
+  ASSERT_EQ(::mkdir("sub", 0755), 0);
+  SetCurrentDirectory(folder.text() + U"/sub");
+  EXPECT_EQ(CurrentDirectory(), folder.text() + U"/sub");
+  try {
+    SetCurrentDirectory(U"/no/such/folder");
+    ADD_FAILURE() << "no error";
+  } catch (const TovrinError& e) {
+    EXPECT_EQ(e.message(),
+              U"Das Verzeichnis /no/such/folder kann nicht geöffnet werden. No such file or "
+              U"directory");
+  }
+  EXPECT_EQ(CurrentDirectory(), folder.text() + U"/sub");
+}
+
+TEST(ListFiles, FilesOnlyInNaturalOrder) {
+  test::TempFolder folder;
+  for (const char* name : {"b10", "b9", "B1", "a", "A", ".hidden", "b9.txt"}) folder.Create(name);
+  ASSERT_EQ(::mkdir("b5", 0755), 0);
+  Names listed;
+  for (const Text& n : ListFiles(folder.text())) listed.push_back(ToFsName(n));
+  EXPECT_EQ(listed, (Names{"A", "a", "B1", "b9", "b9.txt", "b10"}));
+}
+
+}  // namespace
+}  // namespace tovrin
