@@ -1,0 +1,51 @@
+#include "engine/tag_run.h"
+
+#include "engine/writecheck.h"
+#include "text/error.h"
+#include "rules/numbering.h"
+#include "tags/id3.h"
+
+namespace tovrin {
+namespace {
+
+// Ends the busy state when the run's body ends, however it ends.
+class BusyScope {
+ public:
+  explicit BusyScope(const BusyCallback& busy) : busy_(busy) {}
+  ~BusyScope() {
+    if (busy_) busy_(false);
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  const BusyCallback& busy_;
+};
+
+}  // namespace
+
+void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback& busy) {
+  ctx.status.SetCount(Text());
+  if (busy) busy(true);
+  const Text separator = CleanSeparator(options.separator);
+  RunWithClosingSteps(ctx, true, [&] {
+    const BusyScope scope(busy);
+    long long runningNumber = 1;
+    long long count = 0;
+    for (const Text& oldName : ctx.selected) {
+      const Text extension = ExtensionOf(oldName);
+      if (ToLower(extension) != U".mp3") continue;
+      const TagParts parts =
+          CompleteTagParts(ReadTagFields(oldName), runningNumber, options.digits);
+      const Text name = ComposeTagName(options.choices, separator, parts);
+      if (name.empty()) throw TovrinError(kAllNothing);
+      if (!EnsureWritable(oldName, ctx.state, ctx.prompts)) continue;
+      RenameOrFail(ctx, oldName, name + extension, true);
+      ++count;
+      ++runningNumber;
+    }
+    ctx.status.SetCount(ToText(count));
+  });
+}
+
+}  // namespace tovrin

@@ -1,0 +1,38 @@
+// The run of the "MP3-Tag" page: names from the ID3 tags of the selected
+// MP3 files.
+#pragma once
+
+#include <functional>
+
+#include "engine/run.h"
+#include "tags/tag_names.h"
+
+namespace tovrin {
+
+inline constexpr char32_t kAllNothing[] = U"Alles Nichts macht keinen Sinn.";
+
+// The controls of the "MP3-Tag" page.
+struct TagOptions {
+  TagChoices choices{U"Interpret", U"Nichts", U"Nummer", U"Titel"};  // ComboBox1-4
+  Text separator = U" - ";  // Edit7, as typed
+  int digits = 2;           // SpinEdit5 "Anzahl Stellen der Nummer"
+};
+
+// Called with true when the run starts and with false as its first closing
+// step, before the list refresh and the journal: the window shows the
+// hourglass cursor in between.
+using BusyCallback = std::function<void(bool busy)>;
+
+// Renames the selected files whose extension, lower-cased, is ".mp3" (others
+// are passed over without a word) to the name composed from their tags, with
+// the old extension appended as written. Per file: the tags are read (a file
+// that cannot be opened stops the run with the reader's error, before the
+// write check), the fields completed, and an empty composed name stops the
+// run with "Alles Nichts macht keinen Sinn." before anything of that file is
+// changed. A file the write check rejects is passed over and does not
+// advance the running number. Sets no time stamps and asks nothing about
+// risky extensions. The separator is cleaned with CleanSeparator first; the
+// window writes that cleaned text into its edit before calling the run.
+void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback& busy = {});
+
+}  // namespace tovrin

@@ -1,0 +1,221 @@
+#include "engine/tag_run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/datetime.h"
+#include "engine/error.h"
+#include "engine/fs.h"
+#include "tags/id3.h"
+#include "tests/support/fakes.h"
+#include "tests/support/id3_builder.h"
+
+namespace tovrin {
+namespace {
+
+using Names = std::vector<std::string>;
+using test::Mp3Tags;
+using test::Mp3With;
+
+const TagOptions kDefault;
+
+TagOptions WithChoices(TagChoices choices, Text separator = U" - ") {
+  TagOptions options;
+  options.choices = std::move(choices);
+  options.separator = std::move(separator);
+  return options;
+}
+
+class TagRunTest : public ::testing::Test {
+ protected:
+  void Select(const Names& names) {
+    ctx.selected.clear();
+    for (const std::string& name : names) ctx.selected.push_back(FromFsName(name));
+    BeginRenameCommand(ctx, folder.text());
+  }
+  // The message of the error the run stops with, or "(none)".
+  Text RunAndCatch(const TagOptions& options) {
+    try {
+      RenameByTag(ctx, options);
+    } catch (const TovrinError& e) {
+      return e.message();
+    }
+    return U"(none)";
+  }
+
+  test::TempFolder folder;
+  ProgramState state;
+  test::ScriptedPrompts prompts;
+  test::RecordingStatus status;
+  std::vector<std::string> events;
+  RunContext ctx{state, prompts, status, [this] { events.push_back("refresh"); }};
+};
+
+TEST_F(TagRunTest, RenamesOnlyMp3FilesAndKeepsTheExtensionAsWritten) {
+  folder.Create("song.txt", Mp3With({"Artist", "Album", "7", "Title"}));
+  folder.Create("SONG.MP3", Mp3With({"Artist", "Album", "7", "Title"}));
+  Select({"song.txt", "SONG.MP3"});
+  RenameByTag(ctx, kDefault);
+  EXPECT_EQ(folder.Listing(), (Names{"Artist - 07 - Title.MP3", "UnDoTovrin.udo", "song.txt"}));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "Artist - 07 - Title.MP3\\SONG.MP3\r\n");
+  EXPECT_EQ(status.count, U"1");
+  EXPECT_EQ(status.name, U"Artist - 07 - Title.MP3");
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(TagRunTest, RunningNumberFillsMissingTracksAndTitles) {
+  struct Case { const char* what; std::vector<Mp3Tags> files; Names renamed; };
+  const Case cases[] = {
+      {"untagged", {{}, {}}, {"Unknown - 01 - Track1.mp3", "Unknown - 02 - Track2.mp3"}},
+      // The first title falls back before the track 5 is taken over.
+      {"track then none",
+       {{"", "", "5", ""}, {}},
+       {"Unknown - 05 - Track1.mp3", "Unknown - 06 - Track6.mp3"}},
+      {"track 00 and 007",
+       {{"A", "", "00", "T"}, {"A", "", "007", "U"}, {}},
+       {"A - 01 - T.mp3", "A - 007 - U.mp3", "Unknown - 08 - Track8.mp3"}},
+  };
+  for (const Case& c : cases) {
+    Names selected;
+    for (size_t i = 0; i < c.files.size(); ++i) {
+      selected.push_back(std::string(1, char('a' + i)) + ".mp3");
+      folder.Create(selected.back(), Mp3With(c.files[i]));
+    }
+    Select(selected);
+    RenameByTag(ctx, kDefault);
+    Names expected = c.renamed;
+    expected.push_back("UnDoTovrin.udo");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Listing(), expected) << c.what;
+    for (const std::string& name : c.renamed) folder.Remove(name);
+    folder.Remove("UnDoTovrin.udo");
+  }
+}
+
+TEST_F(TagRunTest, TypedChoicesAndSeparatorsShapeTheName) {
+  struct Case { TagOptions options; std::string name; };
+  const Case cases[] = {
+      {WithChoices({U"Interpret", U"Jahr", U"Nichts", U"Titel"}), "A -  - T.mp3"},
+      // The run cleans the separator itself.
+      {WithChoices({U"Interpret", U"Nichts", U"Nichts", U"Titel"}, U" : "), "A - T.mp3"},
+      {WithChoices({U"Interpret", U"Nichts", U"Nichts", U"Titel"}, U";"), "A-T.mp3"},
+      {WithChoices({U"Interpret", U"Nichts", U"Nichts", U"Titel"}, U""), "AT.mp3"},
+  };
+  for (const Case& c : cases) {
+    folder.Create("x.mp3", Mp3With({"A", "B", "7", "T"}));
+    Select({"x.mp3"});
+    RenameByTag(ctx, c.options);
+    EXPECT_EQ(folder.Listing(), (Names{c.name, "UnDoTovrin.udo"}));
+    folder.Remove(c.name);
+    folder.Remove("UnDoTovrin.udo");
+  }
+}
+
+TEST_F(TagRunTest, AllNothingStopsAtTheFirstMp3BeforeAnyRename) {
+  folder.Create("a.txt");
+  folder.Create("b.mp3", Mp3With({"A", "B", "7", "T"}));
+  folder.Create("c.mp3", Mp3With({"C", "D", "8", "U"}));
+  Select({"a.txt", "b.mp3", "c.mp3"});
+  EXPECT_EQ(RunAndCatch(WithChoices({U"Nichts", U"Nichts", U"Nichts", U"Nichts"})), kAllNothing);
+  EXPECT_EQ(folder.Listing(), (Names{"a.txt", "b.mp3", "c.mp3"}));
+  EXPECT_EQ(status.count, U"");
+  EXPECT_EQ(events, (std::vector<std::string>{"refresh"}));
+}
+
+TEST_F(TagRunTest, NoMp3SelectedRenamesNothingAndCountsZero) {
+  folder.Create("a.txt");
+  Select({"a.txt"});
+  RenameByTag(ctx, WithChoices({U"Nichts", U"Nichts", U"Nichts", U"Nichts"}));
+  EXPECT_EQ(status.count, U"0");
+  EXPECT_EQ(folder.Listing(), (Names{"a.txt"}));
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(TagRunTest, IdenticalTagsStopAtTheSecondFileAndJournalTheFirst) {
+  folder.Create("a.mp3", Mp3With({"A", "B", "7", "T"}));
+  folder.Create("b.mp3", Mp3With({"A", "B", "7", "T"}));
+  Select({"a.mp3", "b.mp3"});
+  EXPECT_EQ(RunAndCatch(kDefault), kRenameFailed);
+  EXPECT_EQ(folder.Listing(), (Names{"A - 07 - T.mp3", "UnDoTovrin.udo", "b.mp3"}));
+  EXPECT_EQ(folder.Read("A - 07 - T.mp3"), Mp3With({"A", "B", "7", "T"}));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "A - 07 - T.mp3\\a.mp3\r\n");
+  EXPECT_EQ(status.count, U"");
+}
+
+TEST_F(TagRunTest, AVanishedFileStopsTheRunWithTheReadersError) {
+  folder.Create("a.mp3", Mp3With({"A", "B", "1", "T"}));
+  Select({"a.mp3", "gone.mp3"});
+  // The reader's error, not the write check's message.
+  EXPECT_EQ(RunAndCatch(kDefault),
+            U"Datei " + folder.text() +
+                U"/gone.mp3 kann nicht geöffnet werden. No such file or directory");
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(folder.Listing(), (Names{"A - 01 - T.mp3", "UnDoTovrin.udo"}));
+}
+
+// Removes b.mp3 while its tags are read (its first read is the third of the
+// run), so that the write check after the reading rejects it.
+int g_reads = 0;
+long RemoveSecondFileWhileReading(int fd, void* buffer, std::size_t count, std::int64_t offset) {
+  if (++g_reads == 3) ::unlink("b.mp3");
+  return static_cast<long>(::pread(fd, buffer, count, static_cast<off_t>(offset)));
+}
+
+TEST_F(TagRunTest, AFileTheWriteCheckRejectsDoesNotAdvanceTheRunningNumber) {
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) folder.Create(name, Mp3With({}));
+  Select({"a.mp3", "b.mp3", "c.mp3"});
+  g_reads = 0;
+  testing::SetTagReadCall(RemoveSecondFileWhileReading);
+  RenameByTag(ctx, kDefault);
+  testing::ResetTagReadCall();
+  EXPECT_EQ(folder.Listing(),
+            (Names{"UnDoTovrin.udo", "Unknown - 01 - Track1.mp3", "Unknown - 02 - Track2.mp3"}));
+  const std::vector<test::Shown> shown = {
+      {test::Dialog::Message,
+       U"Keine Rechte für Datei \"b.mp3\"\n oder Datei existiert nicht (mehr)."}};
+  EXPECT_EQ(prompts.shown, shown);
+  EXPECT_EQ(status.count, U"2");
+}
+
+TEST_F(TagRunTest, SetsNoTimeStampAndAsksNothingAboutRiskyFiles) {
+  const DateTime ten = EncodeDateTime(2020, 5, 4, 10, 0, 0);
+  for (const std::uint8_t mode : {1, 2}) {
+    const std::string name = "song" + std::to_string(mode) + ".mp3";
+    folder.Create(name, Mp3With({"A", "B", std::to_string(mode), "T"}));
+    ASSERT_TRUE(SetFileTimeStamp(FromFsName(name), ten));
+    Select({name});
+    state.TimeStampMode = mode;
+    state.RiskyExtensionSelected = true;  // a question would fail the test
+    RenameByTag(ctx, kDefault);
+    EXPECT_NEAR(GetFileTimeStamp(U"A - 0" + ToText(mode) + U" - T.mp3"), ten, 0.1 * kOneSecond);
+  }
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(TagRunTest, TheHourglassEndsBeforeTheClosingSteps) {
+  folder.Create("a.mp3", Mp3With({"A", "B", "7", "T"}));
+  folder.Create("b.mp3", Mp3With({"A", "B", "7", "T"}));
+  const BusyCallback busy = [this](bool on) { events.push_back(on ? "busy" : "idle"); };
+  // a.mp3 is renamed; b.mp3 then fails, as its new name is taken.
+  for (const char* name : {"a.mp3", "b.mp3"}) {
+    events.clear();
+    Select({name});
+    const Text error = [&]() -> Text {
+      try {
+        RenameByTag(ctx, kDefault, busy);
+      } catch (const TovrinError& e) {
+        return e.message();
+      }
+      return U"(none)";
+    }();
+    EXPECT_EQ(error, name == std::string("a.mp3") ? U"(none)" : kRenameFailed);
+    EXPECT_EQ(events, (std::vector<std::string>{"busy", "idle", "refresh"}));
+  }
+}
+
+}  // namespace
+}  // namespace tovrin
