@@ -294,6 +294,8 @@ void TForm1::BuildPages() {
   BitBtn3->setGeometry(4, 30, 88, 24);
   BitBtn3->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
   BitBtn3->setLayoutDirection(Qt::RightToLeft);  // the picture right of the caption
+  // Taking no focus keeps the mark in Edit4 alive while the button is clicked.
+  BitBtn3->setFocusPolicy(Qt::NoFocus);
   Hint(BitBtn3, "Position des markierten Bereiches oben übernehmen");
   Label9 = MakeLabel(TabSheet3, "Von Position:", 100, 31);
   SpinEdit3 = MakeSpin(TabSheet3, width - 56, 31, 54, 1, 255, 1);
