@@ -1,0 +1,186 @@
+// Faults around a run: every file ends up either renamed and journalled or
+// untouched, and no file is ever overwritten.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/fs.h"
+#include "engine/journal.h"
+#include "engine/number_run.h"
+#include "engine/undo.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace tovrin {
+namespace {
+
+using test::Names;
+
+class FaultTest : public test::EngineTest {
+ protected:
+  void TearDown() override { testing::ResetRenameCalls(); }
+  void Run(const Names& files, const NumberOptions& options = {}) {
+    CreateAll(files);
+    Select(files);
+    error = ErrorOf([&] { RenameByNumber(ctx, options); });
+  }
+  Text error;
+};
+
+TEST_F(FaultTest, JournalBlockedByAFolderKeepsTheLinesForTheUndo) {
+  ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
+  Run({"a", "b"});
+  EXPECT_EQ(error, U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "file02"}));
+  EXPECT_EQ(state.UndoJournal, (std::vector<Text>{U"file01\\a", U"file02\\b"}));
+  EXPECT_EQ(status.count, U"2");
+
+  UndoLastRun(ctx, folder.text());
+  EXPECT_EQ(status.count, U"2");
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a", "b"}));
+  EXPECT_EQ(folder.Read("a"), "content of a");
+}
+
+TEST_F(FaultTest, FileReplacedByAFolderBetweenListAndRun) {
+  CreateAll({"a", "b", "c"});
+  Select({"a", "b", "c"});
+  folder.Remove("b");
+  ASSERT_EQ(::mkdir("b", 0755), 0);
+  RenameByNumber(ctx, {});
+  EXPECT_EQ(prompts.shown, Messages({"b"}));
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "b", "file01", "file02"}));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01\\a\r\nfile02\\c\r\n");
+}
+
+// Another process creates the new name at the moment of the rename.
+int RealRename(int od, const char* op, int nd, const char* np, unsigned flags) {
+  return static_cast<int>(syscall(SYS_renameat2, od, op, nd, np, flags));
+}
+void Intrude(const char* path) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd >= 0) {
+    [[maybe_unused]] ssize_t n = ::write(fd, "intruder", 8);
+    ::close(fd);
+  }
+}
+int IntrudingRename(int od, const char* op, int nd, const char* np, unsigned flags) {
+  Intrude(np);
+  return RealRename(od, op, nd, np, flags);
+}
+int IntrudingNoFlagRename(int, const char*, int, const char* np, unsigned) {
+  Intrude(np);
+  errno = EINVAL;
+  return -1;
+}
+int NoFlagRename(int, const char*, int, const char*, unsigned) {
+  errno = EINVAL;
+  return -1;
+}
+int IntrudingNoLink(const char*, const char* to) {
+  Intrude(to);
+  errno = EPERM;
+  return -1;
+}
+int NoLink(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
+
+TEST_F(FaultTest, TargetCreatedAtTheMomentOfTheRenameIsNeverOverwritten) {
+  const struct {
+    const char* path;
+    testing::Renameat2Fn rename;
+    testing::LinkFn link;
+  } cases[] = {
+      {"no-replace rename", IntrudingRename, nullptr},
+      {"link and unlink", IntrudingNoFlagRename, nullptr},
+      {"check and rename", NoFlagRename, IntrudingNoLink},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    testing::SetRenameCalls(c.rename, c.link);
+    Run({"a"});
+    EXPECT_EQ(error, kRenameFailed);
+    EXPECT_EQ(folder.Listing(), (Names{"a", "file01"}));  // no journal, no part file
+    EXPECT_EQ(folder.Read("file01"), "intruder");
+    EXPECT_EQ(folder.Read("a"), "content of a");
+  }
+}
+
+TEST_F(FaultTest, FallbackRenamesServeAWholeRun) {
+  const struct {
+    const char* path;
+    testing::LinkFn link;
+  } cases[] = {{"link and unlink", nullptr}, {"check and rename", NoLink}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    testing::SetRenameCalls(NoFlagRename, c.link);
+    CreateAll({"file04.jpg"});
+    Run({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});  // the fourth finds its name taken
+    EXPECT_EQ(error, kRenameFailed);
+    EXPECT_EQ(folder.Listing(),
+              (Names{"UnDoTovrin.udo", "d.jpg", "file01.jpg", "file02.jpg", "file03.jpg",
+                     "file04.jpg"}));
+    EXPECT_EQ(folder.Read("file04.jpg"), "content of file04.jpg");
+    EXPECT_EQ(folder.Read("UnDoTovrin.udo"),
+              "file01.jpg\\a.jpg\r\nfile02.jpg\\b.jpg\r\nfile03.jpg\\c.jpg\r\n");
+  }
+}
+
+// "ä" takes two bytes: 126 of them and "a01" make the longest name a
+// Linux file system holds (255 bytes); one byte more is refused.
+TEST_F(FaultTest, NameTooLongForTheFileSystemIsRefused) {
+  const Text stem = Text(126, U'ä') + U"a";
+  Run({"x", "y"}, {stem + U"a"});
+  EXPECT_EQ(error, kRenameFailed);
+  EXPECT_EQ(folder.Listing(), (Names{"x", "y"}));
+
+  Select({"x", "y"});
+  RenameByNumber(ctx, {stem});
+  const std::string bytes = ToFsName(stem);
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", bytes + "01", bytes + "02"}));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), bytes + "01\\x\r\n" + bytes + "02\\y\r\n");
+}
+
+// A line end in an old name, or a backslash in a new one, could not be read
+// back from the journal; a run that journals refuses such a rename.
+TEST_F(FaultTest, NamesTheJournalCouldNotHoldAreRefused) {
+  const struct {
+    const char* what;
+    Names files;
+    NumberOptions options;
+    bool journalFileOn;
+    Names listing;
+    std::vector<Text> lines;  // in the journal file or, with the option off, in memory
+  } cases[] = {
+      {"line feed in the old name", {"ok", "a\nb"}, {}, true,
+       {"UnDoTovrin.udo", "a\nb", "file01"}, {U"file01\\ok"}},
+      {"carriage return in the old name", {"ok", "a\rb"}, {}, true,
+       {"UnDoTovrin.udo", "a\rb", "file01"}, {U"file01\\ok"}},
+      {"line end, journal in memory only", {"ok", "a\nb"}, {}, false,
+       {"a\nb", "file01"}, {U"file01\\ok"}},
+      {"backslash in the new name", {"b"}, {U"file", 2, 1, 1, true, U".\\x"}, true, {"b"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    ctx.journalFileOn = c.journalFileOn;
+    Run(c.files, c.options);
+    EXPECT_EQ(error, kRenameFailed);
+    EXPECT_EQ(folder.Listing(), c.listing);
+    if (c.journalFileOn) {
+      EXPECT_EQ(c.lines.empty() ? std::vector<Text>{} : ReadJournalFile(kJournalFileName),
+                c.lines);
+    } else {
+      EXPECT_EQ(state.UndoJournal, c.lines);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tovrin
