@@ -1,7 +1,8 @@
 // The ID3 tag reader on arbitrary file contents: in memory, with the two
 // parts it reads held in buffers of exactly their size (so that any byte
 // examined past them is a sanitizer finding), and from a real file, which
-// must give the same fields.
+// must give the same fields; the name parts made from them must be fit for
+// a file name.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "tags/id3.h"
+#include "tags/tag_names.h"
 
 namespace {
 
@@ -44,8 +46,12 @@ bool WriteFile(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = "/tmp/tovrin-fuzz-id3-XXXXXX";
-  if (!::mkdtemp(pattern.data())) std::abort();
+  // A memory file system when there is one: every input is written to disk.
+  std::string pattern = "/dev/shm/tovrin-fuzz-id3-XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    pattern = "/tmp/tovrin-fuzz-id3-XXXXXX";
+    if (!::mkdtemp(pattern.data())) std::abort();
+  }
   g_folder = pattern;
   g_file = g_folder + "/song.mp3";
   std::atexit(RemoveFolder);
@@ -71,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string* text : {&fields.Title, &fields.Album, &fields.Artist}) {
     Check(text->size() <= std::min(size, kTagReadSize));
   }
+
+  // The fields as name parts: never empty, never a character a name cannot hold.
+  long long runningNumber = 1;
+  const TagParts parts = CompleteTagParts(fields, runningNumber, 2);
+  for (const Text* part : {&parts.Artist, &parts.Album, &parts.Track, &parts.Title}) {
+    Check(!part->empty());
+    Check(part->find_first_of(U"\"*/:<>?\\|") == Text::npos);
+    for (const char32_t c : *part) Check(c >= 32);
+  }
+  Check(runningNumber >= 1 && runningNumber <= 2147483647);
 
   const std::string decoded = DecodeFrameText(bytes);
   const bool utf16 = size >= 4 && data[0] == 0xFF && data[1] == 0xFE;

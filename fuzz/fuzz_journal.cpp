@@ -42,8 +42,12 @@ bool WriteFile(const void* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = "/tmp/tovrin-fuzz-journal-XXXXXX";
-  if (!::mkdtemp(pattern.data())) std::abort();
+  // A memory file system when there is one: every input is written to disk.
+  std::string pattern = "/dev/shm/tovrin-fuzz-journal-XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    pattern = "/tmp/tovrin-fuzz-journal-XXXXXX";
+    if (!::mkdtemp(pattern.data())) std::abort();
+  }
   g_folder = pattern;
   g_file = g_folder + "/UnDoTovrin.udo";
   std::atexit(RemoveFolder);
