@@ -1,6 +1,7 @@
 #include "engine/journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +162,9 @@ void JournalPart::Append(const Text& line) {
     // O_EXCL: a part file that could not be recovered is never overwritten.
     fd_ = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) throw CreateError(kJournalPartFileName, errno);
+    // Held while the run lives: the kernel lets go of it when the process
+    // dies, so a locked part file belongs to a run still going on.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
   }
   const std::string bytes = ToFsName(line) + "\r\n";
   if (!WriteAllAt(fd_, bytes, static_cast<off_t>(size_))) {
@@ -208,6 +212,10 @@ void RecoverInterruptedRun() {
   if (::lstat(part.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   const int fd = ::open(part.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) throw CreateError(kJournalFileName, errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);  // another run in this folder is still writing it
+    return;
+  }
   std::string bytes;
   char buffer[65536];
   ssize_t n;

@@ -74,7 +74,8 @@ class JournalPart {
 // journal file, with the rotation. Its last line is dropped when its rename
 // evidently never happened (the new name is missing and the old one is
 // there). Raises the file-creation error and keeps the part file when it
-// cannot be moved into place. Nothing happens without a part file.
+// cannot be moved into place. Nothing happens without a part file, or while
+// a run that is still going on (in another process) holds it.
 void RecoverInterruptedRun();
 
 // With the journal file option on and at least one line: keeps the previous

@@ -1,6 +1,8 @@
 #include "engine/journal.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -199,6 +201,16 @@ TEST_F(RecoveryTest, KeepsTheLastLineWhenItsRenameHappened) {
   folder.Create(".UnDoTovrin.udo.part", "y\\x\r\n");
   RecoverInterruptedRun();
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "x"}));
+}
+
+TEST_F(RecoveryTest, LeavesThePartFileOfARunStillGoingOn) {
+  CreateAll({"file01"});
+  folder.Create(".UnDoTovrin.udo.part", "file01\\a\r\n");
+  const int fd = ::open(".UnDoTovrin.udo.part", O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // as the other run holds it
+  RecoverInterruptedRun();
+  ::close(fd);
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "file01"}));
 }
 
 TEST_F(RecoveryTest, BlockedJournalStopsTheCommandAndKeepsThePartFile) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -200,6 +201,14 @@ TEST_F(TagFile, SmallFilesAreNotRead) {
   folder.Create("v1b.mp3", "x" + Id3v1("Title", "Artist", "Album", 5));
   EXPECT_EQ(ReadTagFields(U"v1b.mp3"),
             (TagFields{Padded("Title"), Padded("Album"), "5", Padded("Artist")}));
+}
+
+TEST_F(TagFile, APipeUnderAnMp3NameDoesNotBlock) {
+  // Opening a FIFO for reading waits for a writer unless asked not to.
+  ASSERT_EQ(::mkfifo("pipe.mp3", 0644), 0);
+  ::alarm(10);  // a blocked reader ends the test program instead of hanging
+  EXPECT_EQ(ReadTagFields(U"pipe.mp3"), TagFields());
+  ::alarm(0);
 }
 
 TEST_F(TagFile, ReadsAFileLikeItsBytes) {
