@@ -1,0 +1,45 @@
+// The bytes a tag reader must read: per file one read of 128 KiB from the
+// start and one of 128 bytes before the end, and nothing else. Prints a sum
+// of the bytes so the reads cannot be left out.
+//
+//   read_limit DIR
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  if (argc != 2 || ::chdir(argv[1]) != 0) {
+    std::fprintf(stderr, "usage: read_limit DIR\n");
+    return 2;
+  }
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(".");
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0) names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  std::vector<unsigned char> head(128 * 1024), tail(128);
+  unsigned long sum = 0;
+  for (const std::string& name : names) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 128) {
+      const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+      const ssize_t m = ::pread(fd, tail.data(), tail.size(), st.st_size - 128);
+      if (n > 0) sum += head[static_cast<size_t>(n) - 1];
+      if (m > 0) sum += tail[static_cast<size_t>(m) - 1];
+    }
+    ::close(fd);
+  }
+  std::printf("%zu files, %lu\n", names.size(), sum);
+  return 0;
+}

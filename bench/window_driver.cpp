@@ -1,0 +1,121 @@
+// Drives the main window on one folder as a user would and times each step:
+// choosing the folder until the list is filled and laid out, selecting all
+// files (the list's double click), and a numbering run (stem "file", six
+// digits) including the list refresh after it. Meant for the offscreen
+// platform.
+//
+//   window_driver DIR
+//
+// Prints one line: open=S select=S run=S files=N renamed=N rss_empty_kib=K
+// hwm_kib=K (seconds; the resident memory once the empty window is shown,
+// and the peak at the end).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "app/Tovrin1.h"
+
+namespace {
+
+using namespace tovrin;
+
+// Answers every question with "Ja" and counts what else was shown.
+class YesPrompts : public Prompts {
+ public:
+  bool Confirm(const Text&) override { return Yes(); }
+  bool Warn(const Text&) override { return Yes(); }
+  void Inform(const Text& text) override { Shown(text); }
+  void Message(const Text& text) override { Shown(text); }
+  void ShowError(const Text& text) override { Shown(text); }
+  int questions = 0;
+  int shown = 0;
+
+ private:
+  bool Yes() {
+    ++questions;
+    return true;
+  }
+  void Shown(const Text& text) {
+    ++shown;
+    std::fprintf(stderr, "dialog: %s\n", ToUtf8(text).c_str());
+  }
+};
+
+long StatusKib(const char* key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+  }
+  return -1;
+}
+
+// The list lays its items out in batches from a zero timer, reporting each
+// batch with indexesMoved; the list is filled when the batches stop. Returns
+// the seconds from start to the end of the last batch (or of the first pass
+// through the event loop when there was none).
+double Settle(QListView* list, const QElapsedTimer& clock) {
+  qint64 last = -1;
+  const auto connection = QObject::connect(list, &QListView::indexesMoved, list,
+                                           [&] { last = clock.nsecsElapsed(); });
+  QCoreApplication::processEvents();
+  if (last < 0) last = clock.nsecsElapsed();
+  while (clock.nsecsElapsed() - last < 30'000'000) QCoreApplication::processEvents();
+  QObject::disconnect(connection);
+  return static_cast<double>(last) / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_driver DIR\n");
+    return 2;
+  }
+  QApplication application(argc, argv);
+  YesPrompts prompts;
+  TForm1 form(prompts, {});
+  form.openUrl = [](const QUrl&) {};
+  form.show();
+  QListView* list = form.ShellListView1->ListView();
+  {
+    QElapsedTimer warmUp;
+    warmUp.start();
+    Settle(list, warmUp);
+  }
+  const long rssEmpty = StatusKib("VmRSS:");
+
+  QElapsedTimer clock;
+  clock.start();
+  if (!form.ShellTreeView1->SetPath(FromFsName(argv[1]))) {
+    std::fprintf(stderr, "cannot open %s\n", argv[1]);
+    return 1;
+  }
+  const double open = Settle(list, clock);
+  const int files = form.ShellListView1->Count();
+
+  clock.restart();
+  form.ShellListView1DblClick();
+  // Until the list's double click selects, the driver selects as it would.
+  if (static_cast<int>(form.ShellListView1->SelectedIndexes().size()) != files) {
+    form.ShellListView1->SelectAll();
+  }
+  const double select = Settle(list, clock);
+
+  form.Edit1->setText(QStringLiteral("file"));
+  form.SpinEdit1->setValue(6);
+  form.SpinEdit2->setValue(1);
+  form.SpinEdit6->setValue(1);
+  clock.restart();
+  form.BitBtn1->click();
+  const double run = Settle(list, clock);
+
+  std::printf("open=%.4f select=%.4f run=%.4f files=%d renamed=%s rss_empty_kib=%ld hwm_kib=%ld\n",
+              open, select, run, files, form.PanelText(2).toUtf8().constData(), rssEmpty,
+              StatusKib("VmHWM:"));
+  return prompts.shown == 0 ? 0 : 1;
+}
