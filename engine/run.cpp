@@ -11,7 +11,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.UndoJournal.clear();
   SetCurrentDirectory(folder);
   ctx.journalPart = std::make_shared<JournalPart>();
-  RecoverInterruptedRun();
+  if (!ctx.previewRename) RecoverInterruptedRun();
   ctx.state.ClearReadOnlyForAll = false;
   ctx.state.ReadOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.BaseTimeStamp = GetFileTimeStamp(ctx.selected.front());
@@ -19,6 +19,11 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
 
 void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
+  if (ctx.previewRename) {
+    ctx.previewRename(oldName, newName, recordJournal);
+    ctx.status.SetName(newName);
+    return;
+  }
   if (recordJournal && !CanJournal(newName, oldName)) throw TovrinError(kRenameFailed);
   const bool writeAhead = recordJournal && ctx.journalFileOn;
   if (writeAhead) {
@@ -34,6 +39,7 @@ void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
 }
 
 void StampByRunCount(RunContext& ctx, const Text& name, long long n) {
+  if (ctx.previewRename) return;
   switch (ctx.state.TimeStampMode) {
     case 1:
       SetFileTimeStamp(name, Now());
@@ -47,6 +53,7 @@ void StampByRunCount(RunContext& ctx, const Text& name, long long n) {
 }
 
 void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted) {
+  if (ctx.previewRename) accepted = false;  // a preview only advances the time
   if (accepted && ctx.state.TimeStampMode == 1) SetFileTimeStamp(name, Now());
   ctx.state.BaseTimeStamp += kOneSecond;
   if (accepted && ctx.state.TimeStampMode == 2) SetFileTimeStamp(name, ctx.state.BaseTimeStamp);

@@ -25,6 +25,12 @@ struct RunContext {
   std::vector<Text> selected{};
   // The run's write-ahead journal (while the journal file option is on).
   std::shared_ptr<JournalPart> journalPart = std::make_shared<JournalPart>();
+  // Set for a preview (the command-line tool's --probe): every rename is
+  // handed to it instead of the file system and counts as done; the run then
+  // records no journal line, sets no time stamp and recovers no killed run.
+  // The caller answers the read-only question "Nein", so nothing changes.
+  std::function<void(const Text& oldName, const Text& newName, bool recordJournal)>
+      previewRename{};
 };
 
 // The rename command before the page's run: empties the journal, makes the

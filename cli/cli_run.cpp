@@ -1,0 +1,313 @@
+#include "cli/cli_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "engine/datetime.h"
+#include "engine/error.h"
+#include "engine/fs.h"
+#include "engine/journal.h"
+#include "engine/undo.h"
+#include "rules/numbering.h"
+
+namespace tovrin::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::ostream& operator<<(std::ostream& out, const Text& text) { return out << ToFsName(text); }
+
+// The two status panels become lines on stderr; on a terminal a long run
+// shows how many files are done.
+class ConsoleStatus : public StatusSink {
+ public:
+  ConsoleStatus(std::ostream& err, bool terminal, size_t total)
+      : err_(err), terminal_(terminal), total_(total) {}
+  void SetCount(const Text& text) override { count = text; }
+  void SetName(const Text&) override {
+    ++done_;
+    if (!terminal_) return;
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < std::chrono::seconds(1) || now - drawn_ < std::chrono::milliseconds(100)) {
+      return;
+    }
+    drawn_ = now;
+    err_ << "\r" << done_ << " von " << total_ << " Dateien" << std::flush;
+    lineShown_ = true;
+  }
+  // Takes the progress line away before anything else is written.
+  void ClearLine() {
+    if (!lineShown_) return;
+    err_ << "\r\033[K" << std::flush;
+    lineShown_ = false;
+  }
+  Text count;
+
+ private:
+  std::ostream& err_;
+  bool terminal_;
+  size_t total_;
+  size_t done_ = 0;
+  bool lineShown_ = false;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point drawn_{};
+};
+
+// Every dialog becomes text on stderr; the questions are answered by --ja.
+class ConsolePrompts : public Prompts {
+ public:
+  ConsolePrompts(std::ostream& err, ConsoleStatus& status, bool yes, bool probe)
+      : err_(err), status_(status), yes_(yes), probe_(probe) {}
+  // The read-only question. A probe never clears the attribute.
+  bool Confirm(const Text& text) override {
+    Ask(text);
+    if (yes_ && probe_) err_ << "  (die Probe l\u00E4sst den Schreibschutz)\n";
+    return yes_ && !probe_;
+  }
+  // The risky-file warning.
+  bool Warn(const Text& text) override {
+    Ask(text);
+    if (!yes_) declined = true;
+    return yes_;
+  }
+  void Inform(const Text& text) override { Print(text); }
+  void Message(const Text& text) override { Print(text); }
+  void ShowError(const Text& text) override { Print(text); }
+  // A question was answered "Nein".
+  bool declined = false;
+
+ private:
+  void Print(const Text& text) {
+    status_.ClearLine();
+    err_ << text << "\n";
+  }
+  void Ask(const Text& text) {
+    Print(text);
+    err_ << (yes_ ? "\u2192 Ja (--ja)\n" : "\u2192 Nein (ohne --ja)\n");
+  }
+  std::ostream& err_;
+  ConsoleStatus& status_;
+  bool yes_;
+  bool probe_;
+};
+
+// The renames of a probe, on a picture of the folder: a name given in the
+// probe is taken, a name given away is free.
+class Probe {
+ public:
+  void Rename(const Text& oldName, const Text& newName, bool recordJournal) {
+    Entry entry{newName, Refusal(oldName, newName, recordJournal)};
+    if (entry.refusal.empty()) {
+      ++renamed_;
+      if (oldName != newName) {
+        gone_.insert(oldName);
+        given_.erase(oldName);
+        given_[newName] = oldName;
+      }
+    } else if (firstRefused_.empty()) {
+      firstRefused_ = oldName;
+    }
+    entries_[oldName] = std::move(entry);
+  }
+
+  // One line per selected file, in the run's order.
+  void Print(std::ostream& out, const std::vector<Text>& selected) const {
+    for (const Text& name : selected) {
+      const auto found = entries_.find(name);
+      if (found == entries_.end()) {
+        out << name << (FileExists(name) ? "  (bleibt)\n" : "  (fehlt)\n");
+        continue;
+      }
+      out << name << " \u2192 " << found->second.newName;
+      if (!found->second.refusal.empty()) out << "  [abgelehnt: " << found->second.refusal << "]";
+      out << "\n";
+    }
+  }
+
+  void Summary(std::ostream& err) const {
+    const size_t refused = entries_.size() - renamed_;
+    err << "Probe: " << renamed_ << (renamed_ == 1 ? " Datei w\u00FCrde" : " Dateien w\u00FCrden")
+        << " umbenannt, " << refused << (refused == 1 ? " Name" : " Namen")
+        << " abgelehnt. Nichts wurde ge\u00E4ndert.\n";
+    if (refused > 0) {
+      err << "Der Lauf w\u00FCrde bei \u201E" << firstRefused_ << "\u201C mit \u201E"
+          << Text(kRenameFailed) << "\u201C enden.\n";
+    }
+  }
+  bool AnyRefused() const { return !firstRefused_.empty(); }
+
+ private:
+  struct Entry {
+    Text newName;
+    Text refusal;
+  };
+
+  // Why the rename would be refused, in the order in which the run finds it;
+  // empty when it would succeed.
+  Text Refusal(const Text& oldName, const Text& newName, bool recordJournal) const {
+    if (oldName != newName && !IsValidFileName(newName)) return U"ung\u00FCltiger Name";
+    if (recordJournal && !CanJournal(newName, oldName)) {
+      return U"das Journal kann diesen Namen nicht halten";
+    }
+    if (oldName == newName) return {};
+    if (const auto taken = given_.find(newName); taken != given_.end()) {
+      return U"derselbe neue Name wie f\u00FCr \u201E" + taken->second + U"\u201C";
+    }
+    if (ToFsName(newName).size() > NAME_MAX) return U"Name zu lang";
+    struct stat st;
+    if (!gone_.contains(newName) && ::lstat(ToFsName(newName).c_str(), &st) == 0) {
+      return U"existiert schon";
+    }
+    return {};
+  }
+
+  std::map<Text, Entry> entries_;
+  std::set<Text> gone_;
+  std::map<Text, Text> given_;  // new name -> old name
+  size_t renamed_ = 0;
+  Text firstRefused_;
+};
+
+bool IsMp3(const Text& name) { return ToLower(ExtensionOf(name)) == U".mp3"; }
+
+void RunPage(RunContext& ctx, const CommandLine& line) {
+  switch (line.command) {
+    case Command::Number:
+      RenameByNumber(ctx, line.number);
+      break;
+    case Command::Diverse:
+      RenameDiverse(ctx, line.diverse);
+      break;
+    case Command::Position:
+      RenameByPosition(ctx, line.position);
+      break;
+    case Command::Text:
+      RenameByText(ctx, line.text);
+      break;
+    case Command::Mp3:
+      RenameByTag(ctx, line.tag);
+      break;
+    default:
+      break;
+  }
+}
+
+int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std::ostream& out,
+           std::ostream& err, bool terminal) {
+  const std::vector<Text> selected = SelectFiles(line.files, folder);
+  const size_t total = line.command == Command::Mp3
+                           ? static_cast<size_t>(std::count_if(selected.begin(), selected.end(), IsMp3))
+                           : selected.size();
+  ConsoleStatus status(err, terminal, total);
+  ConsolePrompts prompts(err, status, line.yes, line.probe);
+  RunContext ctx{state, prompts, status, {}, line.journalFileOn, selected};
+  Probe probe;
+  if (line.probe) {
+    ctx.previewRename = [&probe](const Text& oldName, const Text& newName, bool recordJournal) {
+      probe.Rename(oldName, newName, recordJournal);
+    };
+  }
+  // As a click in the list does for every selected file.
+  for (const Text& name : selected) {
+    if (HasRiskyExtension(name)) state.RiskyExtensionSelected = true;
+  }
+
+  BeginRenameCommand(ctx, folder);
+  std::optional<Text> stopped;
+  try {
+    RunPage(ctx, line);
+  } catch (const TovrinError& error) {
+    stopped = error.message();
+  }
+  status.ClearLine();
+  if (line.probe) {
+    probe.Print(out, selected);
+    out.flush();
+    probe.Summary(err);
+  }
+  if (stopped) {
+    err << *stopped << "\n";
+    return kExitStopped;
+  }
+  if (prompts.declined) return kExitStopped;
+  if (line.probe) return probe.AnyRefused() ? kExitStopped : kExitDone;
+  err << "Umbenannt: " << status.count << "\n";
+  return kExitDone;
+}
+
+}  // namespace
+
+bool HasRiskyExtension(const Text& name) {
+  static const Text kRisky[] = {U".EXE", U".COM", U".DLL", U".DPR", U".CMD",
+                                U".PAS", U".DFM", U".DCU", U".BAT"};
+  const size_t dot = name.rfind(U'.');
+  if (dot == Text::npos || name.find_first_of(U"\\:", dot) != Text::npos) return false;
+  const Text extension = ToUpper(name.substr(dot)).substr(0, 4);
+  return std::find(std::begin(kRisky), std::end(kRisky), extension) != std::end(kRisky);
+}
+
+std::vector<Text> SelectFiles(const std::vector<Text>& named, const Text& folder) {
+  std::vector<Text> names;
+  if (named.empty()) {
+    // The journal files are the record of a run, not something to rename.
+    for (Text& name : ListFiles(folder)) {
+      if (name != kJournalFileName && name != kOldJournalFileName) names.push_back(std::move(name));
+    }
+    return names;
+  }
+  names = named;
+  std::sort(names.begin(), names.end(),
+            [](const Text& a, const Text& b) { return NaturalLess(a, b); });
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+int Execute(const CommandLine& line, std::ostream& out, std::ostream& err, bool terminal) {
+  if (line.command == Command::Help) {
+    out << HelpText();
+    return kExitDone;
+  }
+  ProgramState state;
+  state.TimeStampMode = line.timeStampMode;
+  state.BaseTimeStamp = Now();
+  Text folder = line.folder.empty() ? CurrentDirectory() : line.folder;
+  if (folder.front() != U'/') folder = CurrentDirectory() + U"/" + folder;
+
+  try {
+    if (line.command == Command::Undo || line.command == Command::DeleteJournal) {
+      ConsoleStatus status(err, terminal, 0);
+      ConsolePrompts prompts(err, status, line.yes, false);
+      RunContext ctx{state, prompts, status, {}, line.journalFileOn};
+      if (line.command == Command::DeleteJournal) {
+        SetCurrentDirectory(folder);
+        DeleteJournalFile(ctx);
+        return kExitDone;
+      }
+      UndoLastRun(ctx, folder);
+      err << "R\u00FCckg\u00E4ngig gemacht: " << status.count << "\n";
+      // The journal file stays only when the undo could not give every file
+      // its old name back.
+      if (FileExists(kJournalFileName)) {
+        err << "Nicht alle Dateien haben ihren alten Namen zur\u00FCck; " << Text(kJournalFileName)
+            << " bleibt.\n";
+        return kExitStopped;
+      }
+      return kExitDone;
+    }
+    return Rename(line, folder, state, out, err, terminal);
+  } catch (const TovrinError& error) {
+    err << error.message() << "\n";
+    return kExitStopped;
+  } catch (const std::exception& error) {
+    err << error.what() << "\n";
+    return kExitStopped;
+  }
+}
+
+}  // namespace tovrin::cli
