@@ -93,13 +93,16 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+// Both take the double click, so it does not reach the window as well.
 void DoubleClickGroupBox::mouseDoubleClickEvent(QMouseEvent* event) {
   QGroupBox::mouseDoubleClickEvent(event);
+  event->accept();
   emit doubleClicked();
 }
 
 void DoubleClickFrame::mouseDoubleClickEvent(QMouseEvent* event) {
   QFrame::mouseDoubleClickEvent(event);
+  event->accept();
   emit doubleClicked();
 }
 
@@ -430,6 +433,11 @@ void TForm1::ConnectHandlers() {
     ShellTreeView1Change();
   });
   connect(ShellListView1, &ShellListView::Clicked, this, [this] { ShellListView1Click(); });
+  ShellListView1->openUrl = [this](const QUrl& url) { openUrl(url); };
+  ShellTreeView1->openUrl = [this](const QUrl& url) { openUrl(url); };
+  // An in-place rename bypasses the engine; a refused one says so and keeps the name.
+  connect(ShellListView1, &ShellListView::RenameRefused, this,
+          [this] { prompts_.ShowError(kRenameFailed); });
   connect(ShellListView1, &ShellListView::DoubleClicked, this, [this] { ShellListView1DblClick(); });
   connect(Panel1, &DoubleClickFrame::doubleClicked, this, [this] { FormDblClick(); });
 

@@ -281,6 +281,17 @@ class TForm1 : public QMainWindow, private StatusSink {
   QLabel* panels_[4];
 };
 
+// Settings of the build: the CMake cache variables TOVRIN_AUTHOR_NAME,
+// TOVRIN_CONTACT_MAIL and TOVRIN_HOMEPAGE_URL.
+extern const char* const AuthorName;
+extern const char* const ContactMailAddress;
+extern const char* const HomepageUrl;
+
+// The About text: program, version, author and contact on four lines.
+QString AboutText();
+// The mail link to the author, with the subject as typed (not encoded).
+QString MailToAuthorLink();
+
 // Reads a spin edit as the integer its text holds now, or its minimum when
 // the text is no whole number (the value as typed, before it is clamped).
 long long SpinValue(const QSpinBox* spin);

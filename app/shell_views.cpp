@@ -2,15 +2,20 @@
 
 #include <sys/stat.h>
 
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeDatabase>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QUrl>
 
 #include <algorithm>
@@ -66,8 +71,12 @@ class ClickingView : public Base {
   using Base::Base;
   std::function<void()> onClick;
   std::function<void(const QModelIndex&)> onDoubleClick;
+  std::function<void(const QPoint&)> onContextMenu;
 
  protected:
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    if (onContextMenu) onContextMenu(event->pos());
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
     Base::mouseReleaseEvent(event);
     if (afterDouble_) {
@@ -88,11 +97,33 @@ class ClickingView : public Base {
   bool afterDouble_ = false;
 };
 
+// The details view's grid lines: a light line right of and below each cell.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  GridDelegate(const bool& on, QObject* parent) : QStyledItemDelegate(parent), on_(on) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!on_) return;
+    painter->save();
+    painter->setPen(QColor(0xc0, 0xc0, 0xc0));
+    const QRect r = option.rect;
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->restore();
+  }
+
+ private:
+  const bool& on_;
+};
+
+void OpenWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- the tree
 
-ShellTreeView::ShellTreeView(QWidget* parent) : QTreeView(parent) {
+ShellTreeView::ShellTreeView(QWidget* parent) : QTreeView(parent), openUrl(OpenWithDesktop) {
   QFileIconProvider icons;
   folderIcon_ = icons.icon(QAbstractFileIconProvider::Folder);
   computerIcon_ = icons.icon(QAbstractFileIconProvider::Computer);
@@ -259,11 +290,26 @@ void ShellTreeView::mousePressEvent(QMouseEvent* event) {
   QTreeView::mousePressEvent(event);
 }
 
+void ShellTreeView::contextMenuEvent(QContextMenuEvent* event) {
+  const QModelIndex index = indexAt(event->pos());
+  if (!index.isValid()) return;
+  const Text path = FromQ(index.data(kPathRole).toString());
+  QMenu menu(this);
+  QAction* open = menu.addAction(QString::fromUtf8("Im Dateimanager ö&ffnen"));
+  open->setEnabled(IsFolder(path));
+  QAction* expandItem = menu.addAction(QStringLiteral("&Aufklappen"));
+  expandItem->setEnabled(!isExpanded(index));
+  QAction* chosen = menu.exec(event->globalPos());
+  if (chosen == open) {
+    openUrl(QUrl::fromLocalFile(ToQ(path)));
+  } else if (chosen == expandItem) {
+    expand(index);
+  }
+}
+
 // ---------------------------------------------------------------- the model
 
-FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {
-  fileIcon_ = QFileIconProvider().icon(QAbstractFileIconProvider::File);
-}
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void FileListModel::SetFolder(const Text& folder) {
   folder_ = folder;
@@ -277,6 +323,7 @@ void FileListModel::Reload() {
   shown_.reserve(names_.size());
   for (const Text& n : names_) shown_.push_back(ToQ(n));
   details_.assign(names_.size(), Details());
+  iconBySuffix_.clear();
   endResetModel();
 }
 
@@ -304,6 +351,21 @@ const FileListModel::Details& FileListModel::DetailsOf(int row) const {
   return d;
 }
 
+const QIcon& FileListModel::IconOf(int row) const {
+  // Only the rows on screen ask, and each extension asks the shell once; a
+  // folder of 100,000 files never looks up every file.
+  const QString& name = shown_[static_cast<size_t>(row)];
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString suffix = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+  auto it = iconBySuffix_.find(suffix);
+  if (it == iconBySuffix_.end()) {
+    QIcon icon = icons_.icon(QFileInfo(ToQ(JoinPath(folder_, names_[static_cast<size_t>(row)]))));
+    if (icon.isNull()) icon = icons_.icon(QAbstractFileIconProvider::File);
+    it = iconBySuffix_.insert(suffix, icon);
+  }
+  return *it;
+}
+
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return QVariant();
   const int row = index.row();
@@ -325,7 +387,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     }
   }
-  if (role == Qt::DecorationRole && index.column() == 0) return fileIcon_;
+  if (role == Qt::DecorationRole && index.column() == 0) return IconOf(row);
   if (role == Qt::TextAlignmentRole && index.column() == 1) {
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   }
@@ -356,7 +418,7 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
   const Text newName = FromQ(value.toString());
   const size_t row = static_cast<size_t>(index.row());
   if (newName == names_[row]) return false;
-  const Text& oldName = names_[row];
+  const Text oldName = names_[row];
   const Text previous = CurrentDirectory();
   bool renamed = false;
   try {
@@ -364,9 +426,12 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
     renamed = RenameFile(oldName, newName);
     if (!previous.empty()) SetCurrentDirectory(previous);
   } catch (const std::exception&) {
+    renamed = false;
+  }
+  if (!renamed) {
+    emit RenameRefused(shown_[row], ToQ(newName));
     return false;
   }
-  if (!renamed) return false;
   names_[row] = newName;
   shown_[row] = ToQ(newName);
   details_[row] = Details();
@@ -377,7 +442,7 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
 // ---------------------------------------------------------------- the list
 
 ShellListView::ShellListView(QWidget* parent)
-    : QStackedWidget(parent), selection_(&model_) {
+    : QStackedWidget(parent), openUrl(OpenWithDesktop), selection_(&model_) {
   auto* list = new ClickingView<QListView>(this);
   auto* details = new ClickingView<QTreeView>(this);
   list_ = list;
@@ -388,9 +453,18 @@ ShellListView::ShellListView(QWidget* parent)
     view->setSelectionModel(&selection_);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // A click on a selected label or F2 renames in place, as in a file manager.
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // The selection stays visible when the list loses the focus.
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight).lighter(130));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    view->setPalette(palette);
     addWidget(view);
   }
+  connect(&model_, &FileListModel::RenameRefused, this, &ShellListView::RenameRefused);
   list_->setUniformItemSizes(true);
   list_->setLayoutMode(QListView::Batched);
   list_->setBatchSize(2000);
@@ -401,12 +475,13 @@ ShellListView::ShellListView(QWidget* parent)
   details_->header()->setStretchLastSection(false);
   details_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
   details_->setColumnWidth(0, 260);
+  details_->setItemDelegate(new GridDelegate(gridLines_, details_));
 
   auto click = [this] { emit Clicked(); };
   auto doubleClick = [this](const QModelIndex& index) {
+    // The file opens with its default program first, then the window's handler runs.
     if (index.isValid()) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(
-          QString::fromStdU32String(JoinPath(model_.Folder(), model_.Name(index.row())))));
+      openUrl(QUrl::fromLocalFile(ToQ(JoinPath(model_.Folder(), model_.Name(index.row())))));
     }
     emit DoubleClicked();
   };
@@ -414,6 +489,8 @@ ShellListView::ShellListView(QWidget* parent)
   details->onClick = click;
   list->onDoubleClick = doubleClick;
   details->onDoubleClick = doubleClick;
+  list->onContextMenu = [this](const QPoint& at) { ShowContextMenu(list_, at); };
+  details->onContextMenu = [this](const QPoint& at) { ShowContextMenu(details_, at); };
   SetViewStyle(ViewStyle::List);
 }
 
@@ -510,11 +587,43 @@ void ShellListView::SetGridLines(bool on) {
 }
 
 void ShellListView::ApplyGridLines() {
-  // Grid lines show only in the details view.
-  details_->setStyleSheet(gridLines_ ? QStringLiteral(
-                                           "QTreeView::item { border-right: 1px solid #c0c0c0;"
-                                           " border-bottom: 1px solid #c0c0c0; }")
-                                     : QString());
+  // Grid lines show only in the details view, whose delegate draws them.
+  details_->viewport()->update();
+}
+
+QAbstractItemView* ShellListView::CurrentView() const {
+  if (style_ == ViewStyle::Details) return details_;
+  return list_;
+}
+
+void ShellListView::EditName(int index) {
+  if (index < 0 || index >= Count()) return;
+  QAbstractItemView* view = CurrentView();
+  view->setCurrentIndex(model_.index(index, 0));
+  view->edit(model_.index(index, 0));
+}
+
+void ShellListView::ShowContextMenu(QAbstractItemView* view, const QPoint& position) {
+  const QModelIndex index = view->indexAt(position);
+  QMenu menu(this);
+  QAction* open = nullptr;
+  QAction* rename = nullptr;
+  if (index.isValid()) {
+    open = menu.addAction(QString::fromUtf8("Ö&ffnen"));
+    rename = menu.addAction(QStringLiteral("&Umbenennen"));
+    menu.addSeparator();
+  }
+  QAction* folder = menu.addAction(QString::fromUtf8("Ordner im Dateimanager ö&ffnen"));
+  folder->setEnabled(IsFolder(model_.Folder()));
+  QAction* chosen = menu.exec(view->viewport()->mapToGlobal(position));
+  if (!chosen) return;
+  if (chosen == open) {
+    openUrl(QUrl::fromLocalFile(ToQ(JoinPath(model_.Folder(), model_.Name(index.row())))));
+  } else if (chosen == rename) {
+    EditName(index.row());
+  } else if (chosen == folder) {
+    openUrl(QUrl::fromLocalFile(ToQ(model_.Folder())));
+  }
 }
 
 }  // namespace tovrin

@@ -6,12 +6,15 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFileIconProvider>
+#include <QHash>
 #include <QIcon>
 #include <QListView>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include <functional>
 #include <vector>
 
 #include "text/text.h"
@@ -38,6 +41,8 @@ class ShellTreeView : public QTreeView {
   Root RootKind() const { return root_; }
   // The desktop folder shown as root: the XDG desktop, or home without one.
   static Text DesktopPath();
+  // How the context menu opens a folder; the window replaces it.
+  std::function<void(const QUrl&)> openUrl;
 
  signals:
   // The selected folder changed (by the user or the program).
@@ -45,6 +50,7 @@ class ShellTreeView : public QTreeView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   QStandardItem* AddFolder(QStandardItem* parent, const QString& name, const Text& path);
@@ -79,6 +85,10 @@ class FileListModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+ signals:
+  // An in-place rename that the file system refused (the name stays).
+  void RenameRefused(const QString& oldName, const QString& newName);
+
  private:
   struct Details {
     bool read = false;
@@ -86,12 +96,15 @@ class FileListModel : public QAbstractTableModel {
     qint64 modified = 0;  // seconds since 1970
   };
   const Details& DetailsOf(int row) const;
+  // The shell icon of a file's type, looked up once per extension.
+  const QIcon& IconOf(int row) const;
 
   Text folder_;
   std::vector<Text> names_;
   std::vector<QString> shown_;
   mutable std::vector<Details> details_;
-  QIcon fileIcon_;
+  QFileIconProvider icons_;
+  mutable QHash<QString, QIcon> iconBySuffix_;
 };
 
 class ShellListView : public QStackedWidget {
@@ -127,15 +140,23 @@ class ShellListView : public QStackedWidget {
   FileListModel& Model() { return model_; }
   QListView* ListView() { return list_; }
   QTreeView* DetailsView() { return details_; }
+  // How a double click and the context menu open a file; the window replaces it.
+  std::function<void(const QUrl&)> openUrl;
+  // Starts the in-place rename of an item's label.
+  void EditName(int index);
 
  signals:
   // A mouse click in the list (also the first click of a double click).
   void Clicked();
   // A double click on an item, after the file was handed to its default program.
   void DoubleClicked();
+  // An in-place rename was refused; the item keeps its name.
+  void RenameRefused(const QString& oldName, const QString& newName);
 
  private:
   void ApplyGridLines();
+  void ShowContextMenu(QAbstractItemView* view, const QPoint& position);
+  QAbstractItemView* CurrentView() const;
 
   FileListModel model_;
   QItemSelectionModel selection_;
