@@ -1,0 +1,119 @@
+// --probe: the list of old and new names, the refused ones marked, and a
+// folder left exactly as it was.
+#include "tests/cli/cli_fixture.h"
+#include "tests/support/id3_builder.h"
+
+namespace tovrin::test {
+namespace {
+
+struct ProbeCase {
+  const char* label;
+  Names files;
+  Names args;
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProbeCase& c) { return out << c.label; }
+
+std::string Summary(int renamed, int refused, const std::string& stopAt = "") {
+  std::string text = "Probe: " + std::to_string(renamed) +
+                     (renamed == 1 ? " Datei w\u00FCrde" : " Dateien w\u00FCrden") +
+                     " umbenannt, " + std::to_string(refused) + (refused == 1 ? " Name" : " Namen") +
+                     " abgelehnt. Nichts wurde ge\u00E4ndert.\n";
+  if (!stopAt.empty()) {
+    text += "Der Lauf w\u00FCrde bei \u201E" + stopAt +
+            "\u201C mit \u201EDatei kann leider nicht umbenannt werden.\u201C enden.\n";
+  }
+  return text;
+}
+
+class CliProbeTest : public CliTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(CliProbeTest, ListsTheNamesAndChangesNothing) {
+  const ProbeCase& c = GetParam();
+  CreateAll(c.files);
+  const auto before = Snapshot();
+  Names args = c.args;
+  args.insert(args.begin(), "--probe");
+  const CliResult result = Run(args);
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, CliProbeTest,
+    ::testing::Values(
+        ProbeCase{"numbering", {"a.JPG", "b.jpeg", "c"}, {"nummer"},
+                  "a.JPG \u2192 file01.jpg\nb.jpeg \u2192 file02.jpe\nc \u2192 file03\n",
+                  Summary(3, 0)},
+        ProbeCase{"a name that exists already; the run would stop there",
+                  {"a.txt", "b.txt", "c.txt", "file03.txt"}, {"nummer"},
+                  "a.txt \u2192 file01.txt\nb.txt \u2192 file02.txt\n"
+                  "c.txt \u2192 file03.txt  [abgelehnt: existiert schon]\n"
+                  "file03.txt \u2192 file04.txt\n",
+                  Summary(3, 1, "c.txt"), 1},
+        ProbeCase{"a name that an earlier file of the run gave away is free",
+                  {"file02.jpg", "file03.jpg"}, {"nummer"},
+                  "file02.jpg \u2192 file01.jpg\nfile03.jpg \u2192 file02.jpg\n", Summary(2, 0)},
+        ProbeCase{"the same new name as another file",
+                  {"1a.txt", "2a.txt"}, {"position", "--von", "1", "--bis", "2", "--text", "z"},
+                  "1a.txt \u2192 za.txt\n"
+                  "2a.txt \u2192 za.txt  [abgelehnt: derselbe neue Name wie f\u00FCr \u201E1a.txt\u201C]\n",
+                  Summary(1, 1, "2a.txt"), 1},
+        ProbeCase{"an invalid name", {"a.txt", "b.txt"},
+                  {"text", "--suchen", "a", "--ersetzen", ":"},
+                  "a.txt \u2192 :.txt  [abgelehnt: ung\u00FCltiger Name]\nb.txt  (bleibt)\n",
+                  Summary(0, 1, "a.txt"), 1},
+        ProbeCase{"an empty name", {"ab"}, {"position", "--bis", "9"},
+                  "ab \u2192   [abgelehnt: ung\u00FCltiger Name]\n", Summary(0, 1, "ab"), 1},
+        ProbeCase{"a missing named file gets the window's message", {"1.txt"},
+                  {"nummer", "2.txt", "1.txt"}, "1.txt \u2192 file01.txt\n2.txt  (fehlt)\n",
+                  MissingMessage("2.txt") + Summary(1, 0)},
+        ProbeCase{"the clean-ups", {"mein%20urlaub.jpg", "Gut.jpg"}, {"diverse"},
+                  "Gut.jpg  (bleibt)\nmein%20urlaub.jpg \u2192 Mein Urlaub.jpg\n", Summary(1, 0)},
+        ProbeCase{"the risky-file warning answered Nein: nothing would be renamed",
+                  {"setup.exe"}, {"nummer"}, "setup.exe  (bleibt)\n",
+                  "Diese Dateien sollte man nicht umbenennen!\nIst eigentlich nur f\u00FCr Bilder, "
+                  "MP3's oder so etwas gedacht.\n\n         Doch umbenennen?\n"
+                  "\u2192 Nein (ohne --ja)\n" +
+                      Summary(0, 0),
+                  1}));
+
+TEST_F(CliTest, ProbeOfMp3ReadsTheTags) {
+  folder.Create("x.mp3", Mp3With({"A", "B", "7", "T"}));
+  folder.Create("notes.txt");
+  const CliResult result = Run({"mp3", "--probe"});
+  EXPECT_EQ(result.out, "notes.txt  (bleibt)\nx.mp3 \u2192 A - 07 - T.mp3\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(folder.Listing(), (Names{"notes.txt", "x.mp3"}));
+}
+
+// A probe with every option that writes: time stamps, --ja for the read-only
+// question, a journal file and the record of a killed run in the folder.
+TEST_F(CliTest, ProbeTouchesNoTimeNoAttributeNoJournalNoRecord) {
+  CreateAll({"a.txt", "b.txt", "c.txt"});
+  ::chmod((folder.path() + "/b.txt").c_str(), 0444);
+  folder.Create("UnDoTovrin.udo", JournalOf({"x.txt\\y.txt"}));
+  folder.Create(".UnDoTovrin.udo.part", JournalOf({"a.txt\\z.txt"}));
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1600000000, 0}};
+  ::utimensat(AT_FDCWD, (folder.path() + "/a.txt").c_str(), times, 0);
+  const auto before = Snapshot();
+  for (const Names& args :
+       {Names{"--zeitstempel", "inkrement", "--ja", "nummer"},
+        Names{"--zeitstempel", "jetzt", "--ja", "text", "--suchen", "a", "--ersetzen", "d"},
+        Names{"--zeitstempel", "inkrement", "position", "--text", "x"},
+        Names{"--ja", "diverse", "--schreibweise", "gross"}, Names{"--ja", "mp3"}}) {
+    Names probed = args;
+    probed.push_back("--probe");
+    const CliResult result = Run(probed);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Snapshot(), before) << args.back();
+  }
+}
+
+}  // namespace
+}  // namespace tovrin::test

@@ -1,0 +1,302 @@
+// Each command of tovrin-cli on real folders: the folder and the journal
+// file afterwards, the messages and the exit status.
+#include <algorithm>
+
+#include "tests/cli/cli_fixture.h"
+#include "tests/support/id3_builder.h"
+
+namespace tovrin::test {
+namespace {
+
+const std::string kRenameFailed = "Datei kann leider nicht umbenannt werden.\n";
+const std::string kRiskyWarning =
+    "Diese Dateien sollte man nicht umbenennen!\nIst eigentlich nur f\u00FCr Bilder, MP3's oder "
+    "so etwas gedacht.\n\n         Doch umbenennen?\n";
+
+struct File {
+  std::string name;
+  std::string content;  // empty: some content of its own
+};
+
+struct RunCase {
+  const char* label;
+  std::vector<File> files;
+  Names args;
+  Names after;    // the folder's entries afterwards, without the journal file
+  Names journal;  // lines of UnDoTovrin.udo; none: no journal file
+  std::string err;
+  int status = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const RunCase& c) { return out << c.label; }
+
+class CliRunTest : public CliTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(CliRunTest, FolderJournalAndMessages) {
+  const RunCase& c = GetParam();
+  for (const File& file : c.files) {
+    folder.Create(file.name, file.content.empty() ? "content of " + file.name : file.content);
+  }
+  const CliResult result = Run(c.args);
+  Names expected = c.after;
+  if (!c.journal.empty()) expected.push_back("UnDoTovrin.udo");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Listing(), expected);
+  if (!c.journal.empty()) {
+    EXPECT_EQ(Journal(), JournalOf(c.journal));
+  }
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, c.status);
+}
+
+std::vector<File> Files(const Names& names) {
+  std::vector<File> files;
+  for (const std::string& name : names) files.push_back({name, ""});
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nummer, CliRunTest,
+    ::testing::Values(
+        RunCase{"start values: own extension lower-cased and cut to four characters",
+                Files({"a.JPG", "b.jpeg", "c"}), {"nummer"},
+                {"file01.jpg", "file02.jpe", "file03"},
+                {"file01.jpg\\a.JPG", "file02.jpe\\b.jpeg", "file03\\c"}, "Umbenannt: 3\n"},
+        RunCase{"stem, three digits, step 10", Files({"a.png", "b.png", "c.png"}),
+                {"nummer", "--stamm", "img", "--stellen", "3", "--schritt", "10"},
+                {"img010.png", "img020.png", "img030.png"},
+                {"img010.png\\a.png", "img020.png\\b.png", "img030.png\\c.png"},
+                "Umbenannt: 3\n"},
+        RunCase{"a step above 9 raises the digits to 3 as in the window",
+                Files({"a.png", "b.png"}), {"nummer", "--schritt=10"},
+                {"file010.png", "file020.png"}, {"file010.png\\a.png", "file020.png\\b.png"},
+                "Umbenannt: 2\n"},
+        RunCase{"empty stem, one digit, start 8", Files({"w.a", "x.a", "y.a", "z.a"}),
+                {"nummer", "--stamm", "", "--stellen", "1", "--start", "8"},
+                {"10.a", "11.a", "8.a", "9.a"}, {"8.a\\w.a", "9.a\\x.a", "10.a\\y.a", "11.a\\z.a"},
+                "Umbenannt: 4\n"},
+        RunCase{"the number grows past its digits", Files({"p.txt", "q.txt"}),
+                {"nummer", "--start", "99"}, {"file100.txt", "file99.txt"},
+                {"file99.txt\\p.txt", "file100.txt\\q.txt"}, "Umbenannt: 2\n"},
+        RunCase{"one new extension, taken in lower case", Files({"a.png", "b.gif"}),
+                {"nummer", "--extension", ".JPEG"}, {"file01.jpe", "file02.jpe"},
+                {"file01.jpe\\a.png", "file02.jpe\\b.gif"}, "Umbenannt: 2\n"},
+        RunCase{"an extension without a dot is glued to the number", Files({"a.png"}),
+                {"nummer", "--extension", "jpg"}, {"file01jpg"}, {"file01jpg\\a.png"},
+                "Umbenannt: 1\n"},
+        RunCase{"an empty extension leaves none", Files({"a.png"}),
+                {"nummer", "--extension", ""}, {"file01"}, {"file01\\a.png"}, "Umbenannt: 1\n"},
+        RunCase{"the edit's start text .??? is no valid name: nothing is renamed",
+                Files({"a.png", "b.png"}), {"nummer", "--extension", ".???"},
+                {"a.png", "b.png"}, {}, kRenameFailed, 1},
+        RunCase{"named files in any order are visited in natural order",
+                Files({"b10.txt", "b9.txt", "a.txt", "z.txt"}),
+                {"nummer", "b10.txt", "a.txt", "b9.txt", "a.txt"},
+                {"file01.txt", "file02.txt", "file03.txt", "z.txt"},
+                {"file01.txt\\a.txt", "file02.txt\\b9.txt", "file03.txt\\b10.txt"},
+                "Umbenannt: 3\n"},
+        RunCase{"a named file that is missing gets the window's message and no number",
+                Files({"1.txt", "3.txt"}), {"nummer", "3.txt", "2.txt", "1.txt"},
+                {"file01.txt", "file02.txt"}, {"file01.txt\\1.txt", "file02.txt\\3.txt"},
+                MissingMessage("2.txt") + "Umbenannt: 2\n"},
+        RunCase{"the first new name is taken: the run stops before any rename",
+                Files({"a.txt", "file01.txt"}), {"nummer", "a.txt"}, {"a.txt", "file01.txt"}, {},
+                kRenameFailed, 1},
+        RunCase{"the third rename is refused: the first two stay renamed and journalled",
+                Files({"a.txt", "b.txt", "c.txt", "file03.txt"}),
+                {"nummer", "a.txt", "b.txt", "c.txt"},
+                {"c.txt", "file01.txt", "file02.txt", "file03.txt"},
+                {"file01.txt\\a.txt", "file02.txt\\b.txt"}, kRenameFailed, 1},
+        RunCase{"a program file: the warning is answered Nein without --ja",
+                Files({"photo.jpg", "setup.exe"}), {"nummer"}, {"photo.jpg", "setup.exe"}, {},
+                kRiskyWarning + "\u2192 Nein (ohne --ja)\n", 1},
+        RunCase{"a program file with --ja: the warning is answered Ja",
+                Files({"photo.jpg", "tool.Exe1"}), {"--ja", "nummer"},
+                {"file01.jpg", "file02.exe"}, {"file01.jpg\\photo.jpg", "file02.exe\\tool.Exe1"},
+                kRiskyWarning + "\u2192 Ja (--ja)\n" + "Umbenannt: 2\n"},
+        RunCase{"--keine-udo writes no journal file", Files({"a.txt"}),
+                {"--keine-udo", "nummer"}, {"file01.txt"}, {}, "Umbenannt: 1\n"},
+        RunCase{"hidden files are not part of the folder's selection",
+                Files({".hidden", "a.txt"}), {"nummer"}, {".hidden", "file01.txt"},
+                {"file01.txt\\a.txt"}, "Umbenannt: 1\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Diverse, CliRunTest,
+    ::testing::Values(
+        RunCase{"start values", Files({"mein%20urlaub%20am%20see_2009.jpg"}), {"diverse"},
+                {"Mein Urlaub Am See_2009.jpg"}, {}, "Umbenannt: 1\n"},
+        RunCase{"spaces to underscores", Files({"mein%20urlaub%20am%20see_2009.jpg"}),
+                {"diverse", "--leer-zu-unterstrich"}, {"Mein_Urlaub_Am_See_2009.jpg"}, {},
+                "Umbenannt: 1\n"},
+        RunCase{"all capitals", Files({"mein%20urlaub%20am%20see_2009.jpg"}),
+                {"diverse", "--schreibweise", "gross"}, {"MEIN URLAUB AM SEE_2009.JPG"}, {},
+                "Umbenannt: 1\n"},
+        RunCase{"codes kept", Files({"mein%20urlaub%20am%20see_2009.jpg"}),
+                {"diverse", "--ohne-prozent"}, {"Mein%20urlaub%20am%20see_2009.jpg"}, {},
+                "Umbenannt: 1\n"},
+        RunCase{"underscores to spaces and umlauts",
+                Files({"Gr\u00FC\u00DFe_aus_K\u00F6ln%20(Teil%202).JPG"}),
+                {"diverse", "--unterstrich-zu-leer", "--umlaute"},
+                {"Gruesse Aus Koeln (Teil 2).JPG"}, {}, "Umbenannt: 1\n"},
+        RunCase{"Joliet cut at the last separator",
+                Files({"Interpret - Album mit sehr langem Namen - 01 - Titel des Stueckes in "
+                       "voller Laenge.mp3"}),
+                {"diverse", "--joliet", "--schreibweise", "unveraendert"},
+                {"Interpret - Album mit sehr langem Namen - 01 - Titel des.mp3"}, {},
+                "Umbenannt: 1\n"},
+        RunCase{"names that stay are not touched and not counted",
+                Files({"Schon Gut.txt", "klein.txt"}), {"diverse"},
+                {"Klein.txt", "Schon Gut.txt"}, {}, "Umbenannt: 1\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Position, CliRunTest,
+    ::testing::Values(
+        RunCase{"insert at the front", Files({"Beispiel DateiName.ext"}),
+                {"position", "--text", "2009_"}, {"2009_Beispiel DateiName.ext"},
+                {"2009_Beispiel DateiName.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
+        RunCase{"replace a range", Files({"Beispiel DateiName.ext", "Brief.doc"}),
+                {"position", "--von", "10", "--bis", "15", "--text", "Bild"},
+                {"Beispiel BildName.ext", "Brief.docBild"},
+                {"Beispiel BildName.ext\\Beispiel DateiName.ext", "Brief.docBild\\Brief.doc"},
+                "Umbenannt: 2\n"},
+        RunCase{"delete a range", Files({"Beispiel DateiName.ext"}),
+                {"position", "--von", "10", "--bis", "15"}, {"Beispiel Name.ext"},
+                {"Beispiel Name.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
+        RunCase{"from after before repeats", Files({"Beispiel DateiName.ext"}),
+                {"position", "--von", "15", "--bis", "10", "--text", "-"},
+                {"Beispiel Datei-DateiName.ext"},
+                {"Beispiel Datei-DateiName.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
+        RunCase{"replace the extension", Files({"Beispiel DateiName.ext"}),
+                {"position", "--von", "19", "--bis", "23", "--text", ".txt"},
+                {"Beispiel DateiName.txt"}, {"Beispiel DateiName.txt\\Beispiel DateiName.ext"},
+                "Umbenannt: 1\n"},
+        RunCase{"positions 0 count as 1", Files({"Beispiel DateiName.ext"}),
+                {"position", "--von", "0", "--bis", "0", "--text", "A"},
+                {"ABeispiel DateiName.ext"}, {"ABeispiel DateiName.ext\\Beispiel DateiName.ext"},
+                "Umbenannt: 1\n"},
+        RunCase{"before beyond the end cuts the rest", Files({"Beispiel DateiName.ext"}),
+                {"position", "--von", "5", "--bis", "200"}, {"Beis"},
+                {"Beis\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
+        RunCase{"start values rename every file to itself and journal it",
+                Files({"Beispiel DateiName.ext"}), {"position"}, {"Beispiel DateiName.ext"},
+                {"Beispiel DateiName.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
+        RunCase{"an empty new name is refused", Files({"Beispiel DateiName.ext"}),
+                {"position", "--von", "1", "--bis", "30"}, {"Beispiel DateiName.ext"}, {},
+                kRenameFailed, 1}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, CliRunTest,
+    ::testing::Values(
+        RunCase{"case counts in the search", Files({"Urlaub 2009 urlaub.jpg"}),
+                {"text", "--suchen", "urlaub", "--ersetzen", "Ferien"},
+                {"Urlaub 2009 Ferien.jpg"}, {"Urlaub 2009 Ferien.jpg\\Urlaub 2009 urlaub.jpg"},
+                "Umbenannt: 1\n"},
+        RunCase{"every occurrence", Files({"foto_foto_foto.jpg"}),
+                {"text", "--suchen", "foto", "--ersetzen", "bild"}, {"bild_bild_bild.jpg"},
+                {"bild_bild_bild.jpg\\foto_foto_foto.jpg"}, "Umbenannt: 1\n"},
+        RunCase{"then capitalized", Files({"foto_foto_foto.jpg"}),
+                {"text", "--suchen", "foto", "--ersetzen", "bild", "--capitalize"},
+                {"Bild_Bild_Bild.jpg"}, {"Bild_Bild_Bild.jpg\\foto_foto_foto.jpg"},
+                "Umbenannt: 1\n"},
+        RunCase{"no overlaps, no second search", Files({"aaa", "abab"}),
+                {"text", "--suchen", "a", "--ersetzen", "aa"}, {"aaaaaa", "aabaab"},
+                {"aaaaaa\\aaa", "aabaab\\abab"}, "Umbenannt: 2\n"},
+        RunCase{"empty search with capitalize", Files({"Track 01 - intro (live).mp3"}),
+                {"text", "--suchen", "", "--capitalize"}, {"Track 01 - Intro (Live).mp3"},
+                {"Track 01 - Intro (Live).mp3\\Track 01 - intro (live).mp3"}, "Umbenannt: 1\n"},
+        RunCase{"nothing found: nothing renamed, no journal", Files({"a.txt"}),
+                {"text", "--suchen", "zz"}, {"a.txt"}, {}, "Umbenannt: 0\n"}));
+
+// The MP3 files of the MP3 table carry these tags.
+const std::string kTagged = Mp3With({"A", "B", "7", "T"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Mp3, CliRunTest,
+    ::testing::Values(
+        RunCase{"start values", {{"x.mp3", kTagged}}, {"mp3"}, {"A - 07 - T.mp3"},
+                {"A - 07 - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"profile 2", {{"x.mp3", kTagged}}, {"mp3", "--profil", "2"}, {"07 - A - T.mp3"},
+                {"07 - A - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"profile 3", {{"x.mp3", kTagged}}, {"mp3", "--profil", "3"}, {"A - T.mp3"},
+                {"A - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"profile 4", {{"x.mp3", kTagged}}, {"mp3", "--profil", "4"},
+                {"A - B - 07 - T.mp3"}, {"A - B - 07 - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"parts", {{"x.mp3", kTagged}}, {"mp3", "--teile", "Interpret,Album,Nichts,Nichts"},
+                {"A - B.mp3"}, {"A - B.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"a typed part leaves two separators", {{"x.mp3", kTagged}},
+                {"mp3", "--teile", "Interpret,Jahr,Nichts,Titel"}, {"A -  - T.mp3"},
+                {"A -  - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"five digits, separator cleaned", {{"x.mp3", kTagged}},
+                {"mp3", "--stellen", "5", "--trenner", " : "}, {"A - 00007 - T.mp3"},
+                {"A - 00007 - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"an empty separator", {{"x.mp3", kTagged}},
+                {"mp3", "--profil", "3", "--trenner", ""}, {"AT.mp3"}, {"AT.mp3\\x.mp3"},
+                "Umbenannt: 1\n"},
+        RunCase{"only MP3 files, extension as written", {{"song.txt", kTagged}, {"SONG.MP3", kTagged}},
+                {"mp3"}, {"A - 07 - T.MP3", "song.txt"}, {"A - 07 - T.MP3\\SONG.MP3"},
+                "Umbenannt: 1\n"},
+        RunCase{"no tags: the fallbacks with the running number",
+                {{"b.mp3", Audio()}, {"a.mp3", Audio()}}, {"mp3"},
+                {"Unknown - 01 - Track1.mp3", "Unknown - 02 - Track2.mp3"},
+                {"Unknown - 01 - Track1.mp3\\a.mp3", "Unknown - 02 - Track2.mp3\\b.mp3"},
+                "Umbenannt: 2\n"},
+        RunCase{"all parts Nichts", {{"x.mp3", kTagged}},
+                {"mp3", "--teile", "Nichts,Nichts,Nichts,Nichts"}, {"x.mp3"}, {},
+                "Alles Nichts macht keinen Sinn.\n", 1},
+        RunCase{"the same tags twice: the second rename stops the run",
+                {{"x.mp3", kTagged}, {"y.mp3", kTagged}}, {"mp3"}, {"A - 07 - T.mp3", "y.mp3"},
+                {"A - 07 - T.mp3\\x.mp3"}, kRenameFailed, 1}));
+
+// Regression: a run over the whole folder must not rename the journal files
+// themselves (the earlier journal would be lost under a numbered name).
+TEST_F(CliTest, TheJournalFilesAreNoPartOfTheFolderSelection) {
+  folder.Create("UnDoTovrin.udo", JournalOf({"b.txt\\a.txt"}));
+  folder.Create("Old_UnDoTovrin.udo", JournalOf({"d.txt\\c.txt"}));
+  folder.Create("b.txt");
+  const CliResult result = Run({"nummer"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(folder.Listing(), (Names{"Old_UnDoTovrin.udo", "UnDoTovrin.udo", "file01.txt"}));
+  EXPECT_EQ(Journal(), JournalOf({"file01.txt\\b.txt"}));
+  EXPECT_EQ(folder.Read("Old_UnDoTovrin.udo"), JournalOf({"b.txt\\a.txt"}));
+}
+
+TEST_F(CliTest, ReadOnlyFilesAreClearedOnlyWithJa) {
+  const std::string question =
+      "Die Datei ist schreibgesch\u00FCtzt.\nSoll der Schreibschutz f\u00FCr alle Dateien "
+      "entfernt werden?\n";
+  for (const bool yes : {false, true}) {
+    folder.Create("a.txt");
+    ::chmod((folder.path() + "/a.txt").c_str(), 0444);
+    Names args = {"text", "--suchen", "a", "--ersetzen", "b"};
+    if (yes) args.insert(args.begin(), "--ja");
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.err, question + (yes ? "\u2192 Ja (--ja)\n" : "\u2192 Nein (ohne --ja)\n") +
+                              "Umbenannt: 1\n");
+    struct stat st;
+    ASSERT_EQ(::stat((folder.path() + "/b.txt").c_str(), &st), 0);
+    EXPECT_EQ((st.st_mode & S_IWUSR) != 0, yes);
+    folder.Remove("b.txt");
+    folder.Remove("UnDoTovrin.udo");
+    folder.Remove("Old_UnDoTovrin.udo");
+  }
+}
+
+TEST_F(CliTest, IncrementedTimeStampsStartAtTheFirstFile) {
+  CreateAll({"a.txt", "b.txt", "c.txt"});
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};  // an even second
+  ::utimensat(AT_FDCWD, (folder.path() + "/a.txt").c_str(), times, 0);
+  ASSERT_EQ(Run({"--zeitstempel", "inkrement", "nummer"}).status, 0);
+  auto mtime = [&](const std::string& name) {
+    struct stat st;
+    ::stat((folder.path() + "/" + name).c_str(), &st);
+    return st.st_mtim.tv_sec;
+  };
+  // Two-second resolution: base, base + 1 s (stored as base), base + 2 s.
+  EXPECT_EQ(mtime("file01.txt"), 1700000000);
+  EXPECT_EQ(mtime("file02.txt"), 1700000000);
+  EXPECT_EQ(mtime("file03.txt"), 1700000002);
+}
+
+}  // namespace
+}  // namespace tovrin::test

@@ -1,0 +1,98 @@
+// The command line itself: wrong ones give status 2 and the short usage,
+// the help goes to stdout, a folder that cannot be opened stops with 1.
+#include "tests/cli/cli_fixture.h"
+
+namespace tovrin::test {
+namespace {
+
+const std::string kShortUsage =
+    "Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
+    "                  [--probe] BEFEHL [OPTIONEN] [DATEI ...]\n"
+    "Befehle: nummer, diverse, position, text, mp3, undo, udo-loeschen\n"
+    "Mehr mit: tovrin-cli --hilfe\n";
+
+struct UsageCase {
+  Names args;
+  std::string message;
+};
+
+std::ostream& operator<<(std::ostream& out, const UsageCase& c) {
+  return out << (c.args.empty() ? "(none)" : c.args.front());
+}
+
+class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsageTest, StatusTwoWithTheShortUsage) {
+  folder.Create("a.txt");
+  const CliResult result = Run(GetParam().args);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "tovrin-cli: " + GetParam().message + "\n" + kShortUsage);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(folder.Listing(), Names{"a.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wrong, CliUsageTest,
+    ::testing::Values(
+        UsageCase{{}, "Es fehlt der Befehl."},
+        UsageCase{{"umbenennen"}, "Unbekannter Befehl \u201Eumbenennen\u201C."},
+        UsageCase{{"--schnell", "nummer"}, "Unbekannte Option \u201E--schnell\u201C vor dem Befehl."},
+        UsageCase{{"nummer", "--suchen", "a"},
+                  "Unbekannte Option \u201E--suchen\u201C f\u00FCr nummer."},
+        UsageCase{{"nummer", "--stellen", "0"},
+                  "--stellen erwartet eine ganze Zahl von 1 bis 9, nicht \u201E0\u201C."},
+        UsageCase{{"nummer", "--schritt", "zehn"},
+                  "--schritt erwartet eine ganze Zahl von 1 bis 100, nicht \u201Ezehn\u201C."},
+        UsageCase{{"position", "--von", "1x"}, "--von erwartet eine ganze Zahl, nicht \u201E1x\u201C."},
+        UsageCase{{"mp3", "--stellen", "6"},
+                  "--stellen erwartet eine ganze Zahl von 1 bis 5, nicht \u201E6\u201C."},
+        UsageCase{{"nummer", "--stamm"}, "--stamm braucht einen Wert."},
+        UsageCase{{"--ja=1", "nummer"}, "--ja hat keinen Wert."},
+        UsageCase{{"--zeitstempel", "morgen", "nummer"},
+                  "--zeitstempel erwartet jetzt oder inkrement, nicht \u201Emorgen\u201C."},
+        UsageCase{{"text", "--ersetzen", "b"}, "text braucht --suchen."},
+        UsageCase{{"diverse", "--leer-zu-unterstrich", "--unterstrich-zu-leer"},
+                  "--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus."},
+        UsageCase{{"diverse", "--schreibweise", "fett"},
+                  "--schreibweise erwartet unveraendert, capitalize, gross oder klein, nicht "
+                  "\u201Efett\u201C."},
+        UsageCase{{"mp3", "--teile", "Interpret,Titel"},
+                  "--teile erwartet vier Teile mit Komma dazwischen, etwa "
+                  "Interpret,Nichts,Nummer,Titel."},
+        UsageCase{{"mp3", "--profil", "1", "--teile", "Interpret,Nichts,Nichts,Titel"},
+                  "--teile und --profil schlie\u00DFen sich aus."},
+        UsageCase{{"nummer", "../a.txt"},
+                  "\u201E../a.txt\u201C ist kein Dateiname im Ordner (ohne \u201E/\u201C)."},
+        UsageCase{{"undo", "a.txt"}, "Dieser Befehl nimmt keine Dateien."},
+        UsageCase{{"undo", "--probe"}, "--probe gibt es nur f\u00FCr die Umbenennungsbefehle."}));
+
+TEST_F(CliTest, HelpGoesToStdoutWithStatusZero) {
+  for (const Names& args : {Names{"--hilfe"}, Names{"nummer", "--stamm", "x", "--hilfe"}}) {
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("Aufruf: tovrin-cli [-C ORDNER]", 0), 0u);
+    EXPECT_NE(result.out.find("  udo-loeschen  die Datei UnDoTovrin.udo des Ordners l\u00F6schen\n"),
+              std::string::npos);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(CliTest, AFolderThatCannotBeOpenedStopsWithStatusOne) {
+  const std::string missing = folder.path() + "/fehlt";
+  for (const char* command : {"nummer", "undo", "udo-loeschen"}) {
+    const CliResult result = RunCli({"-C", missing, command});
+    EXPECT_EQ(result.status, 1) << command;
+    EXPECT_EQ(result.err, "Das Verzeichnis " + missing +
+                              " kann nicht ge\u00F6ffnet werden. No such file or directory\n");
+  }
+}
+
+TEST_F(CliTest, WithoutFolderOptionTheWorkingFolder) {
+  folder.Create("a.txt");  // the fixture made the folder the working folder
+  const CliResult result = RunCli({"nummer", "--", "a.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01.txt"}));
+}
+
+}  // namespace
+}  // namespace tovrin::test
