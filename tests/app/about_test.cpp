@@ -1,0 +1,134 @@
+// The "?" menu: About box, help page, homepage and mail; closing the window.
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/app/form_fixture.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+// Puts something named tovrin.htm beside the test program while it lives.
+class HelpBesideProgram {
+ public:
+  enum Kind { File, Folder };
+  explicit HelpBesideProgram(Kind kind)
+      : path_((QCoreApplication::applicationDirPath() + "/tovrin.htm").toStdString()), kind_(kind) {
+    if (kind == File) {
+      FILE* f = std::fopen(path_.c_str(), "w");
+      if (f) std::fclose(f);
+    } else {
+      ::mkdir(path_.c_str(), 0755);
+    }
+  }
+  ~HelpBesideProgram() { kind_ == File ? ::unlink(path_.c_str()) : ::rmdir(path_.c_str()); }
+  QString Path() const { return QString::fromStdString(path_); }
+
+ private:
+  std::string path_;
+  Kind kind_;
+};
+
+}  // namespace
+
+class AboutTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QVERIFY2(!QFileInfo::exists(QCoreApplication::applicationDirPath() + "/tovrin.htm"),
+             "a tovrin.htm beside the test program would hide the missing-help case");
+  }
+
+  void aboutTextOnFourPaddedLines() {
+    Form form;
+    form->ber1->trigger();
+    const Text expected = U"Programm: Dateien umbenennen...\nVersion:  V2.6 09/2009\nAutor:    " +
+                          FromUtf8(AuthorName) + U"\nKontakt:  " + FromUtf8(ContactMailAddress);
+    QCOMPARE(form.prompts.shown, (std::vector<Shown>{{Dialog::Message, expected}}));
+    QVERIFY(*AuthorName && *ContactMailAddress && *HomepageUrl);
+  }
+
+  // Guards against a double click on the left panel or the profiles box
+  // reaching the window too and opening the About box twice.
+  void doubleClicksOpenTheAboutBoxOnce() {
+    Form form;
+    QTest::mouseDClick(form->Panel1, Qt::LeftButton, {}, QPoint(5, form->Panel1->height() - 5));
+    QTest::mouseDClick(form->centralWidget(), Qt::LeftButton);
+    QCOMPARE(form.prompts.shown.size(), size_t{2});
+    QCOMPARE(form.prompts.shown[0], form.prompts.shown[1]);
+    form->Label5Click();
+    QTest::mouseDClick(form->GroupBox1, Qt::LeftButton, {}, QPoint(3, form->GroupBox1->height() - 3));
+    QVERIFY(form->GroupBox1->isHidden());
+    QCOMPARE(form.prompts.shown.size(), size_t{2});
+  }
+
+  void helpMissingOrAFolder_data() {
+    QTest::addColumn<bool>("asFolder");
+    QTest::newRow("missing") << false;
+    QTest::newRow("folder of that name") << true;
+  }
+  void helpMissingOrAFolder() {
+    QFETCH(bool, asFolder);
+    std::unique_ptr<HelpBesideProgram> folder;
+    if (asFolder) folder = std::make_unique<HelpBesideProgram>(HelpBesideProgram::Folder);
+    Form form;
+    form->Info2->trigger();
+    QCOMPARE(form.prompts.shown,
+             (std::vector<Shown>{{Dialog::Inform, U"Hilfedateien nicht installiert."}}));
+    QVERIFY(form.opened.empty());
+  }
+
+  void helpIsFoundBesideTheProgramFromAnotherFolder() {
+    const HelpBesideProgram help(HelpBesideProgram::File);
+    TempFolder elsewhere;  // the working folder while it lives
+    Form form;
+    form->Info2->trigger();
+    QVERIFY(form.prompts.shown.empty());
+    QCOMPARE(form.opened, (std::vector<QUrl>{QUrl::fromLocalFile(help.Path())}));
+  }
+
+  void homepageAndMail() {
+    Form form;
+    form->Homepage1->trigger();
+    form->EmailanAutor1->trigger();
+    QVERIFY(form.prompts.shown.empty());
+    QCOMPARE(form.opened.size(), size_t{2});
+    QCOMPARE(form.opened[0], QUrl(QString::fromUtf8(HomepageUrl)));
+    const QUrl& mail = form.opened[1];
+    QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(mail.path(), QString::fromUtf8(ContactMailAddress));
+    // The subject is held as typed: blanks and the "Ü" unencoded.
+    QCOMPARE(mail.query(QUrl::PrettyDecoded),
+             QString::fromUtf8("subject=Über Dateien umbenennen... V2.6 09/2009"));
+    QCOMPARE(mail.toString(), QString::fromUtf8("mailto:") + QString::fromUtf8(ContactMailAddress) +
+                                  QString::fromUtf8("?subject=Über Dateien umbenennen... V2.6 09/2009"));
+    // Handed on to the mail program, the URL is percent-encoded as a mailto link must be.
+    QVERIFY(mail.toEncoded().endsWith("?subject=%C3%9Cber%20Dateien%20umbenennen...%20V2.6%2009/2009"));
+  }
+
+  void closingEndsAtOnceAlsoAfterARun() {
+    for (int way = 0; way < 2; ++way) {
+      TempFolder folder;
+      folder.Create("a.txt");
+      Form form;
+      OpenFolder(*form.window, folder.path());
+      Select(*form.window, {"a.txt"});
+      form->BitBtn1->click();
+      QVERIFY(QFileInfo::exists(QString::fromStdString(folder.path() + "/UnDoTovrin.udo")));
+      QVERIFY(form->isVisible());
+      if (way == 0) {
+        form->Beenden1->trigger();
+      } else {
+        form->BitBtn2->click();
+      }
+      QVERIFY(!form->isVisible());
+      QVERIFY(form.prompts.shown.empty());
+    }
+  }
+};
+
+QTEST_MAIN(AboutTest)
+#include "about_test.moc"
