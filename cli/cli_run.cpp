@@ -246,9 +246,7 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
 bool HasRiskyExtension(const Text& name) {
   static const Text kRisky[] = {U".EXE", U".COM", U".DLL", U".DPR", U".CMD",
                                 U".PAS", U".DFM", U".DCU", U".BAT"};
-  const size_t dot = name.rfind(U'.');
-  if (dot == Text::npos || name.find_first_of(U"\\:", dot) != Text::npos) return false;
-  const Text extension = ToUpper(name.substr(dot)).substr(0, 4);
+  const Text extension = ToUpper(ExtensionOf(name)).substr(0, 4);
   return std::find(std::begin(kRisky), std::end(kRisky), extension) != std::end(kRisky);
 }
 

@@ -9,9 +9,10 @@
 
 namespace tovrin::cli {
 
-// The risky-extension test of the file list: the extension (from the last
-// dot, unless a "\" or ":" follows it), upper-cased and cut to four
-// characters, is one of .EXE .COM .DLL .DPR .CMD .PAS .DFM .DCU .BAT.
+// The risky-extension test of the file list, as a click in the window's list
+// makes it: the extension (from the last dot of the bare name), upper-cased
+// and cut to four characters, is one of .EXE .COM .DLL .DPR .CMD .PAS .DFM
+// .DCU .BAT.
 bool HasRiskyExtension(const Text& name);
 
 // The files a command works on: the named ones, or without names every file

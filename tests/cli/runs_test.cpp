@@ -2,6 +2,7 @@
 // file afterwards, the messages and the exit status.
 #include <algorithm>
 
+#include "cli/cli_run.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/id3_builder.h"
 
@@ -296,6 +297,15 @@ TEST_F(CliTest, IncrementedTimeStampsStartAtTheFirstFile) {
   EXPECT_EQ(mtime("file01.txt"), 1700000000);
   EXPECT_EQ(mtime("file02.txt"), 1700000000);
   EXPECT_EQ(mtime("file03.txt"), 1700000002);
+}
+
+TEST(RiskyExtension, ProgramAndSourceFilesAfterTheCutToFourCharacters) {
+  for (const char32_t* name : {U"setup.exe", U"tool.EXE1", U"run.Bat", U"x.dcu", U"a.bat~"}) {
+    EXPECT_TRUE(cli::HasRiskyExtension(name)) << Show(name);
+  }
+  for (const char32_t* name : {U"notes.exe.txt", U"archive.ex", U"README", U"exe"}) {
+    EXPECT_FALSE(cli::HasRiskyExtension(name)) << Show(name);
+  }
 }
 
 }  // namespace
