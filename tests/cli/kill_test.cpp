@@ -1,0 +1,153 @@
+// A numbering run killed with SIGKILL at chosen system calls, then undone:
+// every file must have its old name again, none missing, none extra.
+//
+// The kill is placed exactly by running tovrin-cli under ptrace and counting
+// its renameat2 and pwrite64 calls (the write-ahead journal's line is one
+// pwrite64 before each rename), so no test hook lives in the program itself.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/fakes.h"
+
+namespace tovrin::test {
+namespace {
+
+constexpr int kFiles = 2000;
+
+enum class At { Entry, Exit };
+
+struct KillPoint {
+  const char* name;
+  long syscall;  // the call counted
+  int count;     // killed at the count-th such call (from 1)
+  At at;
+  bool earlierJournal = false;  // the folder holds the journal of an earlier run
+};
+
+void PrintTo(const KillPoint& point, std::ostream* os) { *os << point.name; }
+
+// What happened to the traced run.
+enum class Outcome { Killed, FinishedFirst, NoTrace };
+
+// Runs tovrin-cli with args under ptrace and kills it at the point given.
+Outcome RunAndKill(const std::vector<std::string>& args, const KillPoint& point) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(TOVRIN_CLI_PATH));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(TOVRIN_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  // The first stop is the exec (or the child could not be traced at all).
+  if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return Outcome::NoTrace;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return Outcome::NoTrace;
+  }
+  ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
+           reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  int seen = 0;
+  long lastEntry = -1;
+  int signal = 0;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+    signal = 0;
+    if (::waitpid(child, &status, 0) != child) return Outcome::NoTrace;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return Outcome::FinishedFirst;
+    if (!WIFSTOPPED(status)) continue;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      signal = WSTOPSIG(status);  // a real signal: hand it on
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info) <= 0) {
+      continue;
+    }
+    bool kill = false;
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      lastEntry = static_cast<long>(info.entry.nr);
+      if (lastEntry == point.syscall) {
+        ++seen;
+        kill = point.at == At::Entry && seen == point.count;
+      }
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+      kill = point.at == At::Exit && lastEntry == point.syscall && seen == point.count;
+    }
+    if (kill) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return Outcome::Killed;
+    }
+  }
+}
+
+int RunCli(const std::vector<std::string>& args) {
+  std::string command = std::string("'") + TOVRIN_CLI_PATH + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " 2>/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class KilledRun : public ::testing::TestWithParam<KillPoint> {};
+
+TEST_P(KilledRun, UndoGivesEveryFileItsOldName) {
+  TempFolder folder;
+  std::vector<std::string> originals;
+  for (int i = 1; i <= kFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "img_%04d.jpg", i);
+    originals.push_back(name);
+    folder.Create(name, name);
+  }
+  if (GetParam().earlierJournal) folder.Create("UnDoTovrin.udo", "a.jpg\\b.jpg\r\n");
+
+  const Outcome outcome = RunAndKill({"-C", folder.path(), "nummer"}, GetParam());
+  if (outcome == Outcome::NoTrace) GTEST_SKIP() << "ptrace is not allowed here";
+  ASSERT_EQ(outcome, Outcome::Killed) << "the run ended before the kill point";
+  ASSERT_NE(folder.Listing(), originals) << "the kill came before any change";
+
+  EXPECT_EQ(RunCli({"-C", folder.path(), "undo"}), 0);
+  std::vector<std::string> expected = originals;
+  // The killed run's journal pushed the earlier one aside, as every run does.
+  if (GetParam().earlierJournal) expected.insert(expected.begin(), "Old_UnDoTovrin.udo");
+  EXPECT_EQ(folder.Listing(), expected);
+  if (GetParam().earlierJournal) {
+    EXPECT_EQ(folder.Read("Old_UnDoTovrin.udo"), "a.jpg\\b.jpg\r\n");
+  }
+  for (const std::string& name : originals) {
+    ASSERT_EQ(folder.Read(name), name) << "contents moved to another name";
+  }
+}
+
+// The run's calls, in order: per file one pwrite64 (its journal line) and one
+// renameat2; at the end the part file becomes the journal file.
+INSTANTIATE_TEST_SUITE_P(
+    Points, KilledRun,
+    ::testing::Values(
+        KillPoint{"FirstLineWrittenNotRenamed", SYS_renameat2, 1, At::Entry},
+        KillPoint{"FirstRenamed", SYS_renameat2, 1, At::Exit},
+        KillPoint{"MiddleLineWrittenNotRenamed", SYS_renameat2, kFiles / 2, At::Entry},
+        KillPoint{"MiddleRenamedLineOfNextNotWritten", SYS_pwrite64, kFiles / 2 + 1, At::Entry},
+        KillPoint{"MiddleRenamed", SYS_renameat2, kFiles / 2, At::Exit},
+        KillPoint{"MiddleRenamedAfterAnEarlierRun", SYS_renameat2, kFiles / 2, At::Exit, true},
+        KillPoint{"LastLineWrittenNotRenamed", SYS_renameat2, kFiles, At::Entry},
+        KillPoint{"LastRenamedJournalNotInPlace", SYS_renameat2, kFiles, At::Exit}),
+    [](const ::testing::TestParamInfo<KillPoint>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tovrin::test
