@@ -117,6 +117,21 @@ class GridDelegate : public QStyledItemDelegate {
   const bool& on_;
 };
 
+}  // namespace
+
+// One size for every item of the list view; the view asks the first item
+// only (uniform item sizes), so that size must fit all of them.
+class FixedSizeDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize size;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
+  }
+};
+
+namespace {
+
 void OpenWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 }  // namespace
@@ -465,6 +480,9 @@ ShellListView::ShellListView(QWidget* parent)
     addWidget(view);
   }
   connect(&model_, &FileListModel::RenameRefused, this, &ShellListView::RenameRefused);
+  connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { UpdateItemSize(); });
+  itemSize_ = new FixedSizeDelegate(list_);
+  list_->setItemDelegate(itemSize_);
   list_->setUniformItemSizes(true);
   list_->setLayoutMode(QListView::Batched);
   list_->setBatchSize(2000);
@@ -494,11 +512,51 @@ ShellListView::ShellListView(QWidget* parent)
   SetViewStyle(ViewStyle::List);
 }
 
-void ShellListView::SetFolder(const Text& folder) { model_.SetFolder(folder); }
+void ShellListView::SetFolder(const Text& folder) {
+  model_.SetFolder(folder);
+  UpdateItemSize();
+}
+
+void ShellListView::UpdateItemSize() {
+  const QFontMetrics metrics(list_->font());
+  const int line = metrics.height();
+  // Measure only the names with the most characters, not every name.
+  constexpr size_t kMeasured = 64;
+  std::vector<std::pair<size_t, int>> lengths;
+  lengths.reserve(static_cast<size_t>(Count()));
+  for (int row = 0; row < Count(); ++row) lengths.emplace_back(model_.Name(row).size(), row);
+  const size_t measured = std::min(kMeasured, lengths.size());
+  std::partial_sort(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(measured),
+                    lengths.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  int widest = 0;
+  for (size_t i = 0; i < measured; ++i) {
+    const QString name = model_.data(model_.index(lengths[i].second, 0), Qt::DisplayRole).toString();
+    widest = std::max(widest, metrics.horizontalAdvance(name));
+  }
+  const int icon = list_->iconSize().width();
+  switch (style_) {
+    case ViewStyle::LargeIcons: {
+      // Up to two lines of text under the icon.
+      const QSize size(std::clamp(widest + 8, 90, 120), icon + 2 * line + 12);
+      itemSize_->size = size;
+      list_->setGridSize(size + QSize(6, 6));
+      break;
+    }
+    case ViewStyle::SmallIcons:
+    case ViewStyle::List:
+      itemSize_->size = QSize(icon + std::min(widest, 480) + 16, std::max(icon, line) + 4);
+      list_->setGridSize(QSize());
+      break;
+    case ViewStyle::Details:
+      break;
+  }
+  list_->doItemsLayout();
+}
 
 void ShellListView::Refresh() {
   const int first = FirstSelected();
   model_.Reload();
+  UpdateItemSize();
   if (first >= 0 && first + 1 < Count()) SetSelected(first, true);
 }
 
@@ -551,7 +609,6 @@ void ShellListView::SetViewStyle(ViewStyle style) {
     case ViewStyle::LargeIcons:
       list_->setViewMode(QListView::IconMode);
       list_->setIconSize(QSize(32, 32));
-      list_->setGridSize(QSize(96, 64));
       list_->setWordWrap(true);
       list_->setFlow(QListView::LeftToRight);
       list_->setWrapping(true);
@@ -561,7 +618,7 @@ void ShellListView::SetViewStyle(ViewStyle style) {
     case ViewStyle::SmallIcons:
       list_->setViewMode(QListView::ListMode);
       list_->setIconSize(QSize(16, 16));
-      list_->setGridSize(QSize(160, 20));
+      list_->setWordWrap(false);
       list_->setFlow(QListView::LeftToRight);
       list_->setWrapping(true);
       setCurrentWidget(list_);
@@ -569,7 +626,7 @@ void ShellListView::SetViewStyle(ViewStyle style) {
     case ViewStyle::List:
       list_->setViewMode(QListView::ListMode);
       list_->setIconSize(QSize(16, 16));
-      list_->setGridSize(QSize());
+      list_->setWordWrap(false);
       list_->setFlow(QListView::TopToBottom);
       list_->setWrapping(true);
       setCurrentWidget(list_);
@@ -578,6 +635,7 @@ void ShellListView::SetViewStyle(ViewStyle style) {
       setCurrentWidget(details_);
       break;
   }
+  UpdateItemSize();
   ApplyGridLines();
 }
 

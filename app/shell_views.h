@@ -155,6 +155,9 @@ class ShellListView : public QStackedWidget {
 
  private:
   void ApplyGridLines();
+  // Gives every item of the icon and list styles the same size, wide enough
+  // for the longest names, so the view can lay out 100,000 items at once.
+  void UpdateItemSize();
   void ShowContextMenu(QAbstractItemView* view, const QPoint& position);
   QAbstractItemView* CurrentView() const;
 
@@ -163,6 +166,7 @@ class ShellListView : public QStackedWidget {
   QListView* list_;
   QTreeView* details_;
   ViewStyle style_ = ViewStyle::List;
+  class FixedSizeDelegate* itemSize_;
   bool gridLines_ = false;
 };
 
