@@ -215,6 +215,25 @@ class BrowserTest : public QObject {
     QVERIFY(!form->ShellListView1->GridLines());
   }
 
+  // Guards against uniform item sizes taken from the first, short name cutting the longer ones.
+  void everyStyleFitsTheLongestName() {
+    TempFolder folder;
+    folder.Create("a.txt");
+    const std::string longName = "Ein recht langer Dateiname mit vielen Worten.txt";
+    folder.Create(longName);
+    Form form;
+    OpenFolder(*form.window, folder.path());
+    QListView* view = form->ShellListView1->ListView();
+    const int needed = view->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+    for (QAction* style : {form->Liste1, form->KleineIcons1}) {
+      style->trigger();
+      const QModelIndex first = form->ShellListView1->Model().index(0, 0);
+      QStyleOptionViewItem option;
+      option.initFrom(view);
+      QVERIFY(view->itemDelegate()->sizeHint(option, first).width() > needed + view->iconSize().width());
+    }
+  }
+
   void detailsShowNameSizeTypeAndDate() {
     TempFolder folder;
     folder.Create("notes.txt", "12345");
