@@ -348,12 +348,12 @@ void TForm1::BuildPages() {
   Label20 = new QLabel(QStringLiteral("der Nummer:"), TabSheet5);
   Label20->move(4, 66);
   Label20->adjustSize();
-  SpinEdit5 = MakeSpin(TabSheet5, 80, 58, 36, 1, 5, 2);
+  SpinEdit5 = MakeSpin(TabSheet5, 86, 58, 34, 1, 5, 2);  // clear of the two-line label
   Label17 = MakeLabel(TabSheet5, "3:", comboX - 16, 56);
   ComboBox3 = MakeCombo(TabSheet5, comboX, 56, comboWidth);
   Hint(ComboBox3, "Dritter Teil des Dateinamens - üblicherweise die Tracknummer");
   Label14 = MakeLabel(TabSheet5, "Trennzeichen:", 4, 84);
-  Edit7 = MakeEdit(TabSheet5, 80, 84, 36);
+  Edit7 = MakeEdit(TabSheet5, 86, 84, 34);
   Edit7->setText(QStringLiteral(" - "));
   QFont courier(QStringLiteral("Courier New"), 9);
   courier.setStyleHint(QFont::TypeWriter);

@@ -6,21 +6,17 @@
 #include <QFileInfo>
 #include <QMimeData>
 
-#include <array>
 #include <unordered_set>
 
 #include "engine/error.h"
 #include "engine/fs.h"
+#include "rules/numbering.h"
 
 namespace tovrin {
 namespace {
 
-// Program and source files: a numbering run warns before it renames them.
-constexpr std::array<const char32_t*, 9> kRiskyExtensions = {
-    U".EXE", U".COM", U".DLL", U".DPR", U".CMD", U".PAS", U".DFM", U".DCU", U".BAT"};
-
 // The part of a path from its last "." on, when no "/" follows; else empty.
-Text ExtensionOf(const Text& path) {
+Text PathExtension(const Text& path) {
   const size_t dot = path.rfind(U'.');
   if (dot == Text::npos || path.find(U'/', dot) != Text::npos) return Text();
   return path.substr(dot);
@@ -67,12 +63,9 @@ void TForm1::ShellListView1Click() {
 
 void TForm1::CheckExt(int index) {
   if (index < 0 || index >= ShellListView1->Count()) return;
-  const Text extension = ToUpper(ExtensionOf(ShellListView1->Name(index))).substr(0, 4);
-  for (const char32_t* risky : kRiskyExtensions) {
-    if (extension == risky) {
-      state_.RiskyExtensionSelected = true;  // never cleared here
-      return;
-    }
+  // List names are bare, so the extension is the part from the last dot.
+  if (HasRiskyExtension(ShellListView1->Name(index))) {
+    state_.RiskyExtensionSelected = true;  // never cleared here
   }
 }
 
@@ -160,7 +153,7 @@ void TForm1::WMDropFiles(const QStringList& paths) {
       }
     }
     ShellTreeView1->repaint();
-    if (ToLower(ExtensionOf(last)) == U".mp3") SetActivePage(TabSheet5);
+    if (ToLower(PathExtension(last)) == U".mp3") SetActivePage(TabSheet5);
     const int count = ShellListView1->Count();
     for (int index = 0; index < count; ++index) {
       const Text& name = ShellListView1->Name(index);

@@ -243,13 +243,6 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
 
 }  // namespace
 
-bool HasRiskyExtension(const Text& name) {
-  static const Text kRisky[] = {U".EXE", U".COM", U".DLL", U".DPR", U".CMD",
-                                U".PAS", U".DFM", U".DCU", U".BAT"};
-  const Text extension = ToUpper(ExtensionOf(name)).substr(0, 4);
-  return std::find(std::begin(kRisky), std::end(kRisky), extension) != std::end(kRisky);
-}
-
 std::vector<Text> SelectFiles(const std::vector<Text>& named, const Text& folder) {
   std::vector<Text> names;
   if (named.empty()) {

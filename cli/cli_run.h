@@ -9,12 +9,6 @@
 
 namespace tovrin::cli {
 
-// The risky-extension test of the file list, as a click in the window's list
-// makes it: the extension (from the last dot of the bare name), upper-cased
-// and cut to four characters, is one of .EXE .COM .DLL .DPR .CMD .PAS .DFM
-// .DCU .BAT.
-bool HasRiskyExtension(const Text& name);
-
 // The files a command works on: the named ones, or without names every file
 // of the folder that the window's list shows, except the two journal files;
 // always in the list's natural order, each once.

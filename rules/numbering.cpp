@@ -1,5 +1,8 @@
 #include "rules/numbering.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tovrin {
 
 long long FirstNumber(long long start, long long step) { return start == 1 ? step : start; }
@@ -15,6 +18,13 @@ Text PadNumber(long long number, int digits) {
 Text ExtensionOf(const Text& name) {
   const size_t dot = name.rfind(U'.');
   return dot == Text::npos ? Text() : name.substr(dot);
+}
+
+bool HasRiskyExtension(const Text& name) {
+  static const Text kRisky[] = {U".EXE", U".COM", U".DLL", U".DPR", U".CMD",
+                                U".PAS", U".DFM", U".DCU", U".BAT"};
+  const Text extension = ToUpper(ExtensionOf(name)).substr(0, 4);
+  return std::find(std::begin(kRisky), std::end(kRisky), extension) != std::end(kRisky);
 }
 
 Text NumberedExtension(const Text& oldName, bool replaceExtension, const Text& replacement) {

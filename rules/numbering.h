@@ -16,6 +16,11 @@ Text PadNumber(long long number, int digits);
 // The part of a name from its last dot on, dot included; empty without a dot.
 Text ExtensionOf(const Text& name);
 
+// A program or source file, which a numbering run warns about: the extension,
+// upper-cased and cut to four characters, is one of .EXE .COM .DLL .DPR .CMD
+// .PAS .DFM .DCU .BAT (so tool.EXE1 counts, archive.ex does not).
+bool HasRiskyExtension(const Text& name);
+
 // The new extension: the old name's extension lower-cased, or replacement
 // when given; either cut to its first four characters.
 Text NumberedExtension(const Text& oldName, bool replaceExtension, const Text& replacement);

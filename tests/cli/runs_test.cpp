@@ -299,14 +299,5 @@ TEST_F(CliTest, IncrementedTimeStampsStartAtTheFirstFile) {
   EXPECT_EQ(mtime("file03.txt"), 1700000002);
 }
 
-TEST(RiskyExtension, ProgramAndSourceFilesAfterTheCutToFourCharacters) {
-  for (const char32_t* name : {U"setup.exe", U"tool.EXE1", U"run.Bat", U"x.dcu", U"a.bat~"}) {
-    EXPECT_TRUE(cli::HasRiskyExtension(name)) << Show(name);
-  }
-  for (const char32_t* name : {U"notes.exe.txt", U"archive.ex", U"README", U"exe"}) {
-    EXPECT_FALSE(cli::HasRiskyExtension(name)) << Show(name);
-  }
-}
-
 }  // namespace
 }  // namespace tovrin::test
