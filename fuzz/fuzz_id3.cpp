@@ -3,9 +3,6 @@
 // examined past them is a sanitizer finding), and from a real file, which
 // must give the same fields; the name parts made from them must be fit for
 // a file name.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -13,48 +10,22 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "tags/id3.h"
 #include "tags/tag_names.h"
 
 namespace {
 
-std::string g_folder;
-std::string g_file;
+fuzz::ScratchFile g_file;
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-void RemoveFolder() {
-  ::unlink(g_file.c_str());
-  ::rmdir(g_folder.c_str());
-}
-
-bool WriteFile(const uint8_t* data, size_t size) {
-  const int fd = ::open(g_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return done == size;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A memory file system when there is one: every input is written to disk.
-  std::string pattern = "/dev/shm/tovrin-fuzz-id3-XXXXXX";
-  if (!::mkdtemp(pattern.data())) {
-    pattern = "/tmp/tovrin-fuzz-id3-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-  }
-  g_folder = pattern;
-  g_file = g_folder + "/song.mp3";
-  std::atexit(RemoveFolder);
+  g_file.Create("id3", "song.mp3");  // every input is written to it
   return 0;
 }
 
@@ -92,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool utf16 = size >= 4 && data[0] == 0xFF && data[1] == 0xFE;
   Check(decoded.size() == (utf16 ? (size - 2) / 2 : size));
 
-  if (WriteFile(data, size)) Check(ReadTagFields(FromFsName(g_file)) == fields);
+  if (g_file.Write(data, size)) Check(ReadTagFields(FromFsName(g_file.path())) == fields);
   return 0;
 }

@@ -2,62 +2,33 @@
 // from outside: any bytes must read as lines without a fault, the lines must
 // survive being written and read again, and every line that splits must be
 // the journal line of its two names.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/journal.h"
+#include "fuzz/scratch_file.h"
 
 namespace {
 
-std::string g_folder;
-std::string g_file;
+fuzz::ScratchFile g_file;
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-void RemoveFolder() {
-  ::unlink(g_file.c_str());
-  ::rmdir(g_folder.c_str());
-}
-
-bool WriteFile(const void* data, size_t size) {
-  const int fd = ::open(g_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, static_cast<const char*>(data) + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return done == size;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A memory file system when there is one: every input is written to disk.
-  std::string pattern = "/dev/shm/tovrin-fuzz-journal-XXXXXX";
-  if (!::mkdtemp(pattern.data())) {
-    pattern = "/tmp/tovrin-fuzz-journal-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-  }
-  g_folder = pattern;
-  g_file = g_folder + "/UnDoTovrin.udo";
-  std::atexit(RemoveFolder);
+  g_file.Create("journal", "UnDoTovrin.udo");  // every input is written to it
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tovrin;
-  if (!WriteFile(data, size)) return 0;
-  const Text path = FromFsName(g_file);
+  if (!g_file.Write(data, size)) return 0;
+  const Text path = FromFsName(g_file.path());
   const std::vector<Text> lines = ReadJournalFile(path);
 
   for (const Text& line : lines) {
@@ -72,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string written = JournalBytes(lines);
-  if (WriteFile(written.data(), written.size())) Check(ReadJournalFile(path) == lines);
+  if (g_file.Write(written.data(), written.size())) Check(ReadJournalFile(path) == lines);
   return 0;
 }
