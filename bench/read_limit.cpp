@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,18 @@ int main(int argc, char** argv) {
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end());
-  std::vector<unsigned char> head(128 * 1024), tail(128);
+  // Aligned to 64 bytes: a buffer just past a page start (as malloc gives for
+  // 128 KiB) makes the kernel copy several times slower on some CPUs.
+  auto* head = static_cast<unsigned char*>(std::aligned_alloc(64, 128 * 1024));
+  unsigned char tail[128];
   unsigned long sum = 0;
   for (const std::string& name : names) {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st;
     if (::fstat(fd, &st) == 0 && st.st_size > 128) {
-      const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
-      const ssize_t m = ::pread(fd, tail.data(), tail.size(), st.st_size - 128);
+      const ssize_t n = ::pread(fd, head, 128 * 1024, 0);
+      const ssize_t m = ::pread(fd, tail, sizeof tail, st.st_size - 128);
       if (n > 0) sum += head[static_cast<size_t>(n) - 1];
       if (m > 0) sum += tail[static_cast<size_t>(m) - 1];
     }
