@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     }
     ::close(fd);
   }
+  std::free(head);
   std::printf("%zu files, %lu\n", names.size(), sum);
   return 0;
 }
