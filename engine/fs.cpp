@@ -71,13 +71,14 @@ bool RenameWithoutFlag(const std::string& from, const std::string& to, bool same
 bool RenameChecked(const Text& oldName, const Text& newName) {
   const std::string from = ToFsName(oldName);
   const std::string to = ToFsName(newName);
-  // The same file under another case of its name (case-insensitive file
-  // systems). Two hard links of one file under different names are not.
-  const bool sameFile = ToLower(oldName) == ToLower(newName) && SameFile(from, to);
   if (g_renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) {
     return true;
   }
   const int err = errno;
+  // The same file under another case of its name (case-insensitive file
+  // systems). Two hard links of one file under different names are not.
+  // Asked only now: a refused rename changed nothing.
+  const bool sameFile = ToLower(oldName) == ToLower(newName) && SameFile(from, to);
   if (err == EEXIST) return sameFile && ::rename(from.c_str(), to.c_str()) == 0;
   if (err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP) {
     if (!Exists(from)) return false;
@@ -137,6 +138,12 @@ bool FileExists(const Text& name) {
 bool IsReadOnly(const Text& name) {
   struct stat st;
   return ::stat(ToFsName(name).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+FileCheck CheckFile(const Text& name) {
+  struct stat st;
+  if (::stat(ToFsName(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FileCheck();
+  return FileCheck{true, (st.st_mode & S_IWUSR) == 0};
 }
 
 bool ClearReadOnly(const Text& name) {

@@ -36,6 +36,12 @@ bool DeleteFile(const Text& name);
 bool FileExists(const Text& name);
 // Read-only means: the owner's write permission is clear.
 bool IsReadOnly(const Text& name);
+// FileExists and IsReadOnly from one look at the file.
+struct FileCheck {
+  bool exists = false;
+  bool readOnly = false;
+};
+FileCheck CheckFile(const Text& name);
 // Sets the owner's write permission and keeps every other mode bit.
 bool ClearReadOnly(const Text& name);
 

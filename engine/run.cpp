@@ -26,16 +26,18 @@ void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
   }
   if (recordJournal && !CanJournal(newName, oldName)) throw TovrinError(kRenameFailed);
   const bool writeAhead = recordJournal && ctx.journalFileOn;
+  Text line;
+  if (recordJournal) line = JournalLine(newName, oldName);
   if (writeAhead) {
     if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
-    ctx.journalPart->Append(JournalLine(newName, oldName));
+    ctx.journalPart->Append(line);
   }
   if (!RenameFile(oldName, newName)) {
     if (writeAhead) ctx.journalPart->TakeBack();
     throw TovrinError(kRenameFailed);
   }
   ctx.status.SetName(newName);
-  if (recordJournal) ctx.state.UndoJournal.push_back(JournalLine(newName, oldName));
+  if (recordJournal) ctx.state.UndoJournal.push_back(std::move(line));
 }
 
 void StampByRunCount(RunContext& ctx, const Text& name, long long n) {

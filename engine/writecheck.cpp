@@ -9,8 +9,10 @@ Text MissingFileMessage(const Text& name) {
 }
 
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts) {
-  if (FileExists(name)) {
-    if (IsReadOnly(name)) {
+  // One stat per file: on a memory file system it costs as much as the rename.
+  const FileCheck file = CheckFile(name);
+  if (file.exists) {
+    if (file.readOnly) {
       if (!state.ReadOnlyQuestionAsked) {
         if (prompts.Confirm(kReadOnlyQuestion)) state.ClearReadOnlyForAll = true;
         state.ReadOnlyQuestionAsked = true;

@@ -148,11 +148,15 @@ TagFields ReadTagFields(const Text& fileName) {
   if (::fstat(fd, &st) != 0 || st.st_size <= static_cast<off_t>(kId3v1Size)) return TagFields();
   const auto size = static_cast<std::int64_t>(st.st_size);
 
-  std::string head(static_cast<std::size_t>(std::min<std::int64_t>(size, kTagReadSize)), '\0');
-  head.resize(ReadOnce(fd, head.data(), head.size(), 0));
-  std::string tail(kId3v1Size, '\0');
-  tail.resize(ReadOnce(fd, tail.data(), tail.size(), size - static_cast<std::int64_t>(kId3v1Size)));
-  return ParseTagFields(head, tail);
+  // One buffer for every file, aligned: zero-filling 128 KiB per file cost
+  // more than parsing, and the kernel copies slower into a misaligned one.
+  alignas(4096) static thread_local char head[kTagReadSize];
+  char tail[kId3v1Size];
+  const std::size_t headSize =
+      ReadOnce(fd, head, static_cast<std::size_t>(std::min<std::int64_t>(size, kTagReadSize)), 0);
+  const std::size_t tailSize =
+      ReadOnce(fd, tail, kId3v1Size, size - static_cast<std::int64_t>(kId3v1Size));
+  return ParseTagFields(std::string_view(head, headSize), std::string_view(tail, tailSize));
 }
 
 namespace testing {
