@@ -3,7 +3,6 @@
 // of the bytes so the reads cannot be left out.
 //
 //   read_limit DIR
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,19 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "mp3_names.h"
+
 int main(int argc, char** argv) {
-  if (argc != 2 || ::chdir(argv[1]) != 0) {
-    std::fprintf(stderr, "usage: read_limit DIR\n");
-    return 2;
-  }
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(".");
-  while (dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0) names.push_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = Mp3NamesOrExit(argc, argv, "read_limit");
   // Aligned to 64 bytes: a buffer just past a page start (as malloc gives for
   // 128 KiB) makes the kernel copy several times slower on some CPUs.
   auto* head = static_cast<unsigned char*>(std::aligned_alloc(64, 128 * 1024));

@@ -3,7 +3,6 @@
 // per file, like a probe run.
 //
 //   taglib_fields DIR
-#include <dirent.h>
 #include <unistd.h>
 
 #include <taglib/fileref.h>
@@ -14,19 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "mp3_names.h"
+
 int main(int argc, char** argv) {
-  if (argc != 2 || ::chdir(argv[1]) != 0) {
-    std::fprintf(stderr, "usage: taglib_fields DIR\n");
-    return 2;
-  }
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(".");
-  while (dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0) names.push_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = Mp3NamesOrExit(argc, argv, "taglib_fields");
   for (const std::string& name : names) {
     const TagLib::FileRef file(name.c_str(), false);
     if (file.isNull() || !file.tag()) continue;
