@@ -74,9 +74,14 @@ Outcome RunAndKill(const std::vector<std::string>& args, const KillPoint& point)
       continue;
     }
     __ptrace_syscall_info info{};
-    if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info) <= 0) {
-      continue;
+    const long got =
+        ::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info);
+    if (got < 0) {  // a kernel older than 5.3 cannot say which call stopped
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return Outcome::NoTrace;
     }
+    if (got == 0) continue;
     bool kill = false;
     if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
       lastEntry = static_cast<long>(info.entry.nr);
