@@ -653,6 +653,12 @@ bool TForm1::event(QEvent* event) {
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
   QMainWindow::mouseDoubleClickEvent(event);
+  // The status bar and the menu bar are no part of the window's surface,
+  // though they pass on the double clicks they do not use.
+  const QWidget* under = childAt(event->position().toPoint());
+  for (const QWidget* bar : {static_cast<QWidget*>(StatusBar1), static_cast<QWidget*>(menuBar())}) {
+    if (under && (under == bar || bar->isAncestorOf(under))) return;
+  }
   FormDblClick();
 }
 

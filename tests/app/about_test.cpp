@@ -1,4 +1,5 @@
 // The "?" menu: About box, help page, homepage and mail; closing the window.
+#include <QMenuBar>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -63,6 +64,16 @@ class AboutTest : public QObject {
     QTest::mouseDClick(form->GroupBox1, Qt::LeftButton, {}, QPoint(3, form->GroupBox1->height() - 3));
     QVERIFY(form->GroupBox1->isHidden());
     QCOMPARE(form.prompts.shown.size(), size_t{2});
+  }
+
+  // Guards against the status bar and the menu bar passing their double
+  // clicks on to the window's About box.
+  void barsAreNoPartOfTheWindowSurface() {
+    Form form;
+    QTest::mouseDClick(form->StatusBar1, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(form->menuBar(), Qt::LeftButton, {},
+                       QPoint(form->menuBar()->width() - 5, 5));
+    QVERIFY(form.prompts.shown.empty());
   }
 
   void helpMissingOrAFolder_data() {
