@@ -261,12 +261,15 @@ TEST_F(TagFile, ReadsExactlyTheStartAndTheLast128BytesThenCloses) {
 }
 
 TEST_F(TagFile, AFileThatCannotBeOpenedRaisesWithItsFullPath) {
-  try {
-    ReadTagFields(U"gone.mp3");
-    FAIL() << "no error";
-  } catch (const TovrinError& e) {
-    EXPECT_EQ(e.message(), U"Datei " + folder.text() +
-                               U"/gone.mp3 kann nicht geöffnet werden. No such file or directory");
+  // "100%s.mp3": the path's own "%s" once took the place of the system's reason.
+  for (const Text name : {U"gone.mp3", U"100%s.mp3"}) {
+    try {
+      ReadTagFields(name);
+      FAIL() << "no error";
+    } catch (const TovrinError& e) {
+      EXPECT_EQ(e.message(), U"Datei " + folder.text() + U"/" + name +
+                                 U" kann nicht geöffnet werden. No such file or directory");
+    }
   }
 }
 
