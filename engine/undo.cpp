@@ -48,13 +48,15 @@ void Replay(RunContext& ctx) {
 void UndoLastRun(RunContext& ctx, const Text& folder) {
   ctx.status.SetCount(Text());
   SetCurrentDirectory(folder);
-  RecoverInterruptedRun();
 
   auto close = [&] {
     ctx.state.UndoJournal.clear();
     if (ctx.refreshList) ctx.refreshList();
   };
   try {
+    // Inside the guard: a record that cannot be moved into place is a
+    // journal that cannot be read, and the closing steps still run.
+    RecoverInterruptedRun();
     Replay(ctx);
   } catch (...) {
     close();

@@ -194,6 +194,19 @@ TEST_F(UndoTest, UnreadableJournalRunsTheClosingSteps) {
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "o"}));
 }
 
+TEST_F(UndoTest, RecordOfAKilledRunThatCannotBeMovedRunsTheClosingSteps) {
+  // The failed recovery of a killed run's record once skipped the closing steps.
+  CreateAll({"file01", "n"});
+  folder.Create(".UnDoTovrin.udo.part", "file01\\a\r\n");
+  ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
+  state.UndoJournal = {U"n\\o"};
+  EXPECT_EQ(ErrorOf([&] { Undo(); }),
+            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
+  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "UnDoTovrin.udo", "file01", "n"}));
+}
+
 TEST_F(UndoTest, DeleteJournalFileLeavesTheRestAlone) {
   state.UndoJournal = {U"a\\b"};
   DeleteJournalFile(ctx);  // no journal file: nothing happens, no message
