@@ -155,6 +155,8 @@ void TForm1::BuildWindow() {
   column->setSpacing(0);
   Panel2 = new QFrame(Panel1);
   Panel2->setFixedHeight(kPageHeight + 50);
+  // Only the bare left panel opens the About box, not the pages and buttons on it.
+  Panel2->setAttribute(Qt::WA_NoMousePropagation);
   column->addWidget(Panel2);
   ShellTreeView1 = new ShellTreeView(Panel1);
   SetBackground(ShellTreeView1, kCream);

@@ -76,6 +76,24 @@ class AboutTest : public QObject {
     QVERIFY(form.prompts.shown.empty());
   }
 
+  // Guards against the pages, their labels and the panels around the
+  // buttons passing their double clicks on to the About box.
+  void controlsOnTheLeftPanelKeepTheirDoubleClicks() {
+    Form form;
+    struct Spot { QWidget* widget; QPoint at; };
+    const Spot spots[] = {
+        {form->TabSheet1, QPoint(form->TabSheet1->width() - 3, form->TabSheet1->height() - 3)},
+        {form->Label1, QPoint(3, 3)},
+        {form->Panel2, QPoint(form->Panel2->width() - 2, 2)},
+        {form->Panel3, QPoint(2, 2)},
+    };
+    for (const Spot& spot : spots) {
+      QCOMPARE(spot.widget->childAt(spot.at), nullptr);
+      QTest::mouseDClick(spot.widget, Qt::LeftButton, {}, spot.at);
+      QVERIFY2(form.prompts.shown.empty(), qPrintable(spot.widget->metaObject()->className()));
+    }
+  }
+
   void helpMissingOrAFolder_data() {
     QTest::addColumn<bool>("asFolder");
     QTest::newRow("missing") << false;
