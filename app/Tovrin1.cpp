@@ -602,8 +602,9 @@ void TForm1::ApplySwitches(const QString& letters) {
 
 void TForm1::ApplyPathArgument(const QString& argument) {
   // Any failure ends the handling of this argument silently.
-  const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(argument));
-  const QString folder = QFileInfo(absolute).path();
+  // The path without its last component, so "music/" names music itself.
+  const QString absolute = QDir::current().absoluteFilePath(argument);
+  const QString folder = QDir::cleanPath(absolute.left(absolute.lastIndexOf(QLatin1Char('/')) + 1));
   if (!ShellTreeView1->SetPath(FromQ(folder))) return;
   ShellTreeView1->repaint();
   raise();

@@ -81,6 +81,15 @@ class StartupTest : public QObject {
     QCOMPARE(form->Edit4->text(), QStringLiteral("a.txt"));
   }
 
+  // Guards against a path with a trailing "/" opening the folder above the named one.
+  void pathWithATrailingSlashOpensThatFolder() {
+    TempFolder folder;
+    folder.Create("a.txt");
+    Form form({QString::fromStdString(folder.path() + "/")});
+    QCOMPARE(form->ShellTreeView1->Path(), folder.text());
+    QCOMPARE(form->Edit4->text(), QStringLiteral("a.txt"));
+  }
+
   void missingFolderIsIgnoredAndTheLastPathWins() {
     TempFolder first;
     first.Create("one.jpg");
