@@ -370,7 +370,11 @@ void TForm1::BuildPages() {
                          "Teile des Dateinamens an fester Position ersetzen",
                          "Textteile in den Dateinamen suchen und ersetzen",
                          "Dateinamen aus MP3-Tag zusammenbauen"};
-  for (int i = 0; i < 5; ++i) PageControl1->setTabToolTip(i, QString::fromUtf8(hints[i]));
+  // Under the mouse the page's hint shows on its bare surface and on the controls without one.
+  for (int i = 0; i < 5; ++i) {
+    PageControl1->setTabToolTip(i, QString::fromUtf8(hints[i]));
+    Hint(PageControl1->widget(i), hints[i]);
+  }
 }
 
 void TForm1::BuildMenu() {

@@ -49,6 +49,35 @@ class PagesTest : public QObject {
     QVERIFY(form->UnDo1->isEnabled());
   }
 
+  // Guards against the pages having no hint of their own under the mouse.
+  void hoveringShowsTheHintInPanel0() {
+    Form form;
+    struct Hover { QWidget* TForm1::*page; QWidget* (*control)(TForm1&); QString hint; };
+    const Hover hovers[] = {
+        {&TForm1::TabSheet1, [](TForm1& f) -> QWidget* { return f.TabSheet1; }, "Dateien durchnummerieren"},
+        {&TForm1::TabSheet1, [](TForm1& f) -> QWidget* { return f.Edit1; },
+         "Dateinamensstamm wird mit laufender Nummer ergänzt"},
+        {&TForm1::TabSheet2, [](TForm1& f) -> QWidget* { return f.TabSheet2; },
+         "Platzhalter %20 durch Leerzeichen ersetzen"},
+        {&TForm1::TabSheet3, [](TForm1& f) -> QWidget* { return f.TabSheet3; },
+         "Teile des Dateinamens an fester Position ersetzen"},
+        {&TForm1::TabSheet4, [](TForm1& f) -> QWidget* { return f.TabSheet4; },
+         "Textteile in den Dateinamen suchen und ersetzen"},
+        {&TForm1::TabSheet5, [](TForm1& f) -> QWidget* { return f.TabSheet5; },
+         "Dateinamen aus MP3-Tag zusammenbauen"},
+        {&TForm1::TabSheet5, [](TForm1& f) -> QWidget* { return f.PageControl1->tabBar(); },
+         "Funktion wählen"},
+    };
+    for (const Hover& h : hovers) {
+      form->PageControl1->setCurrentWidget(form.window.get()->*h.page);
+      form->Panel(0)->setText(QStringLiteral("stale"));
+      QWidget* control = h.control(*form.window);
+      QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)));
+      QApplication::sendEvent(control, &enter);
+      QCOMPARE(Panel(*form.window, 0), h.hint);
+    }
+  }
+
   void diverseThenNummerKeepsTheRedPanelUntilTheJournalOptionIsSwitched() {
     Form form;
     form->PageControl1->setCurrentWidget(form->TabSheet2);
