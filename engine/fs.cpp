@@ -39,10 +39,27 @@ bool IsReservedDeviceName(const Text& name) {
   return false;
 }
 
+// The current folder holds an entry spelled exactly so.
+bool ListsExactly(const std::string& name) {
+  DIR* dir = ::opendir(".");
+  if (!dir) return true;  // when in doubt, the name is taken
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (name == entry->d_name) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+// b reaches the file a only through the file system's case folding: the same
+// file, and no entry of its own (a hard link spelled b is another name).
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && !ListsExactly(b);
 }
 
 bool Exists(const std::string& path) {
@@ -76,7 +93,8 @@ bool RenameChecked(const Text& oldName, const Text& newName) {
   }
   const int err = errno;
   // The same file under another case of its name (case-insensitive file
-  // systems). Two hard links of one file under different names are not.
+  // systems). Two hard links of one file under different names are not, also
+  // when the names differ only in case.
   // Asked only now: a refused rename changed nothing.
   const bool sameFile = ToLower(oldName) == ToLower(newName) && SameFile(from, to);
   if (err == EEXIST) return sameFile && ::rename(from.c_str(), to.c_str()) == 0;

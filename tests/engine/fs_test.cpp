@@ -144,6 +144,28 @@ TEST_F(RenameTest, FallbacksRenameButNeverOverwrite) {
   }
 }
 
+// Hard links whose names differ only in case are still two names: the rename
+// once took the taken target for the file's own name in another case and
+// reported a rename that never happened.
+TEST_F(RenameTest, HardLinkUnderTheNewNameInAnotherCaseIsNotTheSameName) {
+  const struct {
+    const char* path;
+    testing::Renameat2Fn renameat2;
+    testing::LinkFn link;
+  } cases[] = {{"no-replace flag", nullptr, nullptr},
+               {"link and unlink", NoFlagSupport, nullptr},
+               {"check and rename", NoFlagSupport, NoLinks}};
+  folder.Create("a.jpg");
+  ASSERT_EQ(::link("a.jpg", "A.jpg"), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::SetRenameCalls(c.renameat2, c.link);
+    EXPECT_FALSE(RenameFile(U"a.jpg", U"A.jpg"));
+    EXPECT_FALSE(RenameFileToBareName(U"A.jpg", U"a.jpg"));
+    EXPECT_EQ(folder.Listing(), (Names{"A.jpg", "a.jpg"}));
+  }
+}
+
 TEST(FileAttributes, ReadOnlyExistsDelete) {
   test::TempFolder folder;
   folder.Create("f");
