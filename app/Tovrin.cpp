@@ -6,8 +6,7 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("tovrin"));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(tovrin::kApplicationTitle));
+  tovrin::SetUpApplication();
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   tovrin::QtPrompts prompts;

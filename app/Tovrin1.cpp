@@ -124,6 +124,12 @@ long long SpinValue(const QSpinBox* spin) {
   return ok ? value : spin->minimum();
 }
 
+void SetUpApplication() {
+  // The title kApplicationTitle goes into the captions by hand: as a display
+  // name the window system would append it to every caption.
+  QApplication::setApplicationName(QStringLiteral("tovrin"));
+}
+
 TForm1::TForm1(Prompts& prompts, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts) {
   openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };

@@ -281,6 +281,9 @@ class TForm1 : public QMainWindow, private StatusSink {
   QLabel* panels_[4];
 };
 
+// Names the application; main() calls it before the window is built.
+void SetUpApplication();
+
 // Settings of the build: the CMake cache variables TOVRIN_AUTHOR_NAME,
 // TOVRIN_CONTACT_MAIL and TOVRIN_HOMEPAGE_URL.
 extern const char* const AuthorName;

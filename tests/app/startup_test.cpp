@@ -37,6 +37,16 @@ class StartupTest : public QObject {
     QCOMPARE(form->SpinEdit5->value(), 2);
   }
 
+  // Guards against the window system showing the captions with the title
+  // appended ("... V2.6 09/2009 — Dateien umbenennen...", "Bestätigen — ..."):
+  // X11 and Wayland append an application display name of its own to every
+  // caption that does not end with it.
+  void captionsAreShownAsTheyStand() {
+    SetUpApplication();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("tovrin"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  }
+
   void switches_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("journalFile");
