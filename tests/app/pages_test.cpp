@@ -1,4 +1,5 @@
 // Page changes by tab and menu, and the controls that drive each page's preview.
+#include <QMenuBar>
 #include <QtTest>
 
 #include <functional>
@@ -75,6 +76,24 @@ class PagesTest : public QObject {
       QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)));
       QApplication::sendEvent(control, &enter);
       QCOMPARE(Panel(*form.window, 0), h.hint);
+    }
+  }
+
+  void menuHintsShowInPanel0() {
+    Form form;
+    form->show();
+    QMenu* menu = form->Optionen1;
+    form->menuBar()->setActiveAction(menu->menuAction());
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    struct Item { QAction* action; QString hint; };
+    const Item items[] = {
+        {form->UnDoDatei1, QString::fromUtf8("UnDo kann auch ohne Datei, aber nur zur Laufzeit, ausgeführt werden")},
+        {form->TimeA, QString::fromUtf8("Zeitstempel der Datei wird mit aktueller Systemzeit überschrieben")},
+        {form->TimeT, QString::fromUtf8("Zeitstempel der Datei wird beginnend mit erster datei um eine Sekunde inkrementiert")},
+    };
+    for (const Item& item : items) {
+      QTest::mouseMove(menu, menu->actionGeometry(item.action).center());
+      QTRY_COMPARE(Panel(*form.window, 0), item.hint);
     }
   }
 
