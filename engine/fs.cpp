@@ -167,8 +167,10 @@ FileCheck CheckFile(const Text& name) {
 bool ClearReadOnly(const Text& name) {
   const std::string path = ToFsName(name);
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+  // A link is not followed: a journal file of a foreign folder could point
+  // anywhere. A rename on Linux never needs the write permission anyway.
+  if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+  return ::fchmodat(AT_FDCWD, path.c_str(), (st.st_mode & 07777) | S_IWUSR, 0) == 0;
 }
 
 void SetCurrentDirectory(const Text& path) {

@@ -42,7 +42,8 @@ struct FileCheck {
   bool readOnly = false;
 };
 FileCheck CheckFile(const Text& name);
-// Sets the owner's write permission and keeps every other mode bit.
+// Sets the owner's write permission and keeps every other mode bit; a
+// symbolic link and what it points to are left alone.
 bool ClearReadOnly(const Text& name);
 
 // Makes the folder the current folder; raises the I/O error when it cannot.

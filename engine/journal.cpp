@@ -96,8 +96,15 @@ bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
 }
 
 std::vector<Text> ReadJournalFile(const Text& fileName) {
-  std::FILE* file = std::fopen(ToFsName(fileName).c_str(), "rb");
-  if (!file) throw IoError(U"Datei %s kann nicht geöffnet werden. %s", fileName, errno);
+  // O_NONBLOCK: a pipe under the journal's name reads as empty instead of
+  // waiting for a writer forever. Regular files ignore the flag.
+  const int fd = ::open(ToFsName(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  if (!file) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    throw IoError(U"Datei %s kann nicht geöffnet werden. %s", fileName, err);
+  }
   std::string bytes;
   char buffer[65536];
   size_t n;

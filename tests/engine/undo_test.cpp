@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/fs.h"
 #include "engine/journal.h"
@@ -162,6 +163,24 @@ TEST_F(UndoTest, HostileLinesRenameNothingOutsideTheFolder) {
   Names inRun;
   for (const Text& n : ListFiles(folder.text() + U"/run")) inRun.push_back(ToFsName(n));
   EXPECT_EQ(inRun, (Names{"a", "b", "restored", "UnDoTovrin.udo"}));
+}
+
+TEST_F(UndoTest, APipeOrALinkAsTheJournalHangsNothingAndChangesNothingOutside) {
+  // A pipe named like the journal once made the undo wait for a writer.
+  ASSERT_EQ(::mkfifo("UnDoTovrin.udo", 0644), 0);
+  ::alarm(10);  // a blocked reader ends the test program instead of hanging
+  Undo();
+  ::alarm(0);
+  EXPECT_EQ(status.count, U"0");
+  ::unlink("UnDoTovrin.udo");
+  // A read-only journal that is a link: the target's permissions stay.
+  folder.Create("target", "a\\b\r\n");
+  ASSERT_EQ(::chmod("target", 0444), 0);
+  ASSERT_EQ(::symlink("target", "UnDoTovrin.udo"), 0);
+  Undo();
+  struct stat st {};
+  ASSERT_EQ(::stat("target", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 // Names that this program would not give (":", a last dot, a device name)
