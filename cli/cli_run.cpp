@@ -102,16 +102,19 @@ class ConsolePrompts : public Prompts {
 class Probe {
  public:
   void Rename(const Text& oldName, const Text& newName, bool recordJournal) {
-    Entry entry{newName, Refusal(oldName, newName, recordJournal)};
+    // The run ends at the first refused name; the probe goes on to mark the
+    // names after it, but counts them as not reached.
+    Entry entry{newName, Refusal(oldName, newName, recordJournal), AnyRefused()};
     if (entry.refusal.empty()) {
-      ++renamed_;
+      if (!entry.unreached) ++renamed_;
       if (oldName != newName) {
         gone_.insert(oldName);
         given_.erase(oldName);
         given_[newName] = oldName;
       }
-    } else if (firstRefused_.empty()) {
-      firstRefused_ = oldName;
+    } else {
+      ++refused_;
+      if (firstRefused_.empty()) firstRefused_ = oldName;
     }
     entries_[oldName] = std::move(entry);
   }
@@ -125,13 +128,17 @@ class Probe {
         continue;
       }
       out << name << " \u2192 " << found->second.newName;
-      if (!found->second.refusal.empty()) out << "  [abgelehnt: " << found->second.refusal << "]";
+      if (!found->second.refusal.empty()) {
+        out << "  [abgelehnt: " << found->second.refusal << "]";
+      } else if (found->second.unreached) {
+        out << "  (nicht erreicht)";
+      }
       out << "\n";
     }
   }
 
   void Summary(std::ostream& err) const {
-    const size_t refused = entries_.size() - renamed_;
+    const size_t refused = refused_;
     err << "Probe: " << renamed_ << (renamed_ == 1 ? " Datei w\u00FCrde" : " Dateien w\u00FCrden")
         << " umbenannt, " << refused << (refused == 1 ? " Name" : " Namen")
         << " abgelehnt. Nichts wurde ge\u00E4ndert.\n";
@@ -146,6 +153,7 @@ class Probe {
   struct Entry {
     Text newName;
     Text refusal;
+    bool unreached = false;  // after the name the run would end at
   };
 
   // Why the rename would be refused, in the order in which the run finds it;
@@ -170,7 +178,8 @@ class Probe {
   std::map<Text, Entry> entries_;
   std::set<Text> gone_;
   std::map<Text, Text> given_;  // new name -> old name
-  size_t renamed_ = 0;
+  size_t renamed_ = 0;  // before the run's end
+  size_t refused_ = 0;
   Text firstRefused_;
 };
 

@@ -317,7 +317,9 @@ Optionen (vor oder nach dem Befehl):
   --ja                      Rückfragen mit "Ja" beantworten (sonst "Nein"): den
                             Schreibschutz entfernen, Programmdateien doch umbenennen
   --probe                   nichts ändern, nur für jede gewählte Datei den alten und
-                            den neuen Namen zeigen; abgelehnte Namen sind markiert
+                            den neuen Namen zeigen; abgelehnte Namen sind markiert,
+                            ebenso die Dateien, die der Lauf nach dem ersten
+                            abgelehnten Namen nicht mehr erreicht
   --hilfe                   diese Hilfe
 
 Befehle und ihre Optionen (Vorgaben wie im Fenster):

@@ -1,5 +1,7 @@
 // --probe: the list of old and new names, the refused ones marked, and a
 // folder left exactly as it was.
+#include <algorithm>
+
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/id3_builder.h"
 
@@ -54,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a.txt", "b.txt", "c.txt", "file03.txt"}, {"nummer"},
                   "a.txt \u2192 file01.txt\nb.txt \u2192 file02.txt\n"
                   "c.txt \u2192 file03.txt  [abgelehnt: existiert schon]\n"
-                  "file03.txt \u2192 file04.txt\n",
-                  Summary(3, 1, "c.txt"), 1},
+                  "file03.txt \u2192 file04.txt  (nicht erreicht)\n",
+                  Summary(2, 1, "c.txt"), 1},
         ProbeCase{"a name that an earlier file of the run gave away is free",
                   {"file02.jpg", "file03.jpg"}, {"nummer"},
                   "file02.jpg \u2192 file01.jpg\nfile03.jpg \u2192 file02.jpg\n", Summary(2, 0)},
@@ -82,6 +84,58 @@ INSTANTIATE_TEST_SUITE_P(
                   "\u2192 Nein (ohne --ja)\n" +
                       Summary(0, 0),
                   1}));
+
+struct PredictCase {
+  const char* label;
+  Names files;
+  Names args;
+};
+
+std::ostream& operator<<(std::ostream& out, const PredictCase& c) { return out << c.label; }
+
+class CliProbePredictsTest : public CliTest, public ::testing::WithParamInterface<PredictCase> {};
+
+// Regression: after a refused name the probe counted and showed the later
+// files as renamed, though the run ends at the refused one.
+TEST_P(CliProbePredictsTest, TheRunRenamesExactlyTheUnmarkedLines) {
+  const PredictCase& c = GetParam();
+  CreateAll(c.files);
+  Names probed = c.args;
+  probed.insert(probed.begin(), "--probe");
+  const CliResult probe = Run(probed);
+  std::map<std::string, std::string> renames;
+  std::istringstream lines(probe.out);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t arrow = line.find(" \u2192 ");
+    if (arrow == std::string::npos || line.find("  [") != std::string::npos ||
+        line.find("  (") != std::string::npos) {
+      continue;
+    }
+    renames[line.substr(0, arrow)] = line.substr(arrow + std::string(" \u2192 ").size());
+  }
+  Names expected;
+  for (const std::string& name : c.files) {
+    expected.push_back(renames.contains(name) ? renames[name] : name);
+  }
+  expected.push_back("UnDoTovrin.udo");
+  std::sort(expected.begin(), expected.end());
+
+  const CliResult run = Run(c.args);
+  EXPECT_EQ(run.status, probe.status);
+  EXPECT_EQ(folder.Listing(), expected) << probe.out;
+  const size_t count = probe.err.find(renames.size() == 1 ? " Datei w" : " Dateien w");
+  EXPECT_EQ(probe.err.substr(0, count), "Probe: " + std::to_string(renames.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CliProbePredictsTest,
+    ::testing::Values(
+        PredictCase{"every name free", {"a.txt", "b.txt"}, {"nummer"}},
+        PredictCase{"a name that exists already",
+                    {"a.txt", "b.txt", "c.txt", "file03.txt", "x.txt"}, {"nummer"}},
+        PredictCase{"two files, one new name, files after them",
+                    {"Notiz.txt", "notiz.txt", "urlaub_1.jpg"},
+                    {"text", "--suchen", "otiz", "--ersetzen", "OTIZ", "--capitalize"}}));
 
 TEST_F(CliTest, ProbeOfMp3ReadsTheTags) {
   folder.Create("x.mp3", Mp3With({"A", "B", "7", "T"}));
