@@ -97,6 +97,29 @@ class ConsolePrompts : public Prompts {
   bool probe_;
 };
 
+// A name as the probe shows it: control characters escaped, so that every
+// file keeps one line of its own.
+Text Shown(const Text& name) {
+  static const char kHex[] = "0123456789abcdef";
+  Text shown;
+  for (const char32_t c : name) {
+    if (c == U'\n') {
+      shown += U"\\n";
+    } else if (c == U'\r') {
+      shown += U"\\r";
+    } else if (c == U'\t') {
+      shown += U"\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      shown += U"\\x";
+      shown += static_cast<char32_t>(kHex[c >> 4]);
+      shown += static_cast<char32_t>(kHex[c & 0xF]);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 // The renames of a probe, on a picture of the folder: a name given in the
 // probe is taken, a name given away is free.
 class Probe {
@@ -124,10 +147,10 @@ class Probe {
     for (const Text& name : selected) {
       const auto found = entries_.find(name);
       if (found == entries_.end()) {
-        out << name << (FileExists(name) ? "  (bleibt)\n" : "  (fehlt)\n");
+        out << Shown(name) << (FileExists(name) ? "  (bleibt)\n" : "  (fehlt)\n");
         continue;
       }
-      out << name << " \u2192 " << found->second.newName;
+      out << Shown(name) << " \u2192 " << Shown(found->second.newName);
       if (!found->second.refusal.empty()) {
         out << "  [abgelehnt: " << found->second.refusal << "]";
       } else if (found->second.unreached) {
@@ -143,7 +166,7 @@ class Probe {
         << " umbenannt, " << refused << (refused == 1 ? " Name" : " Namen")
         << " abgelehnt. Nichts wurde ge\u00E4ndert.\n";
     if (refused > 0) {
-      err << "Der Lauf w\u00FCrde bei \u201E" << firstRefused_ << "\u201C mit \u201E"
+      err << "Der Lauf w\u00FCrde bei \u201E" << Shown(firstRefused_) << "\u201C mit \u201E"
           << Text(kRenameFailed) << "\u201C enden.\n";
     }
   }
@@ -165,7 +188,7 @@ class Probe {
     }
     if (oldName == newName) return {};
     if (const auto taken = given_.find(newName); taken != given_.end()) {
-      return U"derselbe neue Name wie f\u00FCr \u201E" + taken->second + U"\u201C";
+      return U"derselbe neue Name wie f\u00FCr \u201E" + Shown(taken->second) + U"\u201C";
     }
     if (ToFsName(newName).size() > NAME_MAX) return U"Name zu lang";
     struct stat st;

@@ -319,7 +319,8 @@ Optionen (vor oder nach dem Befehl):
   --probe                   nichts ändern, nur für jede gewählte Datei den alten und
                             den neuen Namen zeigen; abgelehnte Namen sind markiert,
                             ebenso die Dateien, die der Lauf nach dem ersten
-                            abgelehnten Namen nicht mehr erreicht
+                            abgelehnten Namen nicht mehr erreicht; Steuerzeichen
+                            in Namen stehen als \n, \r, \t oder \xNN
   --hilfe                   diese Hilfe
 
 Befehle und ihre Optionen (Vorgaben wie im Fenster):

@@ -70,6 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"text", "--suchen", "a", "--ersetzen", ":"},
                   "a.txt \u2192 :.txt  [abgelehnt: ung\u00FCltiger Name]\nb.txt  (bleibt)\n",
                   Summary(0, 1, "a.txt"), 1},
+        // Regression: a line feed in a name split its line, a carriage return hid its start.
+        ProbeCase{"control characters are shown escaped", {"a\nb.txt", "c\rd\x7f.txt"}, {"nummer"},
+                  "a\\nb.txt \u2192 file01.txt  [abgelehnt: das Journal kann diesen Namen nicht "
+                  "halten]\nc\\rd\\x7f.txt \u2192 file02.txt  [abgelehnt: das Journal kann "
+                  "diesen Namen nicht halten]\n",
+                  Summary(0, 2, "a\\nb.txt"), 1},
         ProbeCase{"an empty name", {"ab"}, {"position", "--bis", "9"},
                   "ab \u2192   [abgelehnt: ung\u00FCltiger Name]\n", Summary(0, 1, "ab"), 1},
         ProbeCase{"a missing named file gets the window's message", {"1.txt"},
