@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/journal.h"
 #include "engine/undo.h"
 #include "rules/numbering.h"
+#include "text/error.h"
 
 namespace tovrin::cli {
 namespace {
@@ -299,8 +301,19 @@ int Execute(const CommandLine& line, std::ostream& out, std::ostream& err, bool 
   ProgramState state;
   state.TimeStampMode = line.timeStampMode;
   state.BaseTimeStamp = Now();
-  Text folder = line.folder.empty() ? CurrentDirectory() : line.folder;
-  if (folder.front() != U'/') folder = CurrentDirectory() + U"/" + folder;
+  Text folder = line.folder;
+  if (folder.empty() || folder.front() != U'/') {
+    const Text here = CurrentDirectory();
+    // A working folder that is gone has no path: never fall back to "/".
+    if (here.empty()) {
+      err << IoError(U"Das Verzeichnis %s kann nicht ge\u00F6ffnet werden. %s",
+                     folder.empty() ? Text(U".") : folder, errno)
+                 .message()
+          << "\n";
+      return kExitStopped;
+    }
+    folder = folder.empty() ? here : here + U"/" + folder;
+  }
 
   try {
     if (line.command == Command::Undo || line.command == Command::DeleteJournal) {

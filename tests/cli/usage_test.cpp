@@ -87,6 +87,25 @@ TEST_F(CliTest, AFolderThatCannotBeOpenedStopsWithStatusOne) {
   }
 }
 
+// Regression: in a working folder that had been deleted the tool took "/" for it.
+TEST_F(CliTest, AWorkingFolderThatIsGoneStopsWithStatusOne) {
+  const std::string gone = folder.path() + "/weg";
+  ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  ASSERT_EQ(::rmdir(gone.c_str()), 0);
+  const CliResult here = RunCli({"--probe", "nummer"});
+  const CliResult below = RunCli({"-C", "tovrin-unter-weg", "--probe", "nummer"});
+  ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+  EXPECT_EQ(here.status, 1);
+  EXPECT_EQ(here.out, "");
+  EXPECT_EQ(here.err,
+            "Das Verzeichnis . kann nicht ge\u00F6ffnet werden. No such file or directory\n");
+  EXPECT_EQ(below.status, 1);
+  EXPECT_EQ(below.out, "");
+  EXPECT_EQ(below.err, "Das Verzeichnis tovrin-unter-weg kann nicht ge\u00F6ffnet werden. No such "
+                       "file or directory\n");
+}
+
 TEST_F(CliTest, WithoutFolderOptionTheWorkingFolder) {
   folder.Create("a.txt");  // the fixture made the folder the working folder
   const CliResult result = RunCli({"nummer", "--", "a.txt"});
