@@ -322,6 +322,8 @@ Optionen (vor oder nach dem Befehl):
                             abgelehnten Namen nicht mehr erreicht; Steuerzeichen
                             in Namen stehen als \n, \r, \t oder \xNN
   --hilfe                   diese Hilfe
+  --                        alles danach sind Dateinamen, auch solche, die mit
+                            "-" beginnen
 
 Befehle und ihre Optionen (Vorgaben wie im Fenster):
   nummer      Stamm, laufende Nummer und Extension
