@@ -189,6 +189,7 @@ class Probe {
       return U"das Journal kann diesen Namen nicht halten";
     }
     if (oldName == newName) return {};
+    if (IsJournalName(newName)) return U"Name einer Journaldatei";
     if (const auto taken = given_.find(newName); taken != given_.end()) {
       return U"derselbe neue Name wie f\u00FCr \u201E" + Shown(taken->second) + U"\u201C";
     }

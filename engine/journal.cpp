@@ -95,6 +95,11 @@ bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
   return true;
 }
 
+bool IsJournalName(const Text& name) {
+  return name == kJournalFileName || name == kOldJournalFileName ||
+         name == kJournalPartFileName || name == FromFsName(kTempJournal);
+}
+
 std::vector<Text> ReadJournalFile(const Text& fileName) {
   // O_NONBLOCK: a pipe under the journal's name reads as empty instead of
   // waiting for a writer forever. Regular files ignore the flag.

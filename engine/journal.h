@@ -39,6 +39,11 @@ std::string JournalBytes(const std::vector<Text>& lines);
 // next rename command or undo in the folder does so for a killed run.
 inline constexpr char32_t kJournalPartFileName[] = U".UnDoTovrin.udo.part";
 
+// The names of the journal files, the part file and the temporary journal.
+// No run gives them to a file: the journal's rotation would take such a file
+// for a journal, push it aside and delete it at the run after.
+bool IsJournalName(const Text& name);
+
 class JournalPart {
  public:
   JournalPart() = default;

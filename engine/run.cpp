@@ -25,6 +25,7 @@ void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     return;
   }
   if (recordJournal && !CanJournal(newName, oldName)) throw TovrinError(kRenameFailed);
+  if (oldName != newName && IsJournalName(newName)) throw TovrinError(kRenameFailed);
   const bool writeAhead = recordJournal && ctx.journalFileOn;
   Text line;
   if (recordJournal) line = JournalLine(newName, oldName);

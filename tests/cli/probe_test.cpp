@@ -123,7 +123,7 @@ TEST_P(CliProbePredictsTest, TheRunRenamesExactlyTheUnmarkedLines) {
   for (const std::string& name : c.files) {
     expected.push_back(renames.contains(name) ? renames[name] : name);
   }
-  expected.push_back("UnDoTovrin.udo");
+  if (!renames.empty()) expected.push_back("UnDoTovrin.udo");  // a run that renamed nothing writes none
   std::sort(expected.begin(), expected.end());
 
   const CliResult run = Run(c.args);
@@ -141,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a.txt", "b.txt", "c.txt", "file03.txt", "x.txt"}, {"nummer"}},
         PredictCase{"two files, one new name, files after them",
                     {"Notiz.txt", "notiz.txt", "urlaub_1.jpg"},
-                    {"text", "--suchen", "otiz", "--ersetzen", "OTIZ", "--capitalize"}}));
+                    {"text", "--suchen", "otiz", "--ersetzen", "OTIZ", "--capitalize"}},
+        PredictCase{"a new name that is the journal's",
+                    {"X.udo", "Y.udo"},
+                    {"text", "--suchen", "Y", "--ersetzen", "UnDoTovrin"}}));
 
 TEST_F(CliTest, ProbeOfMp3ReadsTheTags) {
   folder.Create("x.mp3", Mp3With({"A", "B", "7", "T"}));

@@ -11,6 +11,7 @@
 #include "engine/fs.h"
 #include "engine/journal.h"
 #include "engine/number_run.h"
+#include "engine/page_runs.h"
 #include "engine/undo.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -53,6 +54,27 @@ TEST_F(FaultTest, FileReplacedByAFolderBetweenListAndRun) {
   EXPECT_EQ(prompts.shown, Messages({"b"}));
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "b", "file01", "file02"}));
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01\\a\r\nfile02\\c\r\n");
+}
+
+// A file renamed to the journal's name was taken for the journal: pushed to
+// "Old_UnDoTovrin.udo", replayed by the undo, deleted by the run after.
+TEST_F(FaultTest, NoFileGetsTheNameOfAJournalFile) {
+  const struct {
+    const char* file;
+    const char* replacement;  // for its "X"
+  } cases[] = {{"X.udo", "UnDoTovrin"},
+               {"X.udo", "Old_UnDoTovrin"},
+               {"X.udo.part", ".UnDoTovrin"},
+               {"X.udo.tmp", ".UnDoTovrin"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.replacement);
+    folder.Create(c.file, "mine");
+    Select({c.file});
+    error = ErrorOf([&] { RenameByText(ctx, {U"X", FromFsName(c.replacement)}); });
+    EXPECT_EQ(error, U"Datei kann leider nicht umbenannt werden.");
+    EXPECT_EQ(folder.Listing(), (Names{c.file}));
+    folder.Remove(c.file);
+  }
 }
 
 // Another process creates the new name at the moment of the rename.
