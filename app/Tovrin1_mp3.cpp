@@ -49,32 +49,32 @@ void TForm1::GroupBox1DblClick() { GroupBox1->hide(); }
 
 namespace {
 // A profile sets the four combo boxes without running their change handler.
-void ApplyProfile(QComboBox* const (&combos)[4], const char* const (&texts)[4]) {
+void ApplyProfile(QComboBox* const (&combos)[4], const TagChoices& choices) {
   for (int i = 0; i < 4; ++i) {
     const QSignalBlocker block(combos[i]);
-    combos[i]->setCurrentText(QString::fromUtf8(texts[i]));
+    combos[i]->setCurrentText(ToQ(choices[static_cast<size_t>(i)]));
   }
 }
 }  // namespace
 
 void TForm1::Label6Click() {
   GroupBox1->hide();
-  ApplyProfile({ComboBox1, ComboBox2, ComboBox3, ComboBox4}, {"Interpret", "Nichts", "Nummer", "Titel"});
+  ApplyProfile({ComboBox1, ComboBox2, ComboBox3, ComboBox4}, TagProfile(1));
 }
 
 void TForm1::Label21Click() {
   GroupBox1->hide();
-  ApplyProfile({ComboBox1, ComboBox2, ComboBox3, ComboBox4}, {"Nummer", "Nichts", "Interpret", "Titel"});
+  ApplyProfile({ComboBox1, ComboBox2, ComboBox3, ComboBox4}, TagProfile(2));
 }
 
 void TForm1::Label22Click() {
   GroupBox1->hide();
-  ApplyProfile({ComboBox1, ComboBox2, ComboBox3, ComboBox4}, {"Interpret", "Nichts", "Nichts", "Titel"});
+  ApplyProfile({ComboBox1, ComboBox2, ComboBox3, ComboBox4}, TagProfile(3));
 }
 
 void TForm1::Label23Click() {
   GroupBox1->hide();
-  ApplyProfile({ComboBox1, ComboBox2, ComboBox3, ComboBox4}, {"Interpret", "Album", "Nummer", "Titel"});
+  ApplyProfile({ComboBox1, ComboBox2, ComboBox3, ComboBox4}, TagProfile(4));
 }
 
 }  // namespace tovrin

@@ -18,14 +18,6 @@ const std::map<std::string, Command>& Commands() {
   return commands;
 }
 
-// The four choices of the MP3-Tag page's profiles, by number.
-const TagChoices kProfiles[4] = {
-    {kChoiceArtist, kChoiceNothing, kChoiceTrack, kChoiceTitle},
-    {kChoiceTrack, kChoiceNothing, kChoiceArtist, kChoiceTitle},
-    {kChoiceArtist, kChoiceNothing, kChoiceNothing, kChoiceTitle},
-    {kChoiceArtist, kChoiceAlbum, kChoiceTrack, kChoiceTitle},
-};
-
 long long WholeNumber(const std::string& option, const std::string& value, long long low,
                       long long high) {
   long long number = 0;
@@ -236,7 +228,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           line.tag.choices = ChoicesOf(value());
           partsGiven = true;
         } else if (option == "--profil") {
-          line.tag.choices = kProfiles[WholeNumber(option, value(), 1, 4) - 1];
+          line.tag.choices = TagProfile(static_cast<int>(WholeNumber(option, value(), 1, 4)));
           profileGiven = true;
         } else if (option == "--trenner") {
           line.tag.separator = FromUtf8(value());

@@ -58,6 +58,16 @@ Text PartText(const Text& choice, const TagParts& parts) {
   return Text();
 }
 
+const TagChoices& TagProfile(int number) {
+  static const TagChoices profiles[4] = {
+      {kChoiceArtist, kChoiceNothing, kChoiceTrack, kChoiceTitle},
+      {kChoiceTrack, kChoiceNothing, kChoiceArtist, kChoiceTitle},
+      {kChoiceArtist, kChoiceNothing, kChoiceNothing, kChoiceTitle},
+      {kChoiceArtist, kChoiceAlbum, kChoiceTrack, kChoiceTitle},
+  };
+  return profiles[number - 1];
+}
+
 Text ComposeTagName(const TagChoices& choices, const Text& separator, const TagParts& parts) {
   auto shown = [](const Text& choice) { return choice != kChoiceNothing; };
   Text name;

@@ -20,6 +20,10 @@ inline constexpr char32_t kChoiceTitle[] = U"Titel";
 // The texts of ComboBox1 to ComboBox4, in order.
 using TagChoices = std::array<Text, 4>;
 
+// The four profiles of the profiles box, 1 to 4: artist - track - title (the
+// default), track - artist - title, artist - title, artist - album - track - title.
+const TagChoices& TagProfile(int number);
+
 // The name parts of one file, completed: none is empty, none holds a
 // character a file name cannot hold, and the track is settled and padded.
 struct TagParts {
