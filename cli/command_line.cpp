@@ -69,7 +69,7 @@ const std::vector<Option> kGlobalOptions = {
 };
 
 const std::vector<CommandSpec> kCommands = {
-    {"nummer", Command::Number, "Stamm, laufende Nummer und Extension",
+    {"nummer", Command::Number, "Stamm, laufende Nummer und Extension", true,
      {
          {"--stamm", {}, "TEXT", {}, "Dateinamensstamm (file)",
           [](CommandLine& line, const OptionValue& value) { line.number.stem = FromUtf8(value.text); }},
@@ -95,7 +95,7 @@ const std::vector<CommandSpec> kCommands = {
             line.number.extension = ToLower(FromUtf8(value.text));  // the edit takes lower case only
           }},
      }},
-    {"diverse", Command::Diverse, "Aufr\u00E4umen, ohne UnDo",
+    {"diverse", Command::Diverse, "Aufr\u00E4umen, ohne UnDo", true,
      {
          {"--ohne-prozent", {}, {}, {}, "%nn nicht ersetzen (sonst wird %20 zum Leerzeichen)",
           [](CommandLine& line, const OptionValue&) { line.diverse.percentCodes = false; }},
@@ -119,7 +119,7 @@ const std::vector<CommandSpec> kCommands = {
             line.diverse.caseStyle = kStyles[value.Choice(given)];
           }},
      }},
-    {"position", Command::Position, "Zeichen an fester Position ersetzen",
+    {"position", Command::Position, "Zeichen an fester Position ersetzen", true,
      {
          {"--von", {}, "N", {}, "erstes ersetztes Zeichen, ab 1 gez\u00E4hlt (1)",
           [](CommandLine& line, const OptionValue& value) {
@@ -132,7 +132,7 @@ const std::vector<CommandSpec> kCommands = {
          {"--text", {}, "TEXT", {}, "der eingesetzte Text (leer)",
           [](CommandLine& line, const OptionValue& value) { line.position.text = FromUtf8(value.text); }},
      }},
-    {"text", Command::Text, "Text suchen und ersetzen",
+    {"text", Command::Text, "Text suchen und ersetzen", true,
      {
          {"--suchen", {}, "TEXT", {}, "der gesuchte Text (Gro\u00DF- und Kleinschreibung z\u00E4hlt)",
           [](CommandLine& line, const OptionValue& value) { line.text.search = FromUtf8(value.text); }},
@@ -143,7 +143,7 @@ const std::vector<CommandSpec> kCommands = {
          {"--capitalize", {}, {}, {}, "danach jedes Wort gro\u00DF beginnen",
           [](CommandLine& line, const OptionValue&) { line.text.capitalize = true; }},
      }},
-    {"mp3", Command::Mp3, "Namen aus den ID3-Tags der MP3-Dateien",
+    {"mp3", Command::Mp3, "Namen aus den ID3-Tags der MP3-Dateien", true,
      {
          {"--teile", {}, "A,B,C,D", {},
           "vier Teile aus Interpret, Album, Nummer, Titel und\n"
@@ -162,8 +162,8 @@ const std::vector<CommandSpec> kCommands = {
             line.tag.digits = static_cast<int>(value.Number(1, 5));
           }},
      }},
-    {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", {}},
-    {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", {}},
+    {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", false, {}},
+    {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", false, {}},
 };
 
 const HelpProse kProse = {
@@ -350,7 +350,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (line.command == Command::Text && !given.contains("--suchen")) {
     throw UsageError("text braucht --suchen.");
   }
-  if (line.command == Command::Undo || line.command == Command::DeleteJournal) {
+  if (!command->renames) {
     if (!line.files.empty()) throw UsageError("Dieser Befehl nimmt keine Dateien.");
     if (line.probe) throw UsageError("--probe gibt es nur f\u00FCr die Umbenennungsbefehle.");
   }

@@ -84,6 +84,7 @@ struct CommandSpec {
   std::string_view name;  // as typed: "nummer"
   Command command;
   std::string_view help;  // one line
+  bool renames;           // a rename command: takes DATEI and --probe
   std::vector<Option> options;
 };
 
