@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <filesystem>
 #include <set>
 
 #include "engine/fs.h"
@@ -64,7 +65,8 @@ const std::vector<Option> kGlobalOptions = {
      "abgelehnten Namen nicht mehr erreicht; Steuerzeichen\n"
      "in Namen stehen als \\n, \\r, \\t oder \\xNN",
      [](CommandLine& line, const OptionValue&) { line.probe = true; }},
-    {"--hilfe", {"-h"}, {}, {}, "diese Hilfe", nullptr},
+    {"--hilfe", {"--help", "-h"}, {}, {}, "diese Hilfe", nullptr},
+    {"--version", {"-V"}, {}, {}, "Version, Autor, Kontakt und Homepage", nullptr},
     {"--", {}, {}, {}, "alles danach sind Dateinamen, auch solche, die mit\n\"-\" beginnen", nullptr},
 };
 
@@ -173,13 +175,16 @@ const HelpProse kProse = {
 (UnDoTovrin.udo) und denselben Rückfragen wie das Fenster von Tovrin. Ein Lauf
 des einen lässt sich im anderen rückgängig machen.
 
-Der Ordner ist ORDNER oder der aktuelle Ordner. DATEI nennt Dateien darin
-(bloße Namen, ohne "/"); ohne DATEI sind alle Dateien des Ordners gewählt, wie
-in der Dateiliste des Fensters (keine Ordner, keine versteckten Dateien, und
-ohne die Journaldateien UnDoTovrin.udo und Old_UnDoTovrin.udo). Die Dateien
-werden stets in der Reihenfolge der Liste bearbeitet (natürliche Ordnung, die
-Zahlen nach ihrem Wert), gleich in welcher Reihenfolge sie genannt sind. Eine
-genannte Datei, die es nicht gibt, wird wie im Fenster gemeldet und übergangen.
+Der Ordner ist ORDNER oder der aktuelle Ordner. DATEI nennt eine Datei darin,
+mit bloßem Namen oder als Pfad, der vom aktuellen Ordner aus in diesen Ordner
+führt (etwa ./IMG_1.JPG, oder ORDNER/IMG_1.JPG mit -C ORDNER); ein Pfad in
+einen anderen Ordner ist ein Fehler. Ohne DATEI sind alle Dateien des Ordners
+gewählt, wie in der Dateiliste des Fensters (keine Ordner, keine versteckten
+Dateien, und ohne die Journaldateien UnDoTovrin.udo und Old_UnDoTovrin.udo).
+Die Dateien werden stets in der Reihenfolge der Liste bearbeitet (natürliche
+Ordnung, die Zahlen nach ihrem Wert), gleich in welcher Reihenfolge sie
+genannt sind. Eine genannte Datei, die es nicht gibt, wird wie im Fenster
+gemeldet und übergangen.
 )",
     R"(Meldungen und Fehler stehen auf der Standardfehlerausgabe, die Liste von
 --probe auf der Standardausgabe. Läuft ein Befehl auf einem Terminal länger als
@@ -220,6 +225,35 @@ class Arguments {
   size_t next_ = 0;
 };
 
+// A DATEI given as a path becomes the bare name of a file in the folder the
+// tool works in. Relative paths and -C count from the folder the tool was
+// started in; the folders are compared by their real paths.
+void TakeFilesAsNames(CommandLine& line) {
+  std::error_code error;
+  const std::filesystem::path here =
+      std::filesystem::canonical(line.folder.empty() ? std::string(".") : ToFsName(line.folder), error);
+  // A folder that cannot be opened is reported by the run, with status 1.
+  const bool hereKnown = !error;
+  Text lastFolder;  // find passes many files of one folder: look at it once
+  for (Text& file : line.files) {
+    if (IsBareName(file)) continue;
+    const size_t slash = file.rfind(U'/');
+    Text name = slash == Text::npos ? file : file.substr(slash + 1);
+    if (!IsBareName(name)) throw UsageError(Quoted(ToFsName(file)) + " nennt keine Datei.");
+    const Text folder = slash == 0 ? Text(U"/") : file.substr(0, slash);
+    if (hereKnown && folder != lastFolder) {
+      const std::filesystem::path there = std::filesystem::canonical(ToFsName(folder), error);
+      if (error || there != here) {
+        throw UsageError(Quoted(ToFsName(file)) + " liegt nicht im " +
+                         (line.folder.empty() ? "aktuellen Ordner."
+                                              : "Ordner " + Quoted(ToFsName(line.folder)) + "."));
+      }
+      lastFolder = folder;
+    }
+    file = std::move(name);
+  }
+}
+
 // The option's lines of --hilfe: the names with the value name (or one line
 // per value that has help of its own) and the help beside them.
 void AppendOptionHelp(std::string& out, const Option& option, std::string_view indent) {
@@ -235,6 +269,7 @@ void AppendOptionHelp(std::string& out, const Option& option, std::string_view i
     out += text + "\n";
   };
   std::string name(option.name);
+  for (const std::string_view alias : option.aliases) name += ", " + std::string(alias);
   if (!option.values.empty() && !option.values.front().help.empty()) {
     for (const AllowedValue& value : option.values) line(name + " " + std::string(value.name), value.help);
     return;
@@ -287,11 +322,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.command = command->command;
         continue;
       }
-      const Text name = FromFsName(arg);
-      if (!IsBareName(name)) {
-        throw UsageError(Quoted(arg) + " ist kein Dateiname im Ordner (ohne \u201E/\u201C).");
-      }
-      line.files.push_back(name);
+      line.files.push_back(FromFsName(arg));
       continue;
     }
     if (arg == "--") {
@@ -340,6 +371,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.command = Command::Help;
     return line;
   }
+  if (given.contains("--version")) {
+    line.command = Command::Version;
+    return line;
+  }
   if (command == nullptr) throw UsageError("Es fehlt der Befehl.");
   if (line.diverse.spacesToUnderscores && line.diverse.underscoresToSpaces) {
     throw UsageError("--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus.");
@@ -354,6 +389,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!line.files.empty()) throw UsageError("Dieser Befehl nimmt keine Dateien.");
     if (line.probe) throw UsageError("--probe gibt es nur f\u00FCr die Umbenennungsbefehle.");
   }
+  TakeFilesAsNames(line);
   // A larger step needs more digits: the window raises them as the step is set.
   if (line.command == Command::Number && !given.contains("--stellen")) {
     if (line.number.step > 9 && line.number.digits < 3) line.number.digits = 3;
@@ -383,6 +419,14 @@ std::string HelpText() {
   }
   return text + "\n" + std::string(kProse.output) + "\nR\u00FCckgabewert: " +
          std::string(kProse.exitStatus);
+}
+
+std::string VersionText() {
+  // The labels are padded to one width, as in the About box.
+  return "tovrin-cli (Tovrin) " TOVRIN_VERSION "\n"
+         "Autor:    " TOVRIN_AUTHOR_NAME "\n"
+         "Kontakt:  " TOVRIN_CONTACT_MAIL "\n"
+         "Homepage: " TOVRIN_HOMEPAGE_URL "\n";
 }
 
 }  // namespace tovrin::cli
