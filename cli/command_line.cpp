@@ -146,9 +146,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (option == "--zeitstempel") {
       const std::string mode = value();
       if (mode == "jetzt") {
-        line.timeStampMode = 1;
+        line.timeStampMode = TimeStampMode::CurrentTime;
       } else if (mode == "inkrement") {
-        line.timeStampMode = 2;
+        line.timeStampMode = TimeStampMode::Rising;
       } else {
         throw UsageError("--zeitstempel erwartet jetzt oder inkrement, nicht \u201E" + mode + "\u201C.");
       }

@@ -7,9 +7,9 @@ namespace tovrin {
 
 void RenameByNumber(RunContext& ctx, const NumberOptions& options) {
   ctx.status.SetCount(Text());
-  if (ctx.state.RiskyExtensionSelected) {
+  if (ctx.state.riskyExtensionSelected) {
     if (!ctx.prompts.Warn(kRiskyWarning)) return;
-    ctx.state.RiskyExtensionSelected = false;
+    ctx.state.riskyExtensionSelected = false;
   }
   RunWithClosingSteps(ctx, true, [&] {
     long long number = FirstNumber(options.start, options.step);
@@ -24,7 +24,7 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options) {
       ++count;
       number += options.step;
     }
-    ctx.state.RiskyExtensionSelected = false;
+    ctx.state.riskyExtensionSelected = false;
     ctx.status.SetCount(ToText(count));
   });
 }

@@ -8,16 +8,16 @@ namespace tovrin {
 
 // The controls of the "Position" page.
 struct PositionOptions {
-  long long from = 1;    // SpinEdit3 "Von Position:"
-  long long before = 1;  // SpinEdit4 "Bis vor Position:"
-  Text text;             // Edit2 "Ersetzen durch:"
+  long long from = 1;    // "Von Position:"
+  long long before = 1;  // "Bis vor Position:"
+  Text text;             // "Ersetzen durch:"
 };
 
 // The controls of the "Text" page.
 struct TextOptions {
-  Text search;              // Edit5 "Suchen nach:"
-  Text replacement;         // Edit6 "Ersetzen durch:"
-  bool capitalize = false;  // CheckBox3 "Capitalize"
+  Text search;              // "Suchen nach:"
+  Text replacement;         // "Ersetzen durch:"
+  bool capitalize = false;  // "Capitalize"
 };
 
 // The "Diverse" page's controls are the clean-up options.
@@ -29,7 +29,7 @@ using DiverseOptions = CleanupOptions;
 void RenameByPosition(RunContext& ctx, const PositionOptions& options);
 
 // Only files whose name changes are checked, renamed and journalled. Every
-// visited file advances BaseTimeStamp by a second and is stamped, except one
+// visited file advances baseTimeStamp by a second and is stamped, except one
 // that the write check rejected.
 void RenameByText(RunContext& ctx, const TextOptions& options);
 
