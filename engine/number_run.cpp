@@ -7,9 +7,9 @@ namespace tovrin {
 void RenameByNumber(RunContext& ctx, const NumberOptions& options,
                     const DateTakenReader& readDateTaken) {
   ctx.status.SetCount(Text());
-  if (ctx.state.RiskyExtensionSelected) {
+  if (ctx.state.riskyExtensionSelected) {
     if (!ctx.prompts.Warn(kRiskyWarning)) return;
-    ctx.state.RiskyExtensionSelected = false;
+    ctx.state.riskyExtensionSelected = false;
   }
   RunWithClosingSteps(ctx, true, [&] {
     const bool byDate = options.order == NumberOrder::DateTaken;
@@ -32,7 +32,7 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
       ++count;
       number += options.step;
     }
-    ctx.state.RiskyExtensionSelected = false;
+    ctx.state.riskyExtensionSelected = false;
     ctx.status.SetCount(ToText(count));
   });
 }

@@ -12,15 +12,15 @@ inline constexpr char32_t kRiskyWarning[] =
 
 // The controls of the "Nummer" page.
 struct NumberOptions {
-  Text stem = U"file";            // Edit1
-  int digits = 2;                 // SpinEdit1
-  long long start = 1;            // SpinEdit2
-  long long step = 1;             // SpinEdit6
-  bool replaceExtension = false;  // CheckBox1
-  Text extension = U".???";       // Edit3
-  bool wholeExtension = false;    // "Extension nicht kürzen"
+  Text stem = U"file";                    // "Namensstamm:"
+  int digits = 2;                         // "Anzahl Stellen der laufenden Nummer:"
+  long long start = 1;                    // "Beginne mit:"
+  long long step = 1;                     // "Schritt:"
+  bool replaceExtension = false;          // "Extension auch umbenennen"
+  Text extension = U".???";               // the field beside it
+  bool wholeExtension = false;            // "Extension nicht kürzen"
   NumberOrder order = NumberOrder::List;  // "Reihenfolge": "Liste" or "Aufnahmedatum"
-  bool datePrefix = false;        // "Datum voranstellen"
+  bool datePrefix = false;                // "Datum voranstellen"
 };
 
 // The numbering run. Warns first when a risky file is selected; "Nein" ends

@@ -62,9 +62,9 @@ void RenameByText(RunContext& ctx, const TextOptions& options) {
 }
 
 void RenameDiverse(RunContext& ctx, const DiverseOptions& options) {
-  ctx.state.RiskyExtensionSelected = false;
-  ctx.state.ClearReadOnlyForAll = false;
-  ctx.state.ReadOnlyQuestionAsked = false;
+  ctx.state.riskyExtensionSelected = false;
+  ctx.state.clearReadOnlyForAll = false;
+  ctx.state.readOnlyQuestionAsked = false;
   ctx.status.SetCount(Text());
   RunWithClosingSteps(ctx, false, [&] {
     RenameChangedNames(ctx, false, [&](const Text& oldName, long long renamedSoFar) {

@@ -9,9 +9,9 @@ namespace tovrin {
 
 // The controls of the "Position" page.
 struct PositionOptions {
-  long long from = 1;    // SpinEdit3 "Von Position:"
-  long long before = 1;  // SpinEdit4 "Bis vor Position:"
-  Text text;             // Edit2 "Ersetzen durch:"
+  long long from = 1;    // "Von Position:"
+  long long before = 1;  // "Bis vor Position:"
+  Text text;             // "Ersetzen durch:"
 };
 
 // The "Diverse" page's controls are the clean-up options.
@@ -23,7 +23,7 @@ using DiverseOptions = CleanupOptions;
 void RenameByPosition(RunContext& ctx, const PositionOptions& options);
 
 // Only files whose name changes are checked, renamed and journalled. Every
-// visited file advances BaseTimeStamp by a second and is stamped, except one
+// visited file advances baseTimeStamp by a second and is stamped, except one
 // that the write check rejected. The "Text" page's controls are TextOptions
 // (rules/text_rule.h). A wrong expression, or a selected name that reaches
 // the match limit, raises its message before anything is renamed, without
