@@ -56,7 +56,7 @@ std::optional<LocalTime> ReadDateTaken(const Text& name) {
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   SetUpExiv2();
   try {
-    const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
+    const auto image = Exiv2::ImageFactory::open(path, false);
     image->readMetadata();
     const Exiv2::ExifData& exif = image->exifData();
     const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
