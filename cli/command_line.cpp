@@ -151,8 +151,7 @@ const std::vector<CommandSpec> kCommands = {
      }},
     {"text", Command::Text, "Text suchen und ersetzen",
      {
-         {"--suchen", {}, "TEXT", {},
-          "der gesuchte Text (Gro\u00DF- und Kleinschreibung z\u00E4hlt)",
+         {"--suchen", {}, "TEXT", {}, "der gesuchte Text (Gro\u00DF- und Kleinschreibung z\u00E4hlt)",
           [](CommandLine& line, const OptionValue& value) { line.text.search = FromUtf8(value.text); }},
          {"--ersetzen", {}, "TEXT", {}, "der Ersatz (leer)",
           [](CommandLine& line, const OptionValue& value) {

@@ -97,7 +97,9 @@ Regex::Regex(const Text& pattern, bool ignoreCase, std::uint32_t matchLimit)
   MarkBlocks(pattern_, used);
   int block = 0;
   while (block < kBlocks && used.test(static_cast<size_t>(block))) ++block;
-  if (block == kBlocks) block = 0;  // the expression then cannot hold escapes either
+  // With every block taken, Substitute refuses each name; the expression is
+  // still compiled for its error.
+  if (block == kBlocks) block = 0;
   RegexError error;
   if (CodeFor(block, &error) == nullptr) error_ = std::move(error);
 }

@@ -19,8 +19,8 @@
 
 namespace tovrin {
 
-// Enough for any sensible expression on a file name; what needs more would
-// take seconds on a long list (nested repeats that backtrack without end).
+// Far more than a sensible expression needs on a file name; nested repeats
+// that backtrack without end reach it within milliseconds.
 inline constexpr std::uint32_t kMatchLimit = 1'000'000;
 
 // PCRE2's own message (English) and where it was found, counted from 1
