@@ -52,7 +52,7 @@ const std::vector<Option> kGlobalOptions = {
       {"inkrement", "Zeitstempel ab dem der ersten Datei, je Datei eine Sekunde mehr"}},
      {},
      [](CommandLine& line, const OptionValue& value) {
-       line.timeStampMode = static_cast<std::uint8_t>(value.Choice() + 1);
+       line.timeStampMode = static_cast<TimeStampMode>(value.Choice() + 1);
      }},
     {"--ja", {}, {}, {},
      "R\u00FCckfragen mit \"Ja\" beantworten (sonst \"Nein\"): den\n"
@@ -96,6 +96,23 @@ const std::vector<CommandSpec> kCommands = {
             line.number.replaceExtension = true;
             line.number.extension = ToLower(FromUtf8(value.text));  // the edit takes lower case only
           }},
+         {"--ganze-extension", {}, {}, {},
+          "die Extension nicht k\u00FCrzen (x.webp wird file01.webp);\n"
+          ".tar.gz, .tar.bz2, .tar.xz, .tar.zst bleiben ganz",
+          [](CommandLine& line, const OptionValue&) { line.number.wholeExtension = true; }},
+         {"--reihenfolge", {}, "R",
+          {{"liste", "in der Reihenfolge der Liste nummerieren (Vorgabe)"},
+           {"aufnahme",
+            "nach dem Aufnahmedatum der Fotos (Exif), ohne eines\n"
+            "nach der letzten \u00C4nderung; Gleichstand wie in der Liste"}},
+          {},
+          [](CommandLine& line, const OptionValue& value) {
+            line.number.order = value.Choice() == 0 ? NumberOrder::List : NumberOrder::DateTaken;
+          }},
+         {"--datum-voran", {}, {}, {},
+          "dasselbe Datum als \"JJJJ-MM-TT \" vor den Stamm:\n"
+          "2024-07-14 Urlaub01.jpg",
+          [](CommandLine& line, const OptionValue&) { line.number.datePrefix = true; }},
      }},
     {"diverse", Command::Diverse, "Aufr\u00E4umen, ohne UnDo", true,
      {
@@ -144,6 +161,15 @@ const std::vector<CommandSpec> kCommands = {
           }},
          {"--capitalize", {}, {}, {}, "danach jedes Wort gro\u00DF beginnen",
           [](CommandLine& line, const OptionValue&) { line.text.capitalize = true; }},
+         {"--regex", {}, {}, {},
+          "--suchen ist ein regul\u00E4rer Ausdruck (PCRE2); im\n"
+          "Ersatz stehen $1 bis $9 und ${name} f\u00FCr Gruppen,\n"
+          "$$ f\u00FCr $: --suchen '^IMG_(\\d+)' --ersetzen 'Foto $1'",
+          [](CommandLine& line, const OptionValue&) { line.text.regex = true; }},
+         {"--ignoriere-gross", {}, {}, {},
+          "Gro\u00DF- und Kleinschreibung nicht beachten: img findet\n"
+          "auch IMG, \u00E4 auch \u00C4",
+          [](CommandLine& line, const OptionValue&) { line.text.ignoreCase = true; }},
      }},
     {"mp3", Command::Mp3, "Namen aus den ID3-Tags der MP3-Dateien", true,
      {
@@ -384,6 +410,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (line.command == Command::Text && !given.contains("--suchen")) {
     throw UsageError("text braucht --suchen.");
+  }
+  if (line.command == Command::Text && line.text.regex) {
+    if (const TextRule rule(line.text); !rule.Error().empty()) throw UsageError(ToUtf8(rule.Error()));
   }
   if (!command->renames) {
     if (!line.files.empty()) throw UsageError("Dieser Befehl nimmt keine Dateien.");

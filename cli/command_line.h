@@ -28,7 +28,7 @@ struct CommandLine {
   Command command = Command::Help;
   Text folder;               // -C; empty: the working folder
   bool journalFileOn = true;  // --keine-udo switches the journal file off
-  std::uint8_t timeStampMode = 0;  // --zeitstempel jetzt (1) or inkrement (2)
+  TimeStampMode timeStampMode = TimeStampMode::None;  // --zeitstempel jetzt or inkrement
   bool yes = false;           // --ja: questions are answered "Ja"
   bool probe = false;         // --probe
   NumberOptions number;
