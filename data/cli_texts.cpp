@@ -269,14 +269,14 @@ void Bash(std::ostream& out) {
 
 // ---- zsh --------------------------------------------------------------------
 
-// The first line of a help text, fit for the brackets of _arguments inside
-// single quotes.
+// A help text on one line, fit for the brackets of _arguments inside single
+// quotes.
 std::string ZshHelp(std::string_view help) {
-  std::string_view first = help.substr(0, help.find('\n'));
-  while (!first.empty() && (first.back() == ';' || first.back() == ',')) first.remove_suffix(1);
   std::string out;
-  for (const char c : first) {
-    if (c == '\'') {
+  for (const char c : help) {
+    if (c == '\n') {
+      out += ' ';
+    } else if (c == '\'') {
       out += "'\\''";
     } else if (c == '[' || c == ']' || c == ':' || c == '\\') {
       out += '\\';
@@ -294,7 +294,10 @@ void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string
     for (const std::string_view name : Names(option)) {
       out << indent << "'" << name;
       if (!option.valueName.empty()) out << (name.starts_with("--") ? "=" : "+");
-      out << "[" << ZshHelp(option.help.empty() ? option.values.front().help : option.help) << "]";
+      // An option whose values have help of their own is described by its values.
+      std::string help(option.help);
+      if (help.empty()) help = Joined(ValueNames(option), ", ");
+      out << "[" << ZshHelp(help) << "]";
       if (!option.valueName.empty()) {
         out << ":" << option.valueName << ":";
         if (!option.values.empty()) {
