@@ -295,12 +295,23 @@ void AppendOptionHelp(std::string& out, const Option& option, std::string_view i
     out += text + "\n";
   };
   std::string name(option.name);
-  for (const std::string_view alias : option.aliases) name += ", " + std::string(alias);
+  for (const std::string_view alias : option.aliases) {
+    name += ", ";
+    name += alias;
+  }
   if (!option.values.empty() && !option.values.front().help.empty()) {
-    for (const AllowedValue& value : option.values) line(name + " " + std::string(value.name), value.help);
+    for (const AllowedValue& value : option.values) {
+      std::string left = name;
+      left += ' ';
+      left += value.name;
+      line(left, value.help);
+    }
     return;
   }
-  if (!option.valueName.empty()) name += " " + std::string(option.valueName);
+  if (!option.valueName.empty()) {
+    name += ' ';
+    name += option.valueName;
+  }
   line(name, option.help);
 }
 

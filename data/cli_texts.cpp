@@ -23,7 +23,10 @@ std::vector<std::string_view> Names(const Option& option) {
 
 std::string Joined(const std::vector<std::string_view>& words, std::string_view between) {
   std::string joined;
-  for (const std::string_view word : words) joined += (joined.empty() ? "" : std::string(between)) + std::string(word);
+  for (const std::string_view word : words) {
+    if (!joined.empty()) joined += between;
+    joined += word;
+  }
   return joined;
 }
 
@@ -69,8 +72,12 @@ void ManOption(std::ostream& out, const Option& option) {
   out << ".TP\n";
   std::string names;
   for (const std::string_view name : Names(option)) {
-    names += (names.empty() ? "" : ", ") + Bold(name);
-    if (!option.valueName.empty()) names += " " + Italic(option.valueName);
+    if (!names.empty()) names += ", ";
+    names += Bold(name);
+    if (!option.valueName.empty()) {
+      names += ' ';
+      names += Italic(option.valueName);
+    }
   }
   out << names << "\n" << Roff(option.help) << "\n";
 }
@@ -105,7 +112,10 @@ void Man(std::ostream& out, std::string_view version, std::string_view date) {
     synopsis += " [" + Bold(option.name);
     if (!option.values.empty()) {
       std::string values;
-      for (const AllowedValue& value : option.values) values += (values.empty() ? "" : "|") + Bold(value.name);
+      for (const AllowedValue& value : option.values) {
+        if (!values.empty()) values += '|';
+        values += Bold(value.name);
+      }
       synopsis += "\\ " + values;
     } else if (!option.valueName.empty()) {
       synopsis += "\\ " + Italic(option.valueName);
