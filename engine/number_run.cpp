@@ -15,7 +15,7 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options) {
     long long number = FirstNumber(options.start, options.step);
     long long count = 0;
     for (const Text& oldName : ctx.selected) {
-      if (!EnsureWritable(oldName, ctx.state, ctx.prompts)) continue;
+      if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
       const Text extension =
           NumberedExtension(oldName, options.replaceExtension, options.extension);
       const Text newName = NumberedName(options.stem, number, options.digits, extension);

@@ -10,8 +10,14 @@ namespace tovrin {
 void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.UndoJournal.clear();
   SetCurrentDirectory(folder);
+  PassOverJournalFiles(ctx.selected);
   ctx.journalPart = std::make_shared<JournalPart>();
-  if (!ctx.previewRename) RecoverInterruptedRun();
+  if (!ctx.previewRename) {
+    ctx.journalPart->HoldFolder(folder);
+    if (const Text blocked = RecoverInterruptedRun(); !blocked.empty()) {
+      throw TovrinError(blocked + U"\n" + kKilledRunStillUndoable);
+    }
+  }
   ctx.state.ClearReadOnlyForAll = false;
   ctx.state.ReadOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.BaseTimeStamp = GetFileTimeStamp(ctx.selected.front());
@@ -63,29 +69,34 @@ void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted) {
 }
 
 void SaveRunJournal(RunContext& ctx) {
-  if (ctx.journalPart && ctx.journalPart->IsOpen()) {
-    JournalPart& part = *ctx.journalPart;
-    // The part file is the journal only when it holds exactly the lines in
-    // memory; otherwise the lines in memory are written as always.
-    if (ctx.journalFileOn && !ctx.state.UndoJournal.empty() &&
-        part.Lines() == ctx.state.UndoJournal.size()) {
-      part.Promote();
-      ctx.state.UndoJournal.clear();
-      return;
-    }
-    part.Discard();
+  JournalPart* part = ctx.journalPart.get();
+  // The part file is the journal only when it holds exactly the lines in
+  // memory; otherwise the lines in memory are written as always, and the
+  // part file goes only once they are.
+  if (part && part->IsOpen() && ctx.journalFileOn && !ctx.state.UndoJournal.empty() &&
+      part->Lines() == ctx.state.UndoJournal.size()) {
+    part->Promote();
+    ctx.state.UndoJournal.clear();
+    return;
   }
   SaveUndoJournal(ctx.state, ctx.journalFileOn);
+  if (part) part->Discard();
 }
 
 void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<void()>& body) {
   auto close = [&] {
-    if (ctx.refreshList) ctx.refreshList();
-    if (saveJournal) {
-      SaveRunJournal(ctx);
-    } else if (ctx.journalPart) {
-      ctx.journalPart->Discard();
+    try {
+      if (ctx.refreshList) ctx.refreshList();
+      if (saveJournal) {
+        SaveRunJournal(ctx);
+      } else if (ctx.journalPart) {
+        ctx.journalPart->Discard();
+      }
+    } catch (...) {
+      EndCommand(ctx);
+      throw;
     }
+    EndCommand(ctx);
   };
   try {
     body();
@@ -94,6 +105,11 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
     throw;
   }
   close();
+}
+
+void EndCommand(RunContext& ctx) {
+  if (ctx.journalPart) ctx.journalPart->ReleaseFolder();
+  ctx.missingFiles.ShowCollected(ctx.prompts);
 }
 
 }  // namespace tovrin

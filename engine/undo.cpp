@@ -7,32 +7,62 @@
 namespace tovrin {
 namespace {
 
-// The replay of the journal; sets panel 2 and deletes the journal file
-// after a complete undo.
-void Replay(RunContext& ctx) {
-  long long count = 0;
-  const bool journalFile = FileExists(kJournalFileName);
-  bool success = journalFile || !ctx.state.UndoJournal.empty();
-  if (journalFile) {
-    if (IsReadOnly(kJournalFileName)) ClearReadOnly(kJournalFileName);
-    ctx.state.UndoJournal = ReadJournalFile(kJournalFileName);
+struct JournalLineNames {
+  Text newName;
+  Text oldName;
+};
+
+// A name the undo may rename from or to: an entry of this folder that is not
+// one of the journal files.
+bool MayRename(const Text& name) { return IsBareName(name) && !IsJournalName(name); }
+
+// The replay of the journal; sets panel 2 and deletes the journal's file
+// after a complete undo. True when no line is left that did not come back.
+bool Replay(RunContext& ctx) {
+  // Where the lines come from: a killed run's record that could not be moved
+  // into place, the journal file, or the lines in memory.
+  Text source;
+  if (!RecoverInterruptedRun().empty()) {
+    source = kJournalPartFileName;
+  } else if (EntryExists(kJournalFileName) && !IsFolderEntry(kJournalFileName)) {
+    source = kJournalFileName;
+  }
+  bool success = !source.empty() || !ctx.state.UndoJournal.empty();
+  if (!source.empty()) {
+    if (IsReadOnly(source)) ClearReadOnly(source);
+    ctx.state.UndoJournal = ReadJournalFile(source);
   }
 
+  // Every line is checked before anything is renamed.
+  std::vector<JournalLineNames> lines;
+  lines.reserve(ctx.state.UndoJournal.size());
   for (const Text& line : ctx.state.UndoJournal) {
-    Text newName, oldName;
-    if (!SplitJournalLine(line, newName, oldName)) {
+    JournalLineNames names;
+    if (!SplitJournalLine(line, names.newName, names.oldName)) {
       ctx.prompts.Message(kUndoFailed);
-      success = false;
-      break;
+      ctx.status.SetCount(ToText(0));
+      return false;
     }
-    // A line that names anything but an entry of this folder is refused
+    lines.push_back(std::move(names));
+  }
+
+  long long count = 0;
+  long long givenBack = 0;
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    const Text& newName = line->newName;
+    const Text& oldName = line->oldName;
+    // A line that names anything but a file of this folder is refused
     // before the file system is asked anything about it.
-    if (!IsBareName(newName) || !IsBareName(oldName)) {
+    if (!MayRename(newName) || !MayRename(oldName)) {
       success = false;
       continue;
     }
-    EnsureWritable(newName, ctx.state, ctx.prompts);
-    if (RenameFileToBareName(newName, oldName)) {
+    if (!EntryExists(newName) && EntryExists(oldName)) {
+      ++givenBack;  // undone already, by an undo that was stopped halfway
+      continue;
+    }
+    EnsureWritable(newName, ctx.state, ctx.prompts, ctx.missingFiles);
+    if (IsFileOrLink(newName) && RenameFileToBareName(newName, oldName)) {
       ++count;
     } else {
       success = false;
@@ -40,33 +70,42 @@ void Replay(RunContext& ctx) {
   }
 
   ctx.status.SetCount(ToText(count));
-  if (success && count > 0) DeleteFile(kJournalFileName);
+  if (success && count + givenBack > 0 && !source.empty()) DeleteFile(source);
+  return success || lines.empty();
 }
 
 }  // namespace
 
-void UndoLastRun(RunContext& ctx, const Text& folder) {
+bool UndoLastRun(RunContext& ctx, const Text& folder) {
   ctx.status.SetCount(Text());
   SetCurrentDirectory(folder);
+  ctx.journalPart = std::make_shared<JournalPart>();
+  ctx.journalPart->HoldFolder(folder);
 
   auto close = [&] {
     ctx.state.UndoJournal.clear();
     if (ctx.refreshList) ctx.refreshList();
+    EndCommand(ctx);
   };
+  bool complete = false;
   try {
-    // Inside the guard: a record that cannot be moved into place is a
-    // journal that cannot be read, and the closing steps still run.
-    RecoverInterruptedRun();
-    Replay(ctx);
+    complete = Replay(ctx);
   } catch (...) {
     close();
     throw;
   }
   close();
+  return complete;
 }
 
 void DeleteJournalFile(RunContext& ctx) {
   DeleteFile(kJournalFileName);
+  // A part file that a run still holds is that run's record.
+  ctx.journalPart = std::make_shared<JournalPart>();
+  if (ctx.journalPart->TryHoldFolder()) {
+    DeleteFile(kJournalPartFileName);
+    ctx.journalPart->ReleaseFolder();
+  }
   if (ctx.refreshList) ctx.refreshList();
 }
 

@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fakes.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin::test {
-
-using Names = std::vector<std::string>;
 
 struct CliResult {
   int status = -1;
@@ -44,10 +42,7 @@ inline CliResult RunCli(const std::vector<std::string>& args) {
   const int outFd = ::mkstemp(outPath.data());
   const int errFd = ::mkstemp(errPath.data());
   CliResult result;
-  if (outFd < 0 || errFd < 0) {
-    ADD_FAILURE() << "no temporary files for the output";
-    return result;
-  }
+  if (outFd < 0 || errFd < 0) StopTest("no temporary files for the output");
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(outFd, STDOUT_FILENO);
@@ -74,15 +69,13 @@ inline std::string MissingMessage(const std::string& name) {
   return "Keine Rechte f\u00FCr Datei \"" + name + "\"\n oder Datei existiert nicht (mehr).\n";
 }
 
-class CliTest : public ::testing::Test {
+// The engine fixture, with the built program run on its folder.
+class CliTest : public EngineTest {
  protected:
   // The program run in the folder (-C first, then the arguments).
   CliResult Run(std::vector<std::string> args) const {
     args.insert(args.begin(), {"-C", folder.path()});
     return RunCli(args);
-  }
-  void CreateAll(const Names& names) const {
-    for (const std::string& name : names) folder.Create(name, "content of " + name);
   }
   bool Exists(const std::string& name) const {
     struct stat st;
@@ -100,8 +93,6 @@ class CliTest : public ::testing::Test {
     }
     return shot;
   }
-
-  TempFolder folder;
 };
 
 // Journal bytes of these "new\old" lines.

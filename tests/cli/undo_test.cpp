@@ -7,15 +7,7 @@
 namespace tovrin::test {
 namespace {
 
-class CliUndoTest : public CliTest {
- protected:
-  ProgramState state;
-  ScriptedPrompts prompts;
-  RecordingStatus status;
-  RunContext ctx{state, prompts, status, [] {}};
-};
-
-TEST_F(CliUndoTest, ARunOfTheToolIsUndoneByTheEngine) {
+TEST_F(CliTest, ARunOfTheToolIsUndoneByTheEngine) {
   CreateAll({"b.png", "a.JPG", "c"});
   ASSERT_EQ(Run({"nummer", "--stamm", "bild"}).status, 0);
   ASSERT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "bild01.jpg", "bild02.png", "bild03"}));
@@ -26,7 +18,7 @@ TEST_F(CliUndoTest, ARunOfTheToolIsUndoneByTheEngine) {
   EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(CliUndoTest, ARunOfTheEngineIsUndoneByTheTool) {
+TEST_F(CliTest, ARunOfTheEngineIsUndoneByTheTool) {
   CreateAll({"x.txt", "y.txt"});
   // As the window's rename command on the numbering page, journal file on.
   ctx.selected = {U"x.txt", U"y.txt"};

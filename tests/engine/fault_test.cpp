@@ -13,7 +13,7 @@
 #include "engine/number_run.h"
 #include "engine/page_runs.h"
 #include "engine/undo.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {

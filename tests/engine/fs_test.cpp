@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "engine/error.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/fs.h"
 #include "engine/number_run.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {

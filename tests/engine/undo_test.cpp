@@ -7,7 +7,7 @@
 #include "engine/fs.h"
 #include "engine/journal.h"
 #include "engine/number_run.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "engine/fs.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {
@@ -23,7 +23,7 @@ class WriteCheckTest : public test::EngineTest {
     ::stat(name, &st);
     return st.st_mode & 07777;
   }
-  bool Check(const char* name) { return EnsureWritable(FromFsName(name), state, prompts); }
+  bool Check(const char* name) { return EnsureWritable(FromFsName(name), state, prompts, ctx.missingFiles); }
 };
 
 TEST_F(WriteCheckTest, Texts) {
@@ -70,9 +70,30 @@ TEST_F(WriteCheckTest, MissingFilesAreReportedUntilTheQuestionWasAsked) {
   EXPECT_FALSE(Check("dir"));  // a folder is not a file
   EXPECT_TRUE(Check("r"));
   EXPECT_FALSE(Check("gone"));
-  auto expected = Messages({"gone", "dir"});
-  expected.push_back({Dialog::Confirm, kReadOnlyQuestion});
-  EXPECT_EQ(prompts.shown, expected);
+  // The first message at once, the later ones in one list at the command's end.
+  ctx.missingFiles.ShowCollected(prompts);
+  EXPECT_EQ(prompts.shown,
+            (std::vector<Shown>{{Dialog::Message, MissingFileMessage(U"gone")},
+                                {Dialog::Confirm, kReadOnlyQuestion},
+                                {Dialog::MessageList, kMoreMissingFiles, {U"dir"}}}));
+}
+
+// A run over thousands of missing files once showed a modal box for each.
+TEST_F(WriteCheckTest, OneCommandShowsOneMessageAndOneListAtMost) {
+  for (const char* name : {"a", "b", "c"}) EXPECT_FALSE(Check(name));
+  ctx.missingFiles.ShowCollected(prompts);
+  EXPECT_EQ(prompts.shown, Messages({"a", "b", "c"}));
+  EXPECT_EQ(prompts.shown.back(),
+            (Shown{Dialog::MessageList,
+                   U"Auch für diese Dateien fehlen die Rechte, oder sie existieren nicht (mehr):",
+                   {U"b", U"c"}}));
+  // The next command starts afresh; with collect off every message comes at once.
+  prompts.shown.clear();
+  ctx.missingFiles.collect = false;
+  for (const char* name : {"a", "b"}) EXPECT_FALSE(Check(name));
+  ctx.missingFiles.ShowCollected(prompts);
+  EXPECT_EQ(prompts.shown, (std::vector<Shown>{{Dialog::Message, MissingFileMessage(U"a")},
+                                               {Dialog::Message, MissingFileMessage(U"b")}}));
 }
 
 }  // namespace
