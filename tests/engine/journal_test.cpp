@@ -9,6 +9,7 @@
 
 #include "engine/fs.h"
 #include "engine/number_run.h"
+#include "engine/undo.h"
 #include "tests/support/engine_fixture.h"
 
 namespace tovrin {
@@ -63,7 +64,7 @@ TEST(JournalFile, ReadsEveryKindOfLineEnd) {
     ReadJournalFile(U"missing");
     ADD_FAILURE() << "no error";
   } catch (const TovrinError& e) {
-    EXPECT_EQ(e.message(), U"Datei missing kann nicht geöffnet werden. No such file or directory");
+    EXPECT_EQ(e.message(), U"Datei missing kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
   }
 }
 
@@ -91,7 +92,7 @@ TEST_F(SaveJournalTest, FailureKeepsTheLines) {
   ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
   state.UndoJournal = {U"a\\b"};
   EXPECT_EQ(ErrorOf([&] { SaveUndoJournal(state, true); }),
-            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
+            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Ist ein Verzeichnis");
   EXPECT_EQ(state.UndoJournal, std::vector<Text>{U"a\\b"});
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo"}));
 }
@@ -106,7 +107,7 @@ TEST_F(SaveJournalTest, NeverWritesThroughAPlantedLink) {
   CreateAll({"a"});
   Select({"a"});
   EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }),
-            U"Datei .UnDoTovrin.udo.part kann nicht erstellt werden. File exists");
+            U"Datei .UnDoTovrin.udo.part kann nicht erstellt werden. Die Datei existiert bereits");
   EXPECT_EQ(folder.Read("outside/victim"), "precious");
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", ".UnDoTovrin.udo.tmp", "a", "outside"}));
 
@@ -203,27 +204,65 @@ TEST_F(RecoveryTest, KeepsTheLastLineWhenItsRenameHappened) {
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "x"}));
 }
 
-TEST_F(RecoveryTest, LeavesThePartFileOfARunStillGoingOn) {
-  CreateAll({"file01"});
+// A second run once said only "Datei .UnDoTovrin.udo.part kann nicht erstellt
+// werden. File exists", or took the first run's record for a killed one.
+TEST_F(RecoveryTest, ARunStillGoingOnKeepsTheFolderAndItsPartFile) {
+  CreateAll({"file01", "c"});
   folder.Create(".UnDoTovrin.udo.part", "file01\\a\r\n");
-  const int fd = ::open(".UnDoTovrin.udo.part", O_RDONLY);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // as the other run holds it
-  RecoverInterruptedRun();
-  ::close(fd);
-  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "file01"}));
+  JournalPart otherRun;  // as the run of another process holds it
+  otherRun.HoldFolder(folder.text());
+  const Text active = U"Im Verzeichnis " + folder.text() +
+                      U" läuft gerade schon ein anderer Lauf oder ein UnDo. Versuche es noch "
+                      U"einmal, wenn er fertig ist.";
+  EXPECT_EQ(ErrorOf([&] { Select({"c"}); }), active);
+  EXPECT_EQ(ErrorOf([&] { UndoLastRun(ctx, folder.text()); }), active);
+  DeleteJournalFile(ctx);
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "c", "file01"}));
+  EXPECT_EQ(folder.Read(".UnDoTovrin.udo.part"), "file01\\a\r\n");
+
+  otherRun.ReleaseFolder();
+  Select({"c"});
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "file01"}));
 }
 
 TEST_F(RecoveryTest, BlockedJournalStopsTheCommandAndKeepsThePartFile) {
   CreateAll({"file01", "c"});
   folder.Create(".UnDoTovrin.udo.part", "file01\\a\r\n");
   ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
-  EXPECT_EQ(ErrorOf([&] { Select({"c"}); }),
-            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
+  const Text blocked =
+      U"Datei UnDoTovrin.udo kann nicht erstellt werden. Ist ein Verzeichnis\nDer abgebrochene "
+      U"Lauf lässt sich noch rückgängig machen: UnDo liest ihn aus .UnDoTovrin.udo.part.";
+  EXPECT_EQ(ErrorOf([&] { Select({"c"}); }), blocked);
   EXPECT_EQ(folder.Read(".UnDoTovrin.udo.part"), "file01\\a\r\n");
   // A run that would go ahead anyway cannot replace the record either.
-  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {U"n"}); }),
-            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
+  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {U"n"}); }), blocked);
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "UnDoTovrin.udo", "c", "file01"}));
+}
+
+// The last line of a killed run names a rename that never happened when its
+// old name is still there and is another file than the new name: killed
+// before the rename, or the rename was refused as the target existed.
+TEST_F(RecoveryTest, DropsTheLastLineOnlyWhenItsRenameEvidentlyNeverHappened) {
+  const struct {
+    const char* what;
+    Names files;
+    bool hardLinkNewToOld;  // new and old name are one file, as after a case-only rename
+    const char* journal;    // what becomes of "file01\\a" after "x\\y"
+  } cases[] = {
+      {"renamed", {"file01"}, false, "x\\y\r\nfile01\\a\r\n"},
+      {"never renamed", {"a"}, false, "x\\y\r\n"},
+      {"refused: the new name was taken", {"a", "file01"}, false, "x\\y\r\n"},
+      {"the same file under both names", {"a"}, true, "x\\y\r\nfile01\\a\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    CreateAll(c.files);
+    if (c.hardLinkNewToOld) ASSERT_EQ(::link("a", "file01"), 0);
+    folder.Create(".UnDoTovrin.udo.part", "x\\y\r\nfile01\\a\r\n");
+    EXPECT_EQ(RecoverInterruptedRun(), U"");
+    EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal);
+  }
 }
 
 }  // namespace

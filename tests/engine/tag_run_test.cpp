@@ -139,7 +139,7 @@ TEST_F(TagRunTest, AVanishedFileStopsTheRunWithTheReadersError) {
   // The reader's error, not the write check's message.
   EXPECT_EQ(RunAndCatch(kDefault),
             U"Datei " + folder.text() +
-                U"/gone.mp3 kann nicht geöffnet werden. No such file or directory");
+                U"/gone.mp3 kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(folder.Listing(), (Names{"A - 01 - T.mp3", "UnDoTovrin.udo"}));
 }
