@@ -239,6 +239,53 @@ TEST_F(RecoveryTest, BlockedJournalStopsTheCommandAndKeepsThePartFile) {
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "UnDoTovrin.udo", "c", "file01"}));
 }
 
+// Two runs in one folder: the first run let go of its record before it was
+// in place, so a second run's recovery took it (and the first run's move
+// took the second run's live record). The second run, its undo and its
+// journal delete come exactly between the first run's last rename and the
+// move of its record into place.
+TEST_F(RecoveryTest, ASecondRunBeforeTheRecordIsInPlaceTakesNothing) {
+  struct Hook {
+    ~Hook() { testing::SetBeforeJournalInPlace(nullptr); }
+  } resetHook;
+  CreateAll({"a", "b", "x"});
+  std::vector<Text> errors;
+  Names listing;
+  testing::SetBeforeJournalInPlace([&] {
+    ProgramState otherState;
+    test::ScriptedPrompts otherPrompts;
+    test::RecordingStatus otherStatus;
+    RunContext other{otherState, otherPrompts, otherStatus, {}};
+    other.selected = {U"x"};
+    errors.push_back(ErrorOf([&] {
+      BeginRenameCommand(other, folder.text());
+      RenameByNumber(other, {U"y"});
+    }));
+    errors.push_back(ErrorOf([&] { UndoLastRun(other, folder.text()); }));
+    DeleteJournalFile(other);
+    listing = folder.Listing();
+  });
+  Select({"a", "b"});
+  RenameByNumber(ctx, {});
+  const Text active = ActiveRunMessage(folder.text());
+  EXPECT_EQ(errors, (std::vector<Text>{active, active}));
+  EXPECT_EQ(listing, (Names{".UnDoTovrin.udo.part", "file01", "file02", "x"}));
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "file02", "x"}));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01\\a\r\nfile02\\b\r\n");
+}
+
+// The run's first line once went on when the lock of its new part file was
+// refused.
+TEST_F(RecoveryTest, ARunThatCannotHoldTheFolderAtItsFirstLineRenamesNothing) {
+  CreateAll({"a"});
+  Select({"a"});
+  ctx.journalPart->ReleaseFolder();
+  JournalPart otherRun;
+  otherRun.HoldFolder(folder.text());
+  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }), ActiveRunMessage(CurrentDirectory()));
+  EXPECT_EQ(folder.Listing(), (Names{"a"}));
+}
+
 // The last line of a killed run names a rename that never happened when its
 // old name is still there and is another file than the new name: killed
 // before the rename, or the rename was refused as the target existed.
