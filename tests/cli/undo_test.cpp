@@ -47,6 +47,24 @@ TEST_F(CliTest, AnIncompleteUndoKeepsTheJournalAndEndsWithStatusOne) {
   EXPECT_EQ(Journal(), JournalOf({"file01.txt\\a.txt", "file02.txt\\b.txt"}));
 }
 
+// The tool once unlinked the only record of a run whose journal file could
+// not be written, so the run could never be undone.
+TEST_F(CliTest, ARunWhoseJournalCannotBeWrittenCanStillBeUndone) {
+  ASSERT_EQ(::mkdir((folder.path() + "/UnDoTovrin.udo").c_str(), 0755), 0);
+  CreateAll({"a", "b"});
+  const CliResult run = Run({"nummer"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "Datei UnDoTovrin.udo kann nicht erstellt werden. Ist ein Verzeichnis\nDer Lauf "
+            "l\u00E4sst sich trotzdem r\u00FCckg\u00E4ngig machen: UnDo liest ihn aus "
+            ".UnDoTovrin.udo.part.\n");
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "UnDoTovrin.udo", "file01", "file02"}));
+  const CliResult undo = Run({"undo"});
+  EXPECT_EQ(undo.status, 0);
+  EXPECT_EQ(undo.err, "R\u00FCckg\u00E4ngig gemacht: 2\n");
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a", "b"}));
+}
+
 TEST_F(CliTest, UndoWithoutJournalDoesNothing) {
   folder.Create("a.txt");
   const CliResult result = Run({"undo"});

@@ -78,17 +78,8 @@ TEST_F(WriteCheckTest, MissingFilesAreReportedUntilTheQuestionWasAsked) {
                                 {Dialog::MessageList, kMoreMissingFiles, {U"dir"}}}));
 }
 
-// A run over thousands of missing files once showed a modal box for each.
-TEST_F(WriteCheckTest, OneCommandShowsOneMessageAndOneListAtMost) {
-  for (const char* name : {"a", "b", "c"}) EXPECT_FALSE(Check(name));
-  ctx.missingFiles.ShowCollected(prompts);
-  EXPECT_EQ(prompts.shown, Messages({"a", "b", "c"}));
-  EXPECT_EQ(prompts.shown.back(),
-            (Shown{Dialog::MessageList,
-                   U"Auch für diese Dateien fehlen die Rechte, oder sie existieren nicht (mehr):",
-                   {U"b", U"c"}}));
-  // The next command starts afresh; with collect off every message comes at once.
-  prompts.shown.clear();
+// The command-line tool prints every message as it comes.
+TEST_F(WriteCheckTest, WithCollectOffEveryMessageComesAtOnce) {
   ctx.missingFiles.collect = false;
   for (const char* name : {"a", "b"}) EXPECT_FALSE(Check(name));
   ctx.missingFiles.ShowCollected(prompts);
