@@ -312,7 +312,8 @@ Optionen (vor oder nach dem Befehl):
                             den neuen Namen zeigen; abgelehnte Namen sind markiert,
                             ebenso die Dateien, die der Lauf nach dem ersten
                             abgelehnten Namen nicht mehr erreicht; Steuerzeichen
-                            in Namen stehen als \n, \r, \t oder \xNN
+                            in Namen stehen als \n, \r, \t oder \xNN, ein
+                            Backslash als \\
   --hilfe                   diese Hilfe
   --                        alles danach sind Dateinamen, auch solche, die mit
                             "-" beginnen
