@@ -16,7 +16,7 @@ class WriteCheckTest : public test::EngineTest {
  protected:
   void CreateReadOnly(const std::string& name) {
     folder.Create(name);
-    ASSERT_EQ(::chmod(name.c_str(), 0544), 0);
+    if (::chmod(name.c_str(), 0544) != 0) test::StopTest("cannot make " + name + " read-only");
   }
   unsigned Mode(const char* name) {
     struct stat st {};
