@@ -145,14 +145,14 @@ std::vector<Text> ReadJournalFile(const Text& fileName) {
                       U" wird nicht gelesen: sie ist keine gewöhnliche Datei.");
   }
   std::string bytes;
-  bool read = st.st_size <= kMaxJournalBytes &&
-              ReadAt(fd, 0, static_cast<size_t>(kMaxJournalBytes) + 1, bytes);
+  const bool ok = st.st_size <= kMaxJournalBytes &&
+                  ReadAt(fd, 0, static_cast<size_t>(kMaxJournalBytes) + 1, bytes);
   const int err = errno;
   ::close(fd);
   if (st.st_size > kMaxJournalBytes || bytes.size() > static_cast<size_t>(kMaxJournalBytes)) {
     throw TovrinError(U"Datei " + fileName + U" wird nicht gelesen: sie ist größer als 64 MiB.");
   }
-  if (!read) throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
+  if (!ok) throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
 
   std::vector<Text> lines;
   size_t start = 0;
@@ -237,9 +237,7 @@ void JournalPart::Append(const Text& line) {
   const std::string part = ToFsName(kJournalPartFileName);
   if (fd_ < 0) {
     HoldFolder(CurrentDirectory());
-    if (const Text blocked = RecoverInterruptedRun(); !blocked.empty()) {
-      throw RecordKeptError(blocked, kKilledRunStillUndoable);
-    }
+    RecoverBeforeRun();
     // O_EXCL: a part file that could not be recovered is never overwritten.
     fd_ = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) throw CreateError(kJournalPartFileName, errno);
@@ -330,6 +328,12 @@ Text RecoverInterruptedRun() {
     return CreateError(kJournalFileName, moveErr).message();
   }
   return Text();
+}
+
+void RecoverBeforeRun() {
+  if (const Text blocked = RecoverInterruptedRun(); !blocked.empty()) {
+    throw RecordKeptError(blocked, kKilledRunStillUndoable);
+  }
 }
 
 }  // namespace tovrin

@@ -124,6 +124,11 @@ class JournalPart {
 // dropped), and an empty text otherwise.
 Text RecoverInterruptedRun();
 
+// RecoverInterruptedRun for a run about to start: when the record cannot be
+// moved into place it raises the file error and kKilledRunStillUndoable, so
+// the run renames nothing and the record stays.
+void RecoverBeforeRun();
+
 // With the journal file option on and at least one line: keeps the previous
 // file as "Old_UnDoTovrin.udo", writes the lines to "UnDoTovrin.udo" in the
 // current folder (through a temporary file moved into place) and clears

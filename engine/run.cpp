@@ -14,9 +14,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.journalPart = std::make_shared<JournalPart>();
   if (!ctx.previewRename) {
     ctx.journalPart->HoldFolder(folder);
-    if (const Text blocked = RecoverInterruptedRun(); !blocked.empty()) {
-      throw TovrinError(blocked + U"\n" + kKilledRunStillUndoable);
-    }
+    RecoverBeforeRun();
   }
   ctx.state.ClearReadOnlyForAll = false;
   ctx.state.ReadOnlyQuestionAsked = false;
