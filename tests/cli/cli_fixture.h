@@ -32,17 +32,9 @@ inline std::string SlurpAndRemove(const std::string& path) {
   return text.str();
 }
 
-// The program with these arguments; stdout and stderr go to files outside
-// the folder under test, so they are no terminal.
-inline CliResult RunCli(const std::vector<std::string>& args) {
-  const char* base = std::getenv("TMPDIR");
-  const std::string dir = base && *base ? base : "/tmp";
-  std::string outPath = dir + "/tovrin-cli-out-XXXXXX";
-  std::string errPath = dir + "/tovrin-cli-err-XXXXXX";
-  const int outFd = ::mkstemp(outPath.data());
-  const int errFd = ::mkstemp(errPath.data());
-  CliResult result;
-  if (outFd < 0 || errFd < 0) StopTest("no temporary files for the output");
+// Starts the program with these arguments, its stdout and stderr on the
+// given descriptors and stdin on /dev/null, without waiting for it.
+inline pid_t StartCli(const std::vector<std::string>& args, int outFd, int errFd) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(outFd, STDOUT_FILENO);
@@ -55,11 +47,30 @@ inline CliResult RunCli(const std::vector<std::string>& args) {
     ::execv(TOVRIN_CLI_PATH, argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+// The exit status of a started program.
+inline int WaitForCli(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The program with these arguments; stdout and stderr go to files outside
+// the folder under test, so they are no terminal.
+inline CliResult RunCli(const std::vector<std::string>& args) {
+  const char* base = std::getenv("TMPDIR");
+  const std::string dir = base && *base ? base : "/tmp";
+  std::string outPath = dir + "/tovrin-cli-out-XXXXXX";
+  std::string errPath = dir + "/tovrin-cli-err-XXXXXX";
+  const int outFd = ::mkstemp(outPath.data());
+  const int errFd = ::mkstemp(errPath.data());
+  if (outFd < 0 || errFd < 0) StopTest("no temporary files for the output");
+  CliResult result;
+  result.status = WaitForCli(StartCli(args, outFd, errFd));
   ::close(outFd);
   ::close(errFd);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = SlurpAndRemove(outPath);
   result.err = SlurpAndRemove(errPath);
   return result;

@@ -2,7 +2,6 @@
 // users or two scripts might: either run does all of its work or none, and
 // the record of every run that renamed something is kept.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,26 +17,13 @@ namespace {
 
 // Starts the program without waiting; its stderr goes to errPath.
 pid_t Start(const std::vector<std::string>& args, const std::string& errPath) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(err, STDERR_FILENO);
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    std::vector<char*> argv{const_cast<char*>(TOVRIN_CLI_PATH)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(TOVRIN_CLI_PATH, argv.data());
-    ::_exit(127);
-  }
+  const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (err < 0 || null < 0) StopTest("no file for the output");
+  const pid_t pid = StartCli(args, null, err);
+  ::close(err);
+  ::close(null);
   return pid;
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A bounded stress case beside the deterministic test of the engine: two
@@ -64,8 +50,8 @@ TEST_F(CliTest, TwoRunsStartedTogetherLoseNoRecord) {
     const pid_t a = Start(argsA, errA);
     if (pairs % 2) ::usleep(static_cast<useconds_t>(pairs % 10) * 1000);
     const pid_t b = Start(argsB, errB);
-    const int statusA = Wait(a);
-    const int statusB = Wait(b);
+    const int statusA = WaitForCli(a);
+    const int statusB = WaitForCli(b);
     const std::string active =
         ToUtf8(ActiveRunMessage(FromFsName(folder.path() + "/" + dir))) + "\n";
 
