@@ -66,6 +66,7 @@ void QtPrompts::MessageList(const Text& text, const std::vector<Text>& items) {
   layout->addWidget(label);
   layout->addWidget(list);
   layout->addWidget(buttons);
+  box.resize(480, 360);  // room for long names; the list scrolls beyond
   box.exec();
 }
 
