@@ -249,5 +249,16 @@ TEST_F(CliTest, IncrementedTimeStampsStartAtTheFirstFile) {
   EXPECT_EQ(mtime("file03.txt"), 1700000002);
 }
 
+TEST_F(CliTest, CurrentTimeStampsWithJetzt) {
+  CreateAll({"a.txt"});
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};  // in 2001
+  ::utimensat(AT_FDCWD, (folder.path() + "/a.txt").c_str(), times, 0);
+  const time_t before = ::time(nullptr);
+  ASSERT_EQ(Run({"--zeitstempel", "jetzt", "nummer"}).status, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((folder.path() + "/file01.txt").c_str(), &st), 0);
+  EXPECT_NEAR(static_cast<double>(st.st_mtim.tv_sec), static_cast<double>(before), 3.0);
+}
+
 }  // namespace
 }  // namespace tovrin::test
