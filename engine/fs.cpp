@@ -157,14 +157,12 @@ bool EntryExists(const Text& name) { return Exists(ToFsName(name)); }
 
 bool IsSameEntry(const Text& a, const Text& b) { return SameEntry(ToFsName(a), ToFsName(b)); }
 
-bool IsFolderEntry(const Text& name) {
+EntryKind KindOfEntry(const Text& name) {
   struct stat st;
-  return ::lstat(ToFsName(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFileOrLink(const Text& name) {
-  struct stat st;
-  return ::lstat(ToFsName(name).c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+  if (::lstat(ToFsName(name).c_str(), &st) != 0) return EntryKind::None;
+  // Regular files and links (to anything) are what the file list shows.
+  if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return EntryKind::FileOrLink;
+  return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
 bool FileExists(const Text& name) {

@@ -36,14 +36,12 @@ bool DeleteFile(const Text& name);
 bool FileExists(const Text& name);
 // An entry of that name exists, of any kind; a link is not followed.
 bool EntryExists(const Text& name);
-// The entry is a folder itself (a link to one is not).
-bool IsFolderEntry(const Text& name);
+// What an entry of the folder is, from one look that follows no link.
+enum class EntryKind { None, FileOrLink, Folder, Other };
+EntryKind KindOfEntry(const Text& name);
 // Both names lead to the same entry: one file under two names, or under two
 // cases of its name on a case-insensitive file system.
 bool IsSameEntry(const Text& a, const Text& b);
-// The entry is a regular file or a symbolic link (to anything), as the
-// file list shows them: what a run or an undo may rename.
-bool IsFileOrLink(const Text& name);
 // Read-only means: the owner's write permission is clear.
 bool IsReadOnly(const Text& name);
 // FileExists and IsReadOnly from one look at the file.

@@ -7,11 +7,6 @@
 namespace tovrin {
 namespace {
 
-struct JournalLineNames {
-  Text newName;
-  Text oldName;
-};
-
 // A name the undo may rename from or to: an entry of this folder that is not
 // one of the journal files.
 bool MayRename(const Text& name) { return IsBareName(name) && !IsJournalName(name); }
@@ -24,7 +19,8 @@ bool Replay(RunContext& ctx) {
   Text source;
   if (!RecoverInterruptedRun().empty()) {
     source = kJournalPartFileName;
-  } else if (EntryExists(kJournalFileName) && !IsFolderEntry(kJournalFileName)) {
+  } else if (const EntryKind kind = KindOfEntry(kJournalFileName);
+             kind != EntryKind::None && kind != EntryKind::Folder) {
     source = kJournalFileName;
   }
   bool success = !source.empty() || !ctx.state.UndoJournal.empty();
@@ -32,37 +28,35 @@ bool Replay(RunContext& ctx) {
     if (IsReadOnly(source)) ClearReadOnly(source);
     ctx.state.UndoJournal = ReadJournalFile(source);
   }
+  const std::vector<Text>& lines = ctx.state.UndoJournal;
 
   // Every line is checked before anything is renamed.
-  std::vector<JournalLineNames> lines;
-  lines.reserve(ctx.state.UndoJournal.size());
-  for (const Text& line : ctx.state.UndoJournal) {
-    JournalLineNames names;
-    if (!SplitJournalLine(line, names.newName, names.oldName)) {
+  Text newName, oldName;
+  for (const Text& line : lines) {
+    if (!SplitJournalLine(line, newName, oldName)) {
       ctx.prompts.Message(kUndoFailed);
       ctx.status.SetCount(ToText(0));
       return false;
     }
-    lines.push_back(std::move(names));
   }
 
   long long count = 0;
   long long givenBack = 0;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    const Text& newName = line->newName;
-    const Text& oldName = line->oldName;
+    SplitJournalLine(*line, newName, oldName);
     // A line that names anything but a file of this folder is refused
     // before the file system is asked anything about it.
     if (!MayRename(newName) || !MayRename(oldName)) {
       success = false;
       continue;
     }
-    if (!EntryExists(newName) && EntryExists(oldName)) {
+    const EntryKind kind = KindOfEntry(newName);
+    if (kind == EntryKind::None && EntryExists(oldName)) {
       ++givenBack;  // undone already, by an undo that was stopped halfway
       continue;
     }
     EnsureWritable(newName, ctx.state, ctx.prompts, ctx.missingFiles);
-    if (IsFileOrLink(newName) && RenameFileToBareName(newName, oldName)) {
+    if (kind == EntryKind::FileOrLink && RenameFileToBareName(newName, oldName)) {
       ++count;
     } else {
       success = false;
