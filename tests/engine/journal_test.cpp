@@ -286,9 +286,10 @@ TEST_F(RecoveryTest, ARunThatCannotHoldTheFolderAtItsFirstLineRenamesNothing) {
   EXPECT_EQ(folder.Listing(), (Names{"a"}));
 }
 
-// The last line of a killed run names a rename that never happened when its
-// old name is still there and is another file than the new name: killed
-// before the rename, or the rename was refused as the target existed.
+// A killed run's last line for a rename that was refused stayed, so a later
+// undo could rename an untouched file. The line names a rename that never
+// happened when its old name is still there and is another file than the
+// new name: killed before the rename, or refused as the target existed.
 TEST_F(RecoveryTest, DropsTheLastLineOnlyWhenItsRenameEvidentlyNeverHappened) {
   const struct {
     const char* what;

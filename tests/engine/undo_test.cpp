@@ -168,6 +168,7 @@ TEST_F(UndoTest, ReadsEveryKindOfLineEnd) {
   }
 }
 
+// A malformed line stopped the replay halfway, the lines before it undone.
 TEST_F(UndoTest, MalformedLineRenamesNothing) {
   CreateAll({"n1", "n2", "n3"});
   folder.Create("UnDoTovrin.udo", "n1\\o1\r\nn2\\o2\r\nbroken\r\nn3\\o3\r\n");
@@ -246,6 +247,7 @@ TEST_F(UndoTest, OnlyARegularJournalFileUpTo64MiBIsRead) {
        },
        tooLarge},
   };
+  ::alarm(10);  // a blocked reader ends the test program instead of hanging
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(c.make(), 0);
@@ -255,6 +257,7 @@ TEST_F(UndoTest, OnlyARegularJournalFileUpTo64MiBIsRead) {
     EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "n", "target"}));
     ::unlink("UnDoTovrin.udo");
   }
+  ::alarm(0);
   // The target of the link keeps its permissions.
   struct stat st {};
   ASSERT_EQ(::stat("target", &st), 0);
