@@ -63,7 +63,8 @@ const std::vector<Option> kGlobalOptions = {
      "den neuen Namen zeigen; abgelehnte Namen sind markiert,\n"
      "ebenso die Dateien, die der Lauf nach dem ersten\n"
      "abgelehnten Namen nicht mehr erreicht; Steuerzeichen\n"
-     "in Namen stehen als \\n, \\r, \\t oder \\xNN",
+     "in Namen stehen als \\n, \\r, \\t oder \\xNN, ein\n"
+     "Backslash als \\\\",
      [](CommandLine& line, const OptionValue&) { line.probe = true; }},
     {"--hilfe", {"--help", "-h"}, {}, {}, "diese Hilfe", nullptr},
     {"--version", {"-V"}, {}, {}, "Version, Autor, Kontakt und Homepage", nullptr},

@@ -22,7 +22,7 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
     for (size_t visit = 0; visit < ctx.selected.size(); ++visit) {
       const size_t index = byDate ? order[visit] : visit;
       const Text& oldName = ctx.selected[index];
-      if (!EnsureWritable(oldName, ctx.state, ctx.prompts)) continue;
+      if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
       const Text extension = NumberedExtension(oldName, options.replaceExtension,
                                                options.extension, options.wholeExtension);
       Text newName = NumberedName(options.stem, number, options.digits, extension);

@@ -17,7 +17,7 @@ void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) 
     const Text newName = newNameOf(oldName, count);
     bool accepted = true;
     if (newName != oldName) {
-      accepted = EnsureWritable(oldName, ctx.state, ctx.prompts);
+      accepted = EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles);
       if (accepted) {
         RenameOrFail(ctx, oldName, newName, recordJournal);
         ++count;
@@ -37,7 +37,7 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options) {
     for (const Text& oldName : ctx.selected) {
       const Text newName =
           ReplaceAtPosition(oldName, options.from, options.before, options.text);
-      if (!EnsureWritable(oldName, ctx.state, ctx.prompts)) continue;
+      if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
       RenameOrFail(ctx, oldName, newName, true);
       StampByRunCount(ctx, newName, count);
       ++count;

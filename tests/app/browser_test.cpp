@@ -282,7 +282,7 @@ class BrowserTest : public QObject {
     form->refreshListAction->trigger();
     QCOMPARE(form.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis Computer kann nicht geöffnet "
-                                                 U"werden. No such file or directory"}}));
+                                                 U"werden. Datei oder Verzeichnis nicht gefunden"}}));
     TempFolder folder;
     folder.Create("a.txt");
     folder.Create("c.txt");

@@ -100,7 +100,7 @@ TEST_F(CliTest, AFolderThatCannotBeOpenedStopsWithStatusOne) {
     const CliResult result = RunCli({"-C", missing, command});
     EXPECT_EQ(result.status, 1) << command;
     EXPECT_EQ(result.err, "Das Verzeichnis " + missing +
-                              " kann nicht ge\u00F6ffnet werden. No such file or directory\n");
+                              " kann nicht ge\u00F6ffnet werden. Datei oder Verzeichnis nicht gefunden\n");
   }
 }
 
@@ -116,11 +116,11 @@ TEST_F(CliTest, AWorkingFolderThatIsGoneStopsWithStatusOne) {
   EXPECT_EQ(here.status, 1);
   EXPECT_EQ(here.out, "");
   EXPECT_EQ(here.err,
-            "Das Verzeichnis . kann nicht ge\u00F6ffnet werden. No such file or directory\n");
+            "Das Verzeichnis . kann nicht ge\u00F6ffnet werden. Datei oder Verzeichnis nicht gefunden\n");
   EXPECT_EQ(below.status, 1);
   EXPECT_EQ(below.out, "");
-  EXPECT_EQ(below.err, "Das Verzeichnis tovrin-unter-weg kann nicht ge\u00F6ffnet werden. No such "
-                       "file or directory\n");
+  EXPECT_EQ(below.err, "Das Verzeichnis tovrin-unter-weg kann nicht ge\u00F6ffnet werden. Datei "
+                       "oder Verzeichnis nicht gefunden\n");
 }
 
 TEST_F(CliTest, WithoutFolderOptionTheWorkingFolder) {

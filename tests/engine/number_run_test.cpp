@@ -5,7 +5,7 @@
 #include "engine/datetime.h"
 #include "engine/fs.h"
 #include "engine/journal.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "engine/number_run.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/exif_jpeg.h"
 
 namespace tovrin {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/page_runs.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {
