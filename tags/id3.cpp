@@ -223,10 +223,11 @@ std::optional<std::size_t> FindFrame(const unsigned char* buffer, std::size_t n,
   // Offset 10 is examined even when the tag claims to end before it.
   const std::int64_t last =
       std::max<std::int64_t>(kFirst, std::min(tagSize - 2, static_cast<std::int64_t>(n - 4)));
-  for (std::size_t o = kFirst; static_cast<std::int64_t>(o) <= last; ++o) {
-    if (std::memcmp(buffer + o, identifier.data(), 4) == 0) return o;
-  }
-  return std::nullopt;
+  const std::string_view candidates(reinterpret_cast<const char*>(buffer) + kFirst,
+                                    static_cast<std::size_t>(last) - kFirst + 4);
+  const std::size_t found = candidates.find(identifier);
+  if (found == std::string_view::npos) return std::nullopt;
+  return kFirst + found;
 }
 
 std::string Latin1FrameBytes(std::string_view raw) {
