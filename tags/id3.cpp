@@ -1,5 +1,6 @@
 #include "tags/id3.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -266,6 +267,9 @@ TagFields ReadTagFields(const Text& fileName) {
   const TagFile file(fileName);
   const long long size = file.RegularSize();
   if (size <= static_cast<long long>(kId3v1Size)) return TagFields();
+  // Only a few pages are read, at the start and perhaps at the end: the
+  // kernel's read-ahead would fetch many more from a cold disk.
+  ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_RANDOM);
   FileHead head(file.fd(), size);
   TagFields fields = ParseId3v2(head);
   // The ID3v1 block can only fill an empty field.
