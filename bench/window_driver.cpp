@@ -18,7 +18,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/Tovrin1.h"
+#include "app/main_window.h"
 
 namespace {
 
@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   YesPrompts prompts;
-  TForm1 form(prompts, {});
+  MainWindow form(prompts, {});
   form.openUrl = [](const QUrl&) {};
   form.show();
-  QListView* list = form.ShellListView1->ListView();
+  QListView* list = form.fileList->ListView();
   {
     QElapsedTimer warmUp;
     warmUp.start();
@@ -91,31 +91,31 @@ int main(int argc, char** argv) {
 
   QElapsedTimer clock;
   clock.start();
-  if (!form.ShellTreeView1->SetPath(FromFsName(argv[1]))) {
+  if (!form.folderTree->SetPath(FromFsName(argv[1]))) {
     std::fprintf(stderr, "cannot open %s\n", argv[1]);
     return 1;
   }
   const double open = Settle(list, clock);
-  const int files = form.ShellListView1->Count();
+  const int files = form.fileList->Count();
 
   clock.restart();
-  form.ShellListView1DblClick();
+  form.onFileListDoubleClicked();
   // Until the list's double click selects, the driver selects as it would.
-  if (static_cast<int>(form.ShellListView1->SelectedIndexes().size()) != files) {
-    form.ShellListView1->SelectAll();
+  if (static_cast<int>(form.fileList->SelectedIndexes().size()) != files) {
+    form.fileList->SelectAll();
   }
   const double select = Settle(list, clock);
 
-  form.Edit1->setText(QStringLiteral("file"));
-  form.SpinEdit1->setValue(6);
-  form.SpinEdit2->setValue(1);
-  form.SpinEdit6->setValue(1);
+  form.stemEdit->setText(QStringLiteral("file"));
+  form.digitsSpin->setValue(6);
+  form.startSpin->setValue(1);
+  form.stepSpin->setValue(1);
   clock.restart();
-  form.BitBtn1->click();
+  form.renameButton->click();
   const double run = Settle(list, clock);
 
   std::printf("open=%.4f select=%.4f run=%.4f files=%d renamed=%s rss_empty_kib=%ld hwm_kib=%ld\n",
-              open, select, run, files, form.PanelText(2).toUtf8().constData(), rssEmpty,
+              open, select, run, files, form.statusText(2).toUtf8().constData(), rssEmpty,
               StatusKib("VmHWM:"));
   return prompts.shown == 0 ? 0 : 1;
 }

@@ -250,7 +250,7 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   }
   // As a click in the list does for every selected file.
   for (const Text& name : selected) {
-    if (HasRiskyExtension(name)) state.RiskyExtensionSelected = true;
+    if (HasRiskyExtension(name)) state.riskyExtensionSelected = true;
   }
 
   BeginRenameCommand(ctx, folder);
@@ -300,8 +300,8 @@ int Execute(const CommandLine& line, std::ostream& out, std::ostream& err, bool 
     return kExitDone;
   }
   ProgramState state;
-  state.TimeStampMode = line.timeStampMode;
-  state.BaseTimeStamp = Now();
+  state.timeStampMode = line.timeStampMode;
+  state.baseTimeStamp = Now();
   Text folder = line.folder;
   if (folder.empty() || folder.front() != U'/') {
     const Text here = CurrentDirectory();

@@ -142,12 +142,12 @@ std::string JournalBytes(const std::vector<Text>& lines) {
 }
 
 void SaveUndoJournal(ProgramState& state, bool journalFileOn) {
-  if (state.UndoJournal.empty() || !journalFileOn) return;
+  if (state.undoJournal.empty() || !journalFileOn) return;
   // Write beside the journal, then move into place: a crash never leaves a
   // half-written journal.
   const int fd = CreateFresh(kTempJournal);
   if (fd < 0) throw CreateError(kJournalFileName, errno);
-  const bool written = WriteAllAt(fd, JournalBytes(state.UndoJournal), 0) && ::fsync(fd) == 0;
+  const bool written = WriteAllAt(fd, JournalBytes(state.undoJournal), 0) && ::fsync(fd) == 0;
   const int err = errno;
   ::close(fd);
   if (!written) {
@@ -155,7 +155,7 @@ void SaveUndoJournal(ProgramState& state, bool journalFileOn) {
     throw CreateError(kJournalFileName, err);
   }
   MoveIntoPlace(kTempJournal);
-  state.UndoJournal.clear();
+  state.undoJournal.clear();
 }
 
 JournalPart::~JournalPart() { Close(); }

@@ -3,6 +3,7 @@
 #include "engine/writecheck.h"
 #include "rules/position.h"
 #include "rules/text_rule.h"
+#include "text/error.h"
 
 namespace tovrin {
 namespace {
@@ -47,17 +48,23 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options) {
 
 void RenameByText(RunContext& ctx, const TextOptions& options) {
   ctx.status.SetCount(Text());
+  const TextRule rule(options);
+  if (!rule.Error().empty()) throw TovrinError(rule.Error());
+  // Only an expression can fail on a name: every name is tried before the
+  // first rename, so that such a run renames nothing.
+  if (options.regex) {
+    for (const Text& name : ctx.selected) rule.NewName(name);
+  }
   RunWithClosingSteps(ctx, true, [&] {
-    RenameChangedNames(ctx, true, [&](const Text& oldName, long long) {
-      return ReplaceText(oldName, options.search, options.replacement, options.capitalize);
-    });
+    RenameChangedNames(ctx, true,
+                       [&](const Text& oldName, long long) { return rule.NewName(oldName); });
   });
 }
 
 void RenameDiverse(RunContext& ctx, const DiverseOptions& options) {
-  ctx.state.RiskyExtensionSelected = false;
-  ctx.state.ClearReadOnlyForAll = false;
-  ctx.state.ReadOnlyQuestionAsked = false;
+  ctx.state.riskyExtensionSelected = false;
+  ctx.state.clearReadOnlyForAll = false;
+  ctx.state.readOnlyQuestionAsked = false;
   ctx.status.SetCount(Text());
   RunWithClosingSteps(ctx, false, [&] {
     RenameChangedNames(ctx, false, [&](const Text& oldName, long long renamedSoFar) {

@@ -3,21 +3,15 @@
 
 #include "engine/run.h"
 #include "rules/cleanup.h"
+#include "rules/text_rule.h"
 
 namespace tovrin {
 
 // The controls of the "Position" page.
 struct PositionOptions {
-  long long from = 1;    // SpinEdit3 "Von Position:"
-  long long before = 1;  // SpinEdit4 "Bis vor Position:"
-  Text text;             // Edit2 "Ersetzen durch:"
-};
-
-// The controls of the "Text" page.
-struct TextOptions {
-  Text search;              // Edit5 "Suchen nach:"
-  Text replacement;         // Edit6 "Ersetzen durch:"
-  bool capitalize = false;  // CheckBox3 "Capitalize"
+  long long from = 1;    // "Von Position:"
+  long long before = 1;  // "Bis vor Position:"
+  Text text;             // "Ersetzen durch:"
 };
 
 // The "Diverse" page's controls are the clean-up options.
@@ -29,8 +23,11 @@ using DiverseOptions = CleanupOptions;
 void RenameByPosition(RunContext& ctx, const PositionOptions& options);
 
 // Only files whose name changes are checked, renamed and journalled. Every
-// visited file advances BaseTimeStamp by a second and is stamped, except one
-// that the write check rejected.
+// visited file advances baseTimeStamp by a second and is stamped, except one
+// that the write check rejected. The "Text" page's controls are TextOptions
+// (rules/text_rule.h). A wrong expression, or a selected name that reaches
+// the match limit, raises its message before anything is renamed, without
+// the closing steps.
 void RenameByText(RunContext& ctx, const TextOptions& options);
 
 // As the text run, but with the clean-ups, without any journal line and

@@ -8,13 +8,13 @@
 namespace tovrin {
 
 void BeginRenameCommand(RunContext& ctx, const Text& folder) {
-  ctx.state.UndoJournal.clear();
+  ctx.state.undoJournal.clear();
   SetCurrentDirectory(folder);
   ctx.journalPart = std::make_shared<JournalPart>();
   if (!ctx.previewRename) RecoverInterruptedRun();
-  ctx.state.ClearReadOnlyForAll = false;
-  ctx.state.ReadOnlyQuestionAsked = false;
-  if (!ctx.selected.empty()) ctx.state.BaseTimeStamp = GetFileTimeStamp(ctx.selected.front());
+  ctx.state.clearReadOnlyForAll = false;
+  ctx.state.readOnlyQuestionAsked = false;
+  if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
 }
 
 void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
@@ -38,17 +38,17 @@ void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     throw TovrinError(kRenameFailed);
   }
   ctx.status.SetName(newName);
-  if (recordJournal) ctx.state.UndoJournal.push_back(std::move(line));
+  if (recordJournal) ctx.state.undoJournal.push_back(std::move(line));
 }
 
 void StampByRunCount(RunContext& ctx, const Text& name, long long n) {
   if (ctx.previewRename) return;
-  switch (ctx.state.TimeStampMode) {
-    case 1:
+  switch (ctx.state.timeStampMode) {
+    case TimeStampMode::CurrentTime:
       SetFileTimeStamp(name, Now());
       break;
-    case 2:
-      SetFileTimeStamp(name, ctx.state.BaseTimeStamp + static_cast<double>(n) * kOneSecond);
+    case TimeStampMode::Rising:
+      SetFileTimeStamp(name, ctx.state.baseTimeStamp + static_cast<double>(n) * kOneSecond);
       break;
     default:
       break;
@@ -57,9 +57,9 @@ void StampByRunCount(RunContext& ctx, const Text& name, long long n) {
 
 void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted) {
   if (ctx.previewRename) accepted = false;  // a preview only advances the time
-  if (accepted && ctx.state.TimeStampMode == 1) SetFileTimeStamp(name, Now());
-  ctx.state.BaseTimeStamp += kOneSecond;
-  if (accepted && ctx.state.TimeStampMode == 2) SetFileTimeStamp(name, ctx.state.BaseTimeStamp);
+  if (accepted && ctx.state.timeStampMode == TimeStampMode::CurrentTime) SetFileTimeStamp(name, Now());
+  ctx.state.baseTimeStamp += kOneSecond;
+  if (accepted && ctx.state.timeStampMode == TimeStampMode::Rising) SetFileTimeStamp(name, ctx.state.baseTimeStamp);
 }
 
 void SaveRunJournal(RunContext& ctx) {
@@ -67,10 +67,10 @@ void SaveRunJournal(RunContext& ctx) {
     JournalPart& part = *ctx.journalPart;
     // The part file is the journal only when it holds exactly the lines in
     // memory; otherwise the lines in memory are written as always.
-    if (ctx.journalFileOn && !ctx.state.UndoJournal.empty() &&
-        part.Lines() == ctx.state.UndoJournal.size()) {
+    if (ctx.journalFileOn && !ctx.state.undoJournal.empty() &&
+        part.Lines() == ctx.state.undoJournal.size()) {
       part.Promote();
-      ctx.state.UndoJournal.clear();
+      ctx.state.undoJournal.clear();
       return;
     }
     part.Discard();

@@ -35,7 +35,7 @@ struct RunContext {
 
 // The rename command before the page's run: empties the journal, makes the
 // folder current (raising the I/O error when it cannot), resets the run's
-// read-only flags and takes BaseTimeStamp from the first selected file.
+// read-only flags and takes baseTimeStamp from the first selected file.
 // Right after the folder is made current, the record of a run that was
 // killed there becomes its journal file (RecoverInterruptedRun).
 void BeginRenameCommand(RunContext& ctx, const Text& folder);
@@ -50,11 +50,11 @@ void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal);
 
 // Time stamp of a file renamed as the n-th of its run (n from 0): mode 1 the
-// current time, mode 2 BaseTimeStamp + n seconds.
+// current time, mode 2 baseTimeStamp + n seconds.
 void StampByRunCount(RunContext& ctx, const Text& name, long long n);
 
 // Time stamp of a visited item on the pages that skip unchanged names: mode 1
-// the current time; BaseTimeStamp then advances by one second in every mode;
+// the current time; baseTimeStamp then advances by one second in every mode;
 // mode 2 stamps the advanced value. A rejected item only advances the time.
 void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted);
 

@@ -10,16 +10,22 @@
 
 namespace tovrin {
 
+// What a run does to the renamed files' time stamps.
+enum class TimeStampMode : std::uint8_t {
+  None = 0,         // they stay
+  CurrentTime = 1,  // the time of the run
+  Rising = 2,       // a sequence rising by one second
+};
+
 struct ProgramState {
   // One line per file renamed by the current or last run: new name, "\", old name.
-  std::vector<Text> UndoJournal;
-  bool RiskyExtensionSelected = false;
-  bool ClearReadOnlyForAll = false;
-  bool ReadOnlyQuestionAsked = false;
-  // 0 no time stamps, 1 the current time, 2 a sequence rising by one second.
-  std::uint8_t TimeStampMode = 0;
-  Text RootFolderPath;
-  DateTime BaseTimeStamp = 0;
+  std::vector<Text> undoJournal;
+  bool riskyExtensionSelected = false;
+  bool clearReadOnlyForAll = false;
+  bool readOnlyQuestionAsked = false;
+  TimeStampMode timeStampMode = TimeStampMode::None;
+  Text rootFolderPath;
+  DateTime baseTimeStamp = 0;
 };
 
 }  // namespace tovrin

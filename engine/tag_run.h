@@ -13,9 +13,9 @@ inline constexpr char32_t kAllNothing[] = U"Alles Nichts macht keinen Sinn.";
 
 // The controls of the "MP3-Tag" page.
 struct TagOptions {
-  TagChoices choices{U"Interpret", U"Nichts", U"Nummer", U"Titel"};  // ComboBox1-4
-  Text separator = U" - ";  // Edit7, as typed
-  int digits = 2;           // SpinEdit5 "Anzahl Stellen der Nummer"
+  TagChoices choices{U"Interpret", U"Nichts", U"Nummer", U"Titel"};  // "Dateiname Teil 1:" to "4:"
+  Text separator = U" - ";  // "Trennzeichen:", as typed
+  int digits = 2;           // "Anzahl Stellen der Nummer"
   // "Auch FLAC, Ogg, Opus und M4A": .flac, .ogg, .oga, .opus, .m4a and .mp4
   // files take part too, their tags read with TagLib.
   bool otherFormats = false;

@@ -12,13 +12,13 @@ namespace {
 void Replay(RunContext& ctx) {
   long long count = 0;
   const bool journalFile = FileExists(kJournalFileName);
-  bool success = journalFile || !ctx.state.UndoJournal.empty();
+  bool success = journalFile || !ctx.state.undoJournal.empty();
   if (journalFile) {
     if (IsReadOnly(kJournalFileName)) ClearReadOnly(kJournalFileName);
-    ctx.state.UndoJournal = ReadJournalFile(kJournalFileName);
+    ctx.state.undoJournal = ReadJournalFile(kJournalFileName);
   }
 
-  for (const Text& line : ctx.state.UndoJournal) {
+  for (const Text& line : ctx.state.undoJournal) {
     Text newName, oldName;
     if (!SplitJournalLine(line, newName, oldName)) {
       ctx.prompts.Message(kUndoFailed);
@@ -50,7 +50,7 @@ void UndoLastRun(RunContext& ctx, const Text& folder) {
   SetCurrentDirectory(folder);
 
   auto close = [&] {
-    ctx.state.UndoJournal.clear();
+    ctx.state.undoJournal.clear();
     if (ctx.refreshList) ctx.refreshList();
   };
   try {

@@ -13,15 +13,15 @@ bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts) {
   const FileCheck file = CheckFile(name);
   if (file.exists) {
     if (file.readOnly) {
-      if (!state.ReadOnlyQuestionAsked) {
-        if (prompts.Confirm(kReadOnlyQuestion)) state.ClearReadOnlyForAll = true;
-        state.ReadOnlyQuestionAsked = true;
+      if (!state.readOnlyQuestionAsked) {
+        if (prompts.Confirm(kReadOnlyQuestion)) state.clearReadOnlyForAll = true;
+        state.readOnlyQuestionAsked = true;
       }
-      if (state.ClearReadOnlyForAll) ClearReadOnly(name);
+      if (state.clearReadOnlyForAll) ClearReadOnly(name);
     }
     return true;
   }
-  if (!state.ReadOnlyQuestionAsked) prompts.Message(MissingFileMessage(name));
+  if (!state.readOnlyQuestionAsked) prompts.Message(MissingFileMessage(name));
   return false;
 }
 

@@ -16,12 +16,12 @@ enum class CaseStyle {
 
 // The controls of the page, with their start values.
 struct CleanupOptions {
-  bool percentCodes = true;          // CheckBox2 "%nn ersetzen"
-  bool joliet = false;               // CheckBox4 "Auf Joliet kürzen"
-  bool spacesToUnderscores = false;  // CheckBox5 "Leerzeichen ersetzen"
-  bool underscoresToSpaces = false;  // CheckBox6 "Unterstrich ersetzen"
-  bool umlauts = false;              // CheckBox7 "Umlaute ersetzen"
-  CaseStyle caseStyle = CaseStyle::Capitalize;  // RadioGroup1
+  bool percentCodes = true;          // "%nn ersetzen"
+  bool joliet = false;               // "Auf Joliet kürzen"
+  bool spacesToUnderscores = false;  // "Leerzeichen ersetzen"
+  bool underscoresToSpaces = false;  // "Unterstrich ersetzen"
+  bool umlauts = false;              // "Umlaute ersetzen"
+  CaseStyle caseStyle = CaseStyle::Capitalize;  // "Schreibweise"
 };
 
 // Joliet allows 64 characters: a longer name is cut to 64 characters with its

@@ -17,7 +17,7 @@ inline constexpr char32_t kChoiceAlbum[] = U"Album";
 inline constexpr char32_t kChoiceTrack[] = U"Nummer";
 inline constexpr char32_t kChoiceTitle[] = U"Titel";
 
-// The texts of ComboBox1 to ComboBox4, in order.
+// The texts of the four part choices of the "MP3-Tag" page, in order.
 using TagChoices = std::array<Text, 4>;
 
 // The four profiles of the profiles box, 1 to 4: artist - track - title (the

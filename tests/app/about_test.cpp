@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/app/form_fixture.h"
+#include "tests/app/window_fixture.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -45,7 +45,7 @@ class AboutTest : public QObject {
 
   void aboutTextOnFourPaddedLines() {
     Form form;
-    form->ber1->trigger();
+    form->aboutAction->trigger();
     const Text expected = U"Programm: Dateien umbenennen...\nVersion:  V2.6 09/2009\nAutor:    " +
                           FromUtf8(AuthorName) + U"\nKontakt:  " + FromUtf8(ContactMailAddress);
     QCOMPARE(form.prompts.shown, (std::vector<Shown>{{Dialog::Message, expected}}));
@@ -56,13 +56,13 @@ class AboutTest : public QObject {
   // reaching the window too and opening the About box twice.
   void doubleClicksOpenTheAboutBoxOnce() {
     Form form;
-    QTest::mouseDClick(form->Panel1, Qt::LeftButton, {}, QPoint(5, form->Panel1->height() - 5));
+    QTest::mouseDClick(form->leftPanel, Qt::LeftButton, {}, QPoint(5, form->leftPanel->height() - 5));
     QTest::mouseDClick(form->centralWidget(), Qt::LeftButton);
     QCOMPARE(form.prompts.shown.size(), size_t{2});
     QCOMPARE(form.prompts.shown[0], form.prompts.shown[1]);
-    form->Label5Click();
-    QTest::mouseDClick(form->GroupBox1, Qt::LeftButton, {}, QPoint(3, form->GroupBox1->height() - 3));
-    QVERIFY(form->GroupBox1->isHidden());
+    form->showProfiles();
+    QTest::mouseDClick(form->profilesBox, Qt::LeftButton, {}, QPoint(3, form->profilesBox->height() - 3));
+    QVERIFY(form->profilesBox->isHidden());
     QCOMPARE(form.prompts.shown.size(), size_t{2});
   }
 
@@ -70,7 +70,7 @@ class AboutTest : public QObject {
   // clicks on to the window's About box.
   void barsAreNoPartOfTheWindowSurface() {
     Form form;
-    QTest::mouseDClick(form->StatusBar1, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(form->statusBarPanels, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseDClick(form->menuBar(), Qt::LeftButton, {},
                        QPoint(form->menuBar()->width() - 5, 5));
     QVERIFY(form.prompts.shown.empty());
@@ -82,10 +82,10 @@ class AboutTest : public QObject {
     Form form;
     struct Spot { QWidget* widget; QPoint at; };
     const Spot spots[] = {
-        {form->TabSheet1, QPoint(form->TabSheet1->width() - 3, form->TabSheet1->height() - 3)},
-        {form->Label1, QPoint(3, 3)},
-        {form->Panel2, QPoint(form->Panel2->width() - 2, 2)},
-        {form->Panel3, QPoint(2, 2)},
+        {form->numberPage, QPoint(form->numberPage->width() - 3, form->numberPage->height() - 3)},
+        {form->stemLabel, QPoint(3, 3)},
+        {form->commandPanel, QPoint(form->commandPanel->width() - 2, 2)},
+        {form->renameFrame, QPoint(2, 2)},
     };
     for (const Spot& spot : spots) {
       QCOMPARE(spot.widget->childAt(spot.at), nullptr);
@@ -104,7 +104,7 @@ class AboutTest : public QObject {
     std::unique_ptr<HelpBesideProgram> folder;
     if (asFolder) folder = std::make_unique<HelpBesideProgram>(HelpBesideProgram::Folder);
     Form form;
-    form->Info2->trigger();
+    form->helpAction->trigger();
     QCOMPARE(form.prompts.shown,
              (std::vector<Shown>{{Dialog::Inform, U"Hilfedateien nicht installiert."}}));
     QVERIFY(form.opened.empty());
@@ -114,15 +114,15 @@ class AboutTest : public QObject {
     const HelpBesideProgram help(HelpBesideProgram::File);
     TempFolder elsewhere;  // the working folder while it lives
     Form form;
-    form->Info2->trigger();
+    form->helpAction->trigger();
     QVERIFY(form.prompts.shown.empty());
     QCOMPARE(form.opened, (std::vector<QUrl>{QUrl::fromLocalFile(help.Path())}));
   }
 
   void homepageAndMail() {
     Form form;
-    form->Homepage1->trigger();
-    form->EmailanAutor1->trigger();
+    form->homepageAction->trigger();
+    form->mailAuthorAction->trigger();
     QVERIFY(form.prompts.shown.empty());
     QCOMPARE(form.opened.size(), size_t{2});
     QCOMPARE(form.opened[0], QUrl(QString::fromUtf8(HomepageUrl)));
@@ -145,13 +145,13 @@ class AboutTest : public QObject {
       Form form;
       OpenFolder(*form.window, folder.path());
       Select(*form.window, {"a.txt"});
-      form->BitBtn1->click();
+      form->renameButton->click();
       QVERIFY(QFileInfo::exists(QString::fromStdString(folder.path() + "/UnDoTovrin.udo")));
       QVERIFY(form->isVisible());
       if (way == 0) {
-        form->Beenden1->trigger();
+        form->quitAction->trigger();
       } else {
-        form->BitBtn2->click();
+        form->closeButton->click();
       }
       QVERIFY(!form->isVisible());
       QVERIFY(form.prompts.shown.empty());

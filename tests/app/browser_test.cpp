@@ -7,7 +7,7 @@
 
 #include <QMimeData>
 
-#include "tests/app/form_fixture.h"
+#include "tests/app/window_fixture.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -23,14 +23,14 @@ void CreateAt(const std::string& path) {
   std::fclose(f);
 }
 
-Names SelectedNames(TForm1& form) {
+Names SelectedNames(MainWindow& form) {
   Names names;
-  for (const Text& n : form.ShellListView1->SelectedNames()) names.push_back(ToUtf8(n));
+  for (const Text& n : form.fileList->SelectedNames()) names.push_back(ToUtf8(n));
   return names;
 }
 
 // Drops the paths onto the window as a file manager does: enter, then drop.
-void Drop(TForm1& form, const Names& paths) {
+void Drop(MainWindow& form, const Names& paths) {
   QMimeData data;
   QList<QUrl> urls;
   for (const std::string& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
@@ -44,12 +44,12 @@ void Drop(TForm1& form, const Names& paths) {
 }
 
 // The centre of an item of the list on screen, once the list is laid out.
-QPoint ItemCentre(TForm1& form, int row) {
-  QAbstractItemView* view = form.ShellListView1->ListView();
+QPoint ItemCentre(MainWindow& form, int row) {
+  QAbstractItemView* view = form.fileList->ListView();
   QRect rect;
   for (int i = 0; i < 50 && rect.isEmpty(); ++i) {
     QApplication::processEvents();
-    rect = view->visualRect(form.ShellListView1->Model().index(row, 0));
+    rect = view->visualRect(form.fileList->Model().index(row, 0));
   }
   return rect.center();
 }
@@ -91,20 +91,20 @@ class BrowserTest : public QObject {
     for (const char* name : {"a", "ab.c", "zz.txt"}) folder.Create(name);
     Form form;
     OpenFolder(*form.window, folder.path());
-    form->SpinEdit3->setValue(30);
-    form->SpinEdit4->setValue(40);
-    form->Edit4->setText(QStringLiteral("Beispiel DateiName.ext"));
-    form->Panel(2)->setText(QStringLiteral("7"));
+    form->fromSpin->setValue(30);
+    form->beforeSpin->setValue(40);
+    form->exampleEdit->setText(QStringLiteral("Beispiel DateiName.ext"));
+    form->statusPanel(2)->setText(QStringLiteral("7"));
     Select(*form.window, selected);
-    form->ShellListView1Click();
-    QCOMPARE(form->Edit4->text(), example);
-    QCOMPARE(Panel(*form.window, 3), example);
-    QCOMPARE(Panel(*form.window, 2), QString());
-    QCOMPARE(form->SpinEdit3->maximum(), maximum);
-    QCOMPARE(form->SpinEdit4->maximum(), maximum);
+    form->onFileListClicked();
+    QCOMPARE(form->exampleEdit->text(), example);
+    QCOMPARE(form->statusText(3), example);
+    QCOMPARE(form->statusText(2), QString());
+    QCOMPARE(form->fromSpin->maximum(), maximum);
+    QCOMPARE(form->beforeSpin->maximum(), maximum);
     // A new maximum leaves the numbers the spin edits hold.
-    QCOMPARE(SpinValue(form->SpinEdit3), 30LL);
-    QCOMPARE(SpinValue(form->SpinEdit4), 40LL);
+    QCOMPARE(SpinValue(form->fromSpin), 30LL);
+    QCOMPARE(SpinValue(form->beforeSpin), 40LL);
   }
 
   void emptyFolderKeepsTheExampleAndTheMaxima() {
@@ -114,8 +114,8 @@ class BrowserTest : public QObject {
     Form form;
     OpenFolder(*form.window, full.path());
     OpenFolder(*form.window, empty.path());
-    QCOMPARE(form->Edit4->text(), QStringLiteral("name.txt"));
-    QCOMPARE(form->SpinEdit3->maximum(), 255);
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("name.txt"));
+    QCOMPARE(form->fromSpin->maximum(), 255);
   }
 
   void riskyExtensions_data() {
@@ -136,8 +136,8 @@ class BrowserTest : public QObject {
     Form form;
     OpenFolder(*form.window, folder.path());
     Select(*form.window, {name.toStdString()});
-    form->ShellListView1Click();
-    QCOMPARE(form->State().RiskyExtensionSelected, risky);
+    form->onFileListClicked();
+    QCOMPARE(form->state().riskyExtensionSelected, risky);
   }
 
   void aLaterClickDoesNotClearTheRiskFlag() {
@@ -147,10 +147,10 @@ class BrowserTest : public QObject {
     Form form;
     OpenFolder(*form.window, folder.path());
     Select(*form.window, {"setup.exe"});
-    form->ShellListView1Click();
+    form->onFileListClicked();
     Select(*form.window, {"photo.jpg"});
-    form->ShellListView1Click();
-    QVERIFY(form->State().RiskyExtensionSelected);
+    form->onFileListClicked();
+    QVERIFY(form->state().riskyExtensionSelected);
   }
 
   void mouseClicksReachTheHandlers() {
@@ -158,10 +158,10 @@ class BrowserTest : public QObject {
     for (const char* name : {"a.txt", "b.exe", "c.txt"}) folder.Create(name);
     Form form;
     OpenFolder(*form.window, folder.path());
-    QWidget* viewport = form->ShellListView1->ListView()->viewport();
+    QWidget* viewport = form->fileList->ListView()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*form.window, 2));
-    QCOMPARE(form->Edit4->text(), QStringLiteral("c.txt"));
-    QVERIFY(!form->State().RiskyExtensionSelected);
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("c.txt"));
+    QVERIFY(!form->state().riskyExtensionSelected);
     // The double click opens the file first; then everything is selected and
     // tested, b.exe too, and nothing else changes.
     // A double click starts with a click of its own.
@@ -170,9 +170,9 @@ class BrowserTest : public QObject {
     QCOMPARE(form.opened, (std::vector<QUrl>{
                               QUrl::fromLocalFile(QString::fromStdString(folder.path() + "/a.txt"))}));
     QCOMPARE(SelectedNames(*form.window), (Names{"a.txt", "b.exe", "c.txt"}));
-    QVERIFY(form->State().RiskyExtensionSelected);
-    QCOMPARE(form->Edit4->text(), QStringLiteral("a.txt"));  // from the first click
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("a.txt"));
+    QVERIFY(form->state().riskyExtensionSelected);
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));  // from the first click
+    QCOMPARE(form->statusText(3), QStringLiteral("a.txt"));
   }
 
   void doubleClickHandlerSelectsAllAndUpdatesNothingElse() {
@@ -180,14 +180,14 @@ class BrowserTest : public QObject {
     for (const char* name : {"a.txt", "b.txt", "z.com"}) folder.Create(name);
     Form form;
     OpenFolder(*form.window, folder.path());
-    form->Edit4->setText(QStringLiteral("keep"));
-    form->Panel(2)->setText(QStringLiteral("3"));
-    form->ShellListView1DblClick();
+    form->exampleEdit->setText(QStringLiteral("keep"));
+    form->statusPanel(2)->setText(QStringLiteral("3"));
+    form->onFileListDoubleClicked();
     QCOMPARE(SelectedNames(*form.window), (Names{"a.txt", "b.txt", "z.com"}));
-    QVERIFY(form->State().RiskyExtensionSelected);
-    QCOMPARE(form->Edit4->text(), QStringLiteral("keep"));
-    QCOMPARE(Panel(*form.window, 2), QStringLiteral("3"));
-    QCOMPARE(form->SpinEdit3->maximum(), 255);
+    QVERIFY(form->state().riskyExtensionSelected);
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("keep"));
+    QCOMPARE(form->statusText(2), QStringLiteral("3"));
+    QCOMPARE(form->fromSpin->maximum(), 255);
   }
 
   void viewStylesAndGridLines() {
@@ -195,24 +195,24 @@ class BrowserTest : public QObject {
     Form form;
     struct Step { QAction* item; S style; bool gridItemEnabled; };
     // Grid lines checked in the details view stay checked while the item is greyed.
-    form->Details1->trigger();
-    form->Gitterlinien1->trigger();
-    QVERIFY(form->Gitterlinien1->isChecked());
-    QVERIFY(form->ShellListView1->GridLines());
-    const Step steps[] = {{form->Liste1, S::List, false},     {form->Details1, S::Details, true},
-                          {form->Icons1, S::LargeIcons, false}, {form->KleineIcons1, S::SmallIcons, false},
-                          {form->Details1, S::Details, true}};
+    form->detailsStyleAction->trigger();
+    form->gridLinesAction->trigger();
+    QVERIFY(form->gridLinesAction->isChecked());
+    QVERIFY(form->fileList->GridLines());
+    const Step steps[] = {{form->listStyleAction, S::List, false},     {form->detailsStyleAction, S::Details, true},
+                          {form->largeIconsAction, S::LargeIcons, false}, {form->smallIconsAction, S::SmallIcons, false},
+                          {form->detailsStyleAction, S::Details, true}};
     for (const Step& step : steps) {
       step.item->trigger();
-      QCOMPARE(int(form->ShellListView1->Style()), int(step.style));
-      QCOMPARE(form->Gitterlinien1->isEnabled(), step.gridItemEnabled);
-      QVERIFY(form->Gitterlinien1->isChecked());
-      QVERIFY(form->ShellListView1->GridLines());
+      QCOMPARE(int(form->fileList->Style()), int(step.style));
+      QCOMPARE(form->gridLinesAction->isEnabled(), step.gridItemEnabled);
+      QVERIFY(form->gridLinesAction->isChecked());
+      QVERIFY(form->fileList->GridLines());
       QVERIFY(!step.item->isChecked());
     }
-    QCOMPARE(form->ShellListView1->currentWidget(), form->ShellListView1->DetailsView());
-    form->Gitterlinien1->trigger();
-    QVERIFY(!form->ShellListView1->GridLines());
+    QCOMPARE(form->fileList->currentWidget(), form->fileList->DetailsView());
+    form->gridLinesAction->trigger();
+    QVERIFY(!form->fileList->GridLines());
   }
 
   // Guards against uniform item sizes taken from the first, short name cutting the longer ones.
@@ -223,11 +223,11 @@ class BrowserTest : public QObject {
     folder.Create(longName);
     Form form;
     OpenFolder(*form.window, folder.path());
-    QListView* view = form->ShellListView1->ListView();
+    QListView* view = form->fileList->ListView();
     const int needed = view->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
-    for (QAction* style : {form->Liste1, form->KleineIcons1}) {
+    for (QAction* style : {form->listStyleAction, form->smallIconsAction}) {
       style->trigger();
-      const QModelIndex first = form->ShellListView1->Model().index(0, 0);
+      const QModelIndex first = form->fileList->Model().index(0, 0);
       QStyleOptionViewItem option;
       option.initFrom(view);
       QVERIFY(view->itemDelegate()->sizeHint(option, first).width() > needed + view->iconSize().width());
@@ -239,7 +239,7 @@ class BrowserTest : public QObject {
     folder.Create("notes.txt", "12345");
     Form form({"-d"});
     OpenFolder(*form.window, folder.path());
-    FileListModel& model = form->ShellListView1->Model();
+    FileListModel& model = form->fileList->Model();
     QCOMPARE(model.columnCount(), 4);
     QStringList headers;
     for (int c = 0; c < 4; ++c) headers << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -255,31 +255,31 @@ class BrowserTest : public QObject {
     CreateAt(desktop + "/on-the-desktop.txt");
     MakeFolder(desktop + "/Sub");
     Form form;
-    form->DesktopalsRoot1->trigger();
-    QVERIFY(form->DesktopalsRoot1->isChecked());
-    QCOMPARE(form->ShellTreeView1->Path(), FromFsName(desktop));
+    form->desktopRootAction->trigger();
+    QVERIFY(form->desktopRootAction->isChecked());
+    QCOMPARE(form->folderTree->Path(), FromFsName(desktop));
     // The change handler still compared with "Computer".
-    QVERIFY(form->ShellListView1->isEnabled());
-    QCOMPARE(form->Edit4->text(), QStringLiteral("on-the-desktop.txt"));
-    QCOMPARE(form->State().RootFolderPath, FromFsName(desktop));
+    QVERIFY(form->fileList->isEnabled());
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("on-the-desktop.txt"));
+    QCOMPARE(form->state().rootFolderPath, FromFsName(desktop));
     OpenFolder(*form.window, desktop + "/Sub");
-    QVERIFY(form->ShellListView1->isEnabled());
+    QVERIFY(form->fileList->isEnabled());
     OpenFolder(*form.window, desktop);
-    QVERIFY(!form->ShellListView1->isEnabled());
+    QVERIFY(!form->fileList->isEnabled());
 
-    form->DesktopalsRoot1->trigger();
-    QVERIFY(!form->DesktopalsRoot1->isChecked());
-    QCOMPARE(form->ShellTreeView1->Path(), Text(kComputerName));
-    QVERIFY(form->ShellListView1->isEnabled());
-    QCOMPARE(form->State().RootFolderPath, Text(kComputerName));
+    form->desktopRootAction->trigger();
+    QVERIFY(!form->desktopRootAction->isChecked());
+    QCOMPARE(form->folderTree->Path(), Text(kComputerName));
+    QVERIFY(form->fileList->isEnabled());
+    QCOMPARE(form->state().rootFolderPath, Text(kComputerName));
     OpenFolder(*form.window, desktop);
-    QVERIFY(form->ShellTreeView1->SetPath(kComputerName));
-    QVERIFY(!form->ShellListView1->isEnabled());
+    QVERIFY(form->folderTree->SetPath(kComputerName));
+    QVERIFY(!form->fileList->isEnabled());
   }
 
   void rereadingTheList() {
     Form form;
-    form->Updatedateien->trigger();
+    form->refreshListAction->trigger();
     QCOMPARE(form.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis Computer kann nicht geöffnet "
                                                  U"werden. No such file or directory"}}));
@@ -289,9 +289,9 @@ class BrowserTest : public QObject {
     OpenFolder(*form.window, folder.path());
     Select(*form.window, {"a.txt", "c.txt"});
     folder.Create("b.txt");
-    form->Updatedateien->trigger();
+    form->refreshListAction->trigger();
     QCOMPARE(form.prompts.shown.size(), size_t{1});
-    QCOMPARE(form->ShellListView1->Count(), 3);
+    QCOMPARE(form->fileList->Count(), 3);
     // Only the item at the former first selected index is selected again.
     QCOMPARE(SelectedNames(*form.window), (Names{"a.txt"}));
   }
@@ -302,7 +302,7 @@ class BrowserTest : public QObject {
     folder.Create("b.txt", "B");
     Form form;
     OpenFolder(*form.window, folder.path());
-    FileListModel& model = form->ShellListView1->Model();
+    FileListModel& model = form->fileList->Model();
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("b.txt"), Qt::EditRole));
     QCOMPARE(form.prompts.shown,
@@ -311,9 +311,9 @@ class BrowserTest : public QObject {
     QVERIFY(model.setData(model.index(0, 0), QStringLiteral("neu.txt"), Qt::EditRole));
     QCOMPARE(folder.Listing(), (Names{"b.txt", "neu.txt"}));
     QCOMPARE(folder.Read("neu.txt"), std::string("A"));
-    QCOMPARE(form->ShellListView1->Name(0), Text(U"neu.txt"));
-    QVERIFY(form->State().UndoJournal.empty());
-    QCOMPARE(Panel(*form.window, 2), QString());
+    QCOMPARE(form->fileList->Name(0), Text(U"neu.txt"));
+    QVERIFY(form->state().undoJournal.empty());
+    QCOMPARE(form->statusText(2), QString());
   }
 
   void dropOfTwoFilesFromTwoFolders() {
@@ -322,22 +322,22 @@ class BrowserTest : public QObject {
     TempFolder b;
     for (const char* name : {"setup.exe", "x.mp3", "y.txt", "z.txt"}) b.Create(name);
     Form form;
-    form->Panel(2)->setText(QStringLiteral("7"));
+    form->statusPanel(2)->setText(QStringLiteral("7"));
     Drop(*form.window, {a.path() + "/x.mp3", b.path() + "/setup.exe", b.path() + "/y.txt"});
-    QCOMPARE(form->ShellTreeView1->Path(), b.text());
-    QVERIFY(form->ShellListView1->isEnabled());
-    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
+    QCOMPARE(form->folderTree->Path(), b.text());
+    QVERIFY(form->fileList->isEnabled());
+    QCOMPARE(form->pageTabs->currentWidget(), form->numberPage);
     QCOMPARE(SelectedNames(*form.window), (Names{"setup.exe", "x.mp3", "y.txt"}));
-    QCOMPARE(form->Edit4->text(), QStringLiteral("y.txt"));
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("y.txt"));
     // A drop runs no risk test and touches neither maxima nor panels.
-    QVERIFY(!form->State().RiskyExtensionSelected);
-    QCOMPARE(form->SpinEdit3->maximum(), 255);
-    QCOMPARE(Panel(*form.window, 2), QStringLiteral("7"));
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("file01.???"));
+    QVERIFY(!form->state().riskyExtensionSelected);
+    QCOMPARE(form->fromSpin->maximum(), 255);
+    QCOMPARE(form->statusText(2), QStringLiteral("7"));
+    QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
     // A drop into the same folder deselects nothing.
     Drop(*form.window, {b.path() + "/Z.TXT"});
     QCOMPARE(SelectedNames(*form.window), (Names{"setup.exe", "x.mp3", "y.txt", "z.txt"}));
-    QCOMPARE(form->Edit4->text(), QStringLiteral("z.txt"));
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("z.txt"));
     QVERIFY(form.prompts.shown.empty());
   }
 
@@ -348,9 +348,9 @@ class BrowserTest : public QObject {
     CreateAt(parent.path() + "/Fotos/b.jpg");
     Form form;
     Drop(*form.window, {parent.path() + "/Fotos"});
-    QCOMPARE(form->ShellTreeView1->Path(), FromFsName(parent.path() + "/Fotos"));
+    QCOMPARE(form->folderTree->Path(), FromFsName(parent.path() + "/Fotos"));
     QCOMPARE(SelectedNames(*form.window), Names{});
-    QCOMPARE(form->Edit4->text(), QStringLiteral("a.jpg"));
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.jpg"));
     // A file with the folder's name (any case) is selected.
     CreateAt(parent.path() + "/Fotos/fotos");
     OpenFolder(*form.window, parent.path());
@@ -364,10 +364,10 @@ class BrowserTest : public QObject {
     folder.Create("Song.MP3");
     Form form;
     Drop(*form.window, {folder.path() + "/Song.MP3"});
-    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet5);
+    QCOMPARE(form->pageTabs->currentWidget(), form->tagPage);
     QCOMPARE(SelectedNames(*form.window), Names{"Song.MP3"});
-    QCOMPARE(form->Edit4->text(), QStringLiteral("Song.MP3"));
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("file01.???"));
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("Song.MP3"));
+    QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
   }
 
   void dropOnTheDesktopRootLeavesTheListDisabled() {
@@ -378,8 +378,8 @@ class BrowserTest : public QObject {
     elsewhere.Create("x.txt");
     OpenFolder(*form.window, elsewhere.path());
     Drop(*form.window, {home.Desktop() + "/note.txt"});
-    QCOMPARE(form->ShellTreeView1->Path(), FromFsName(home.Desktop()));
-    QVERIFY(!form->ShellListView1->isEnabled());
+    QCOMPARE(form->folderTree->Path(), FromFsName(home.Desktop()));
+    QVERIFY(!form->fileList->isEnabled());
     QCOMPARE(SelectedNames(*form.window), Names{"note.txt"});
   }
 
@@ -395,7 +395,7 @@ class BrowserTest : public QObject {
     Form form;
     Drop(*form.window, {path + "/long.txt"});
     QVERIFY(form.prompts.shown.empty());
-    QCOMPARE(form->ShellTreeView1->Path(), FromFsName(path));
+    QCOMPARE(form->folderTree->Path(), FromFsName(path));
     QCOMPARE(SelectedNames(*form.window), Names{"long.txt"});
   }
 
@@ -409,8 +409,8 @@ class BrowserTest : public QObject {
              (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis " + folder.text() +
                                                      U"/.hidden kann im Verzeichnisbaum nicht "
                                                      U"angezeigt werden."}}));
-    QCOMPARE(form->ShellTreeView1->Path(), Text(kComputerName));
-    QCOMPARE(form->Edit4->text(), QStringLiteral("Beispiel DateiName.ext"));
+    QCOMPARE(form->folderTree->Path(), Text(kComputerName));
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("Beispiel DateiName.ext"));
   }
 };
 

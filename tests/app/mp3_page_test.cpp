@@ -1,7 +1,7 @@
 // The "MP3-Tag" page through the window: preview, profiles and a run on real files.
 #include <QtTest>
 
-#include "tests/app/form_fixture.h"
+#include "tests/app/window_fixture.h"
 #include "tests/support/id3_builder.h"
 
 using namespace tovrin;
@@ -20,41 +20,41 @@ class Mp3PageTest : public QObject {
  private slots:
   void previewFollowsTheSixControls() {
     Form form;
-    form->PageControl1->setCurrentWidget(form->TabSheet5);
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("Interpret - 01 - Titel"));
-    form->SpinEdit5->setValue(3);
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("Interpret - 001 - Titel"));
-    form->ComboBox3->setCurrentText(QStringLiteral("Nichts"));
-    form->ComboBox4->setCurrentText(QStringLiteral("Nichts"));
-    form->ComboBox2->setCurrentText(QStringLiteral("Album"));
+    form->pageTabs->setCurrentWidget(form->tagPage);
+    QCOMPARE(form->statusText(3), QStringLiteral("Interpret - 01 - Titel"));
+    form->tagDigitsSpin->setValue(3);
+    QCOMPARE(form->statusText(3), QStringLiteral("Interpret - 001 - Titel"));
+    form->thirdPartCombo->setCurrentText(QStringLiteral("Nichts"));
+    form->fourthPartCombo->setCurrentText(QStringLiteral("Nichts"));
+    form->secondPartCombo->setCurrentText(QStringLiteral("Album"));
     // A separator follows each shown part among the first three.
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("Interpret - Album - "));
-    form->Edit7->setText(QStringLiteral(":"));
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("Interpret:Album:"));
+    QCOMPARE(form->statusText(3), QStringLiteral("Interpret - Album - "));
+    form->separatorEdit->setText(QStringLiteral(":"));
+    QCOMPARE(form->statusText(3), QStringLiteral("Interpret:Album:"));
   }
 
   void profilesSetTheChoicesWithoutAPreview() {
     Form form;
-    form->PageControl1->setCurrentWidget(form->TabSheet5);
-    const QString before = Panel(*form.window, 3);
-    QVERIFY(form->GroupBox1->isHidden());
-    form->Label5Click();
-    QVERIFY(form->GroupBox1->isVisible());
-    form->Label23Click();
-    QVERIFY(form->GroupBox1->isHidden());
-    QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("Album"));
-    QCOMPARE(Panel(*form.window, 3), before);
-    form->Label5Click();
-    form->Label21Click();
-    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Nummer"));
-    QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("Nichts"));
-    QCOMPARE(form->ComboBox3->currentText(), QStringLiteral("Interpret"));
-    form->Label5Click();
-    form->Button2->click();
-    QVERIFY(form->GroupBox1->isHidden());
-    form->Label5Click();
-    form->GroupBox1DblClick();
-    QVERIFY(form->GroupBox1->isHidden());
+    form->pageTabs->setCurrentWidget(form->tagPage);
+    const QString before = form->statusText(3);
+    QVERIFY(form->profilesBox->isHidden());
+    form->showProfiles();
+    QVERIFY(form->profilesBox->isVisible());
+    form->applyProfile(4);
+    QVERIFY(form->profilesBox->isHidden());
+    QCOMPARE(form->secondPartCombo->currentText(), QStringLiteral("Album"));
+    QCOMPARE(form->statusText(3), before);
+    form->showProfiles();
+    form->applyProfile(2);
+    QCOMPARE(form->firstPartCombo->currentText(), QStringLiteral("Nummer"));
+    QCOMPARE(form->secondPartCombo->currentText(), QStringLiteral("Nichts"));
+    QCOMPARE(form->thirdPartCombo->currentText(), QStringLiteral("Interpret"));
+    form->showProfiles();
+    form->profilesCloseButton->click();
+    QVERIFY(form->profilesBox->isHidden());
+    form->showProfiles();
+    form->hideProfiles();
+    QVERIFY(form->profilesBox->isHidden());
   }
 
   void renamesTheMp3FilesAndCleansTheSeparator() {
@@ -65,16 +65,16 @@ class Mp3PageTest : public QObject {
     Form form;
     OpenFolder(*form.window, folder.path());
     Select(*form.window, {"song.txt", "SONG.MP3", "b.mp3"});
-    form->PageControl1->setCurrentWidget(form->TabSheet5);
-    form->Edit7->setText(QStringLiteral(" : "));
-    form->BitBtn1->click();
+    form->pageTabs->setCurrentWidget(form->tagPage);
+    form->separatorEdit->setText(QStringLiteral(" : "));
+    form->renameButton->click();
     QVERIFY(form.prompts.shown.empty());
-    QCOMPARE(form->Edit7->text(), QStringLiteral(" - "));
+    QCOMPARE(form->separatorEdit->text(), QStringLiteral(" - "));
     // List order: b.mp3 comes first and takes the running number 1.
     QCOMPARE(folder.Listing(), (Names{"ACDC - 07 - Thunder.MP3", "UnDoTovrin.udo",
                                       "Unknown - 01 - Track1.mp3", "song.txt"}));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    form->Button1->click();
+    form->undoButton->click();
     QCOMPARE(folder.Listing(), (Names{"SONG.MP3", "b.mp3", "song.txt"}));
   }
 
@@ -84,11 +84,11 @@ class Mp3PageTest : public QObject {
     Form form;
     OpenFolder(*form.window, folder.path());
     Select(*form.window, {"a.mp3"});
-    form->PageControl1->setCurrentWidget(form->TabSheet5);
-    for (QComboBox* combo : {form->ComboBox1, form->ComboBox3, form->ComboBox4}) {
+    form->pageTabs->setCurrentWidget(form->tagPage);
+    for (QComboBox* combo : {form->firstPartCombo, form->thirdPartCombo, form->fourthPartCombo}) {
       combo->setCurrentText(QStringLiteral("Nichts"));
     }
-    form->BitBtn1->click();
+    form->renameButton->click();
     QCOMPARE(form.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Alles Nichts macht keinen Sinn."}}));
     QCOMPARE(folder.Listing(), (Names{"a.mp3"}));

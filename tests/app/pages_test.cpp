@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/app/form_fixture.h"
+#include "tests/app/window_fixture.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -42,208 +42,208 @@ class PagesTest : public QObject {
     QFETCH(bool, undoButton);
     QFETCH(QRgb, colour);
     Form form;
-    form->PageControl1->tabBar()->setCurrentIndex(page);
-    QCOMPARE(Panel(*form.window, 0), hint);
-    QCOMPARE(Panel(*form.window, 3), preview);
-    QCOMPARE(form->Button1->isEnabled(), undoButton);
-    QCOMPARE(Background(form->Panel3), colour);
-    QVERIFY(form->UnDo1->isEnabled());
+    form->pageTabs->tabBar()->setCurrentIndex(page);
+    QCOMPARE(form->statusText(0), hint);
+    QCOMPARE(form->statusText(3), preview);
+    QCOMPARE(form->undoButton->isEnabled(), undoButton);
+    QCOMPARE(Background(form->renameFrame), colour);
+    QVERIFY(form->undoAction->isEnabled());
   }
 
   // Guards against the pages having no hint of their own under the mouse.
   void hoveringShowsTheHintInPanel0() {
     Form form;
-    struct Hover { QWidget* TForm1::*page; QWidget* (*control)(TForm1&); QString hint; };
+    struct Hover { QWidget* MainWindow::*page; QWidget* (*control)(MainWindow&); QString hint; };
     const Hover hovers[] = {
-        {&TForm1::TabSheet1, [](TForm1& f) -> QWidget* { return f.TabSheet1; }, "Dateien durchnummerieren"},
-        {&TForm1::TabSheet1, [](TForm1& f) -> QWidget* { return f.Edit1; },
+        {&MainWindow::numberPage, [](MainWindow& f) -> QWidget* { return f.numberPage; }, "Dateien durchnummerieren"},
+        {&MainWindow::numberPage, [](MainWindow& f) -> QWidget* { return f.stemEdit; },
          "Dateinamensstamm wird mit laufender Nummer ergänzt"},
-        {&TForm1::TabSheet2, [](TForm1& f) -> QWidget* { return f.TabSheet2; },
+        {&MainWindow::diversePage, [](MainWindow& f) -> QWidget* { return f.diversePage; },
          "Platzhalter %20 durch Leerzeichen ersetzen"},
-        {&TForm1::TabSheet3, [](TForm1& f) -> QWidget* { return f.TabSheet3; },
+        {&MainWindow::positionPage, [](MainWindow& f) -> QWidget* { return f.positionPage; },
          "Teile des Dateinamens an fester Position ersetzen"},
-        {&TForm1::TabSheet4, [](TForm1& f) -> QWidget* { return f.TabSheet4; },
+        {&MainWindow::textPage, [](MainWindow& f) -> QWidget* { return f.textPage; },
          "Textteile in den Dateinamen suchen und ersetzen"},
-        {&TForm1::TabSheet5, [](TForm1& f) -> QWidget* { return f.TabSheet5; },
+        {&MainWindow::tagPage, [](MainWindow& f) -> QWidget* { return f.tagPage; },
          "Dateinamen aus MP3-Tag zusammenbauen"},
-        {&TForm1::TabSheet5, [](TForm1& f) -> QWidget* { return f.PageControl1->tabBar(); },
+        {&MainWindow::tagPage, [](MainWindow& f) -> QWidget* { return f.pageTabs->tabBar(); },
          "Funktion wählen"},
     };
     for (const Hover& h : hovers) {
-      form->PageControl1->setCurrentWidget(form.window.get()->*h.page);
-      form->Panel(0)->setText(QStringLiteral("stale"));
+      form->pageTabs->setCurrentWidget(form.window.get()->*h.page);
+      form->statusPanel(0)->setText(QStringLiteral("stale"));
       QWidget* control = h.control(*form.window);
       QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)));
       QApplication::sendEvent(control, &enter);
-      QCOMPARE(Panel(*form.window, 0), h.hint);
+      QCOMPARE(form->statusText(0), h.hint);
     }
   }
 
   void menuHintsShowInPanel0() {
     Form form;
     form->show();
-    QMenu* menu = form->Optionen1;
+    QMenu* menu = form->optionsMenu;
     form->menuBar()->setActiveAction(menu->menuAction());
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     struct Item { QAction* action; QString hint; };
     const Item items[] = {
-        {form->UnDoDatei1, QString::fromUtf8("UnDo kann auch ohne Datei, aber nur zur Laufzeit, ausgeführt werden")},
-        {form->TimeA, QString::fromUtf8("Zeitstempel der Datei wird mit aktueller Systemzeit überschrieben")},
-        {form->TimeT, QString::fromUtf8("Zeitstempel der Datei wird beginnend mit erster datei um eine Sekunde inkrementiert")},
+        {form->journalFileAction, QString::fromUtf8("UnDo kann auch ohne Datei, aber nur zur Laufzeit, ausgeführt werden")},
+        {form->stampNowAction, QString::fromUtf8("Zeitstempel der Datei wird mit aktueller Systemzeit überschrieben")},
+        {form->stampRisingAction, QString::fromUtf8("Zeitstempel der Datei wird beginnend mit erster datei um eine Sekunde inkrementiert")},
     };
     for (const Item& item : items) {
       QTest::mouseMove(menu, menu->actionGeometry(item.action).center());
-      QTRY_COMPARE(Panel(*form.window, 0), item.hint);
+      QTRY_COMPARE(form->statusText(0), item.hint);
     }
   }
 
   void diverseThenNummerKeepsTheRedPanelUntilTheJournalOptionIsSwitched() {
     Form form;
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->Panel(2)->setText(QStringLiteral("4"));
-    form->PageControl1->setCurrentWidget(form->TabSheet1);
-    QVERIFY(form->Button1->isEnabled());
-    QCOMPARE(Background(form->Panel3), kRed);
-    QCOMPARE(Panel(*form.window, 0), QStringLiteral("Dateien durchnummerieren"));
-    QCOMPARE(Panel(*form.window, 3), kNumbering);
-    QCOMPARE(Panel(*form.window, 2), QString());
-    form->UnDoDatei1->trigger();
-    QCOMPARE(Background(form->Panel3), kFuchsia);
-    form->UnDoDatei1->trigger();
-    QCOMPARE(Background(form->Panel3), kLime);
+    form->pageTabs->setCurrentWidget(form->diversePage);
+    form->statusPanel(2)->setText(QStringLiteral("4"));
+    form->pageTabs->setCurrentWidget(form->numberPage);
+    QVERIFY(form->undoButton->isEnabled());
+    QCOMPARE(Background(form->renameFrame), kRed);
+    QCOMPARE(form->statusText(0), QStringLiteral("Dateien durchnummerieren"));
+    QCOMPARE(form->statusText(3), kNumbering);
+    QCOMPARE(form->statusText(2), QString());
+    form->journalFileAction->trigger();
+    QCOMPARE(Background(form->renameFrame), kFuchsia);
+    form->journalFileAction->trigger();
+    QCOMPARE(Background(form->renameFrame), kLime);
   }
 
   void mp3MenuOnlyChangesThePage() {
     Form form;
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->MP3Tag1->trigger();
-    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet5);
-    QVERIFY(!form->Button1->isEnabled());
-    QCOMPARE(Background(form->Panel3), kRed);
-    QCOMPARE(Panel(*form.window, 0), QStringLiteral("Platzhalter %20 durch Leerzeichen ersetzen"));
-    QCOMPARE(Panel(*form.window, 3), kExample);
+    form->pageTabs->setCurrentWidget(form->diversePage);
+    form->tagPageAction->trigger();
+    QCOMPARE(form->pageTabs->currentWidget(), form->tagPage);
+    QVERIFY(!form->undoButton->isEnabled());
+    QCOMPARE(Background(form->renameFrame), kRed);
+    QCOMPARE(form->statusText(0), QStringLiteral("Platzhalter %20 durch Leerzeichen ersetzen"));
+    QCOMPARE(form->statusText(3), kExample);
     // A later tab change refreshes them.
-    form->PageControl1->setCurrentWidget(form->TabSheet4);
-    QVERIFY(form->Button1->isEnabled());
-    QCOMPARE(Panel(*form.window, 0), QStringLiteral("Textteile in den Dateinamen suchen und ersetzen"));
+    form->pageTabs->setCurrentWidget(form->textPage);
+    QVERIFY(form->undoButton->isEnabled());
+    QCOMPARE(form->statusText(0), QStringLiteral("Textteile in den Dateinamen suchen und ersetzen"));
   }
 
   void menuItemsRunThePageChangeAlsoOnTheActivePage() {
     Form form;
     struct Item { QAction* action; QWidget* page; QString hint; QString preview; };
     const Item items[] = {
-        {form->Verzeichnisffnen1, form->TabSheet1, "Dateien durchnummerieren", kNumbering},
-        {form->Verzeichnisffnen1, form->TabSheet1, "Dateien durchnummerieren", kNumbering},
-        {form->N20Entfernen1, form->TabSheet2, "Platzhalter %20 durch Leerzeichen ersetzen", kExample},
-        {form->Teileersetzen1, form->TabSheet3, "Teile des Dateinamens an fester Position ersetzen",
+        {form->numberPageAction, form->numberPage, "Dateien durchnummerieren", kNumbering},
+        {form->numberPageAction, form->numberPage, "Dateien durchnummerieren", kNumbering},
+        {form->diversePageAction, form->diversePage, "Platzhalter %20 durch Leerzeichen ersetzen", kExample},
+        {form->positionPageAction, form->positionPage, "Teile des Dateinamens an fester Position ersetzen",
          kExample},
-        {form->Textersetzen1, form->TabSheet4, "Textteile in den Dateinamen suchen und ersetzen",
+        {form->textPageAction, form->textPage, "Textteile in den Dateinamen suchen und ersetzen",
          kExample},
     };
     for (const Item& item : items) {
-      form->Panel(0)->setText(QStringLiteral("stale"));
-      form->Panel(3)->setText(QStringLiteral("stale"));
-      form->Panel(2)->setText(QStringLiteral("9"));
+      form->statusPanel(0)->setText(QStringLiteral("stale"));
+      form->statusPanel(3)->setText(QStringLiteral("stale"));
+      form->statusPanel(2)->setText(QStringLiteral("9"));
       item.action->trigger();
-      QCOMPARE(form->PageControl1->currentWidget(), item.page);
-      QCOMPARE(Panel(*form.window, 0), item.hint);
-      QCOMPARE(Panel(*form.window, 3), item.preview);
-      QCOMPARE(form->Button1->isEnabled(), item.page != form->TabSheet2);
+      QCOMPARE(form->pageTabs->currentWidget(), item.page);
+      QCOMPARE(form->statusText(0), item.hint);
+      QCOMPARE(form->statusText(3), item.preview);
+      QCOMPARE(form->undoButton->isEnabled(), item.page != form->diversePage);
     }
     // Only the numbering preview clears the count.
-    form->Verzeichnisffnen1->trigger();
-    QCOMPARE(Panel(*form.window, 2), QString());
+    form->numberPageAction->trigger();
+    QCOMPARE(form->statusText(2), QString());
   }
 
   void clickOnTheActiveTabChangesNothing() {
     Form form;
-    form->PageControl1->setCurrentWidget(form->TabSheet3);
-    form->Panel(0)->setText(QStringLiteral("other hint"));
-    form->Panel(3)->setText(QStringLiteral("other name"));
-    QTest::mouseClick(form->PageControl1->tabBar(), Qt::LeftButton, {},
-                      form->PageControl1->tabBar()->tabRect(2).center());
-    QCOMPARE(Panel(*form.window, 0), QStringLiteral("other hint"));
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("other name"));
+    form->pageTabs->setCurrentWidget(form->positionPage);
+    form->statusPanel(0)->setText(QStringLiteral("other hint"));
+    form->statusPanel(3)->setText(QStringLiteral("other name"));
+    QTest::mouseClick(form->pageTabs->tabBar(), Qt::LeftButton, {},
+                      form->pageTabs->tabBar()->tabRect(2).center());
+    QCOMPARE(form->statusText(0), QStringLiteral("other hint"));
+    QCOMPARE(form->statusText(3), QStringLiteral("other name"));
   }
 
   void everyPreviewControlIsBound() {
     struct Binding {
       const char* control;
-      QWidget* TForm1::*page;
-      std::function<void(TForm1&)> use;
+      QWidget* MainWindow::*page;
+      std::function<void(MainWindow&)> use;
       QString preview;
     };
     const Binding bindings[] = {
-        {"Edit1", &TForm1::TabSheet1, [](TForm1& f) { f.Edit1->setText("bild"); }, "bild01.???"},
-        {"SpinEdit2", &TForm1::TabSheet1, [](TForm1& f) { f.SpinEdit2->setValue(7); }, "file07.???"},
-        {"Edit3", &TForm1::TabSheet1, [](TForm1& f) { f.Edit3->setText(".jpg"); }, "file01.jpg"},
-        {"SpinEdit1", &TForm1::TabSheet1, [](TForm1& f) { f.SpinEdit1->setValue(3); }, "file001.???"},
-        {"SpinEdit6", &TForm1::TabSheet1, [](TForm1& f) { f.SpinEdit6->setValue(10); }, "file001.???"},
-        {"RadioGroup1", &TForm1::TabSheet2,
-         [](TForm1& f) { f.RadioGroup1Items->button(2)->click(); }, "BEISPIEL DATEINAME.EXT"},
-        {"Edit2", &TForm1::TabSheet3, [](TForm1& f) { f.Edit2->setText("X"); }, "XBeispiel DateiName.ext"},
-        {"SpinEdit3", &TForm1::TabSheet3,
-         [](TForm1& f) { f.Edit2->blockSignals(true); f.Edit2->setText("X"); f.Edit2->blockSignals(false);
-                         f.SpinEdit4->blockSignals(true); f.SpinEdit4->setValue(2); f.SpinEdit4->blockSignals(false);
-                         f.SpinEdit3->setValue(2); }, "BXeispiel DateiName.ext"},
-        {"SpinEdit4", &TForm1::TabSheet3, [](TForm1& f) { f.SpinEdit4->setValue(9); }, " DateiName.ext"},
-        {"BitBtn3", &TForm1::TabSheet3,
-         [](TForm1& f) { f.Edit4->setSelection(0, 8); f.BitBtn3->click(); }, " DateiName.ext"},
-        {"Edit5", &TForm1::TabSheet4, [](TForm1& f) { f.Edit5->setText("Datei"); }, "Beispiel Name.ext"},
-        {"Edit6", &TForm1::TabSheet4,
-         [](TForm1& f) { f.Edit5->blockSignals(true); f.Edit5->setText("Datei"); f.Edit5->blockSignals(false);
-                         f.Edit6->setText("X"); }, "Beispiel XName.ext"},
-        {"ComboBox1", &TForm1::TabSheet5, [](TForm1& f) { f.ComboBox1->setCurrentText("Album"); },
+        {"stemEdit", &MainWindow::numberPage, [](MainWindow& f) { f.stemEdit->setText("bild"); }, "bild01.???"},
+        {"startSpin", &MainWindow::numberPage, [](MainWindow& f) { f.startSpin->setValue(7); }, "file07.???"},
+        {"extensionEdit", &MainWindow::numberPage, [](MainWindow& f) { f.extensionEdit->setText(".jpg"); }, "file01.jpg"},
+        {"digitsSpin", &MainWindow::numberPage, [](MainWindow& f) { f.digitsSpin->setValue(3); }, "file001.???"},
+        {"stepSpin", &MainWindow::numberPage, [](MainWindow& f) { f.stepSpin->setValue(10); }, "file001.???"},
+        {"caseStyleBox", &MainWindow::diversePage,
+         [](MainWindow& f) { f.caseStyleButtons->button(2)->click(); }, "BEISPIEL DATEINAME.EXT"},
+        {"insertEdit", &MainWindow::positionPage, [](MainWindow& f) { f.insertEdit->setText("X"); }, "XBeispiel DateiName.ext"},
+        {"fromSpin", &MainWindow::positionPage,
+         [](MainWindow& f) { f.insertEdit->blockSignals(true); f.insertEdit->setText("X"); f.insertEdit->blockSignals(false);
+                         f.beforeSpin->blockSignals(true); f.beforeSpin->setValue(2); f.beforeSpin->blockSignals(false);
+                         f.fromSpin->setValue(2); }, "BXeispiel DateiName.ext"},
+        {"beforeSpin", &MainWindow::positionPage, [](MainWindow& f) { f.beforeSpin->setValue(9); }, " DateiName.ext"},
+        {"takeMarkButton", &MainWindow::positionPage,
+         [](MainWindow& f) { f.exampleEdit->setSelection(0, 8); f.takeMarkButton->click(); }, " DateiName.ext"},
+        {"searchEdit", &MainWindow::textPage, [](MainWindow& f) { f.searchEdit->setText("Datei"); }, "Beispiel Name.ext"},
+        {"replacementEdit", &MainWindow::textPage,
+         [](MainWindow& f) { f.searchEdit->blockSignals(true); f.searchEdit->setText("Datei"); f.searchEdit->blockSignals(false);
+                         f.replacementEdit->setText("X"); }, "Beispiel XName.ext"},
+        {"firstPartCombo", &MainWindow::tagPage, [](MainWindow& f) { f.firstPartCombo->setCurrentText("Album"); },
          "Album - 01 - Titel"},
-        {"ComboBox2", &TForm1::TabSheet5, [](TForm1& f) { f.ComboBox2->setCurrentText("Album"); },
+        {"secondPartCombo", &MainWindow::tagPage, [](MainWindow& f) { f.secondPartCombo->setCurrentText("Album"); },
          "Interpret - Album - 01 - Titel"},
-        {"ComboBox3", &TForm1::TabSheet5, [](TForm1& f) { f.ComboBox3->setCurrentText("Nichts"); },
+        {"thirdPartCombo", &MainWindow::tagPage, [](MainWindow& f) { f.thirdPartCombo->setCurrentText("Nichts"); },
          "Interpret - Titel"},
-        {"ComboBox4", &TForm1::TabSheet5, [](TForm1& f) { f.ComboBox4->setCurrentText("Nichts"); },
+        {"fourthPartCombo", &MainWindow::tagPage, [](MainWindow& f) { f.fourthPartCombo->setCurrentText("Nichts"); },
          "Interpret - 01 - "},
-        {"Edit7", &TForm1::TabSheet5, [](TForm1& f) { f.Edit7->setText("_"); }, "Interpret_01_Titel"},
-        {"SpinEdit5", &TForm1::TabSheet5, [](TForm1& f) { f.SpinEdit5->setValue(1); },
+        {"separatorEdit", &MainWindow::tagPage, [](MainWindow& f) { f.separatorEdit->setText("_"); }, "Interpret_01_Titel"},
+        {"tagDigitsSpin", &MainWindow::tagPage, [](MainWindow& f) { f.tagDigitsSpin->setValue(1); },
          "Interpret - 1 - Titel"},
     };
     for (const Binding& b : bindings) {
       Form form;
-      TForm1& f = *form.window;
-      f.PageControl1->setCurrentWidget(f.*b.page);
-      f.Panel(3)->setText(QStringLiteral("stale"));
+      MainWindow& f = *form.window;
+      f.pageTabs->setCurrentWidget(f.*b.page);
+      f.statusPanel(3)->setText(QStringLiteral("stale"));
       b.use(f);
-      QVERIFY2(Panel(f, 3) == b.preview, (std::string(b.control) + ": " + Panel(f, 3).toStdString()).c_str());
+      QVERIFY2(f.statusText(3) == b.preview, (std::string(b.control) + ": " + f.statusText(3).toStdString()).c_str());
     }
   }
 
   void controlsWithOwnClickHandlers() {
     Form form;
-    // CheckBox1 shows the extension field and clears the count.
-    form->Panel(2)->setText(QStringLiteral("5"));
-    form->CheckBox1->click();
-    QVERIFY(form->Edit3->isVisible());
-    QCOMPARE(Panel(*form.window, 2), QString());
-    // CheckBox5 and CheckBox6 exclude each other.
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->CheckBox6->click();
-    form->CheckBox5->click();
-    QVERIFY(!form->CheckBox6->isChecked());
-    form->CheckBox6->click();
-    QVERIFY(!form->CheckBox5->isChecked());
-    // Label5 opens the profiles.
-    form->PageControl1->setCurrentWidget(form->TabSheet5);
-    QTest::mouseClick(form->Label5, Qt::LeftButton);
-    QVERIFY(form->GroupBox1->isVisible());
+    // replaceExtensionCheck shows the extension field and clears the count.
+    form->statusPanel(2)->setText(QStringLiteral("5"));
+    form->replaceExtensionCheck->click();
+    QVERIFY(form->extensionEdit->isVisible());
+    QCOMPARE(form->statusText(2), QString());
+    // spacesToUnderscoresCheck and underscoresToSpacesCheck exclude each other.
+    form->pageTabs->setCurrentWidget(form->diversePage);
+    form->underscoresToSpacesCheck->click();
+    form->spacesToUnderscoresCheck->click();
+    QVERIFY(!form->underscoresToSpacesCheck->isChecked());
+    form->underscoresToSpacesCheck->click();
+    QVERIFY(!form->spacesToUnderscoresCheck->isChecked());
+    // profilesLink opens the profiles.
+    form->pageTabs->setCurrentWidget(form->tagPage);
+    QTest::mouseClick(form->profilesLink, Qt::LeftButton);
+    QVERIFY(form->profilesBox->isVisible());
   }
 
   void checkBoxesWithoutHandlersRefreshNothing() {
     Form form;
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->Panel(2)->setText(QStringLiteral("3"));
-    form->Panel(3)->setText(QStringLiteral("as before"));
-    for (QCheckBox* box : {form->CheckBox2, form->CheckBox4, form->CheckBox7, form->CheckBox3}) {
+    form->pageTabs->setCurrentWidget(form->diversePage);
+    form->statusPanel(2)->setText(QStringLiteral("3"));
+    form->statusPanel(3)->setText(QStringLiteral("as before"));
+    for (QCheckBox* box : {form->percentCodesCheck, form->jolietCheck, form->umlautsCheck, form->capitalizeCheck}) {
       box->click();
-      QCOMPARE(Panel(*form.window, 3), QStringLiteral("as before"));
-      QCOMPARE(Panel(*form.window, 2), QStringLiteral("3"));
+      QCOMPARE(form->statusText(3), QStringLiteral("as before"));
+      QCOMPARE(form->statusText(2), QStringLiteral("3"));
     }
   }
 };

@@ -2,7 +2,7 @@
 // the mark button and runs on real folders.
 #include <QtTest>
 
-#include "tests/app/form_fixture.h"
+#include "tests/app/window_fixture.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -32,27 +32,27 @@ class RulePagesTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, preview);
     Form form;
-    form->SpinEdit3->setValue(from);
-    form->SpinEdit4->setValue(before);
-    form->Edit2->setText(text);
-    form->Edit2Change();  // an empty text set to an empty edit changes nothing by itself
-    QCOMPARE(Panel(*form.window, 3), preview);
+    form->fromSpin->setValue(from);
+    form->beforeSpin->setValue(before);
+    form->insertEdit->setText(text);
+    form->updatePositionPreview();  // an empty text set to an empty edit changes nothing by itself
+    QCOMPARE(form->statusText(3), preview);
   }
 
   void markButtonTakesTheMarkedPart() {
     Form form;
-    form->Edit4->setSelection(9, 5);  // "Datei"
-    form->BitBtn3->click();
-    QCOMPARE(form->SpinEdit3->value(), 10);
-    QCOMPARE(form->SpinEdit4->value(), 15);
-    form->Edit2->setText(QStringLiteral("Bild"));
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("Beispiel BildName.ext"));
+    form->exampleEdit->setSelection(9, 5);  // "Datei"
+    form->takeMarkButton->click();
+    QCOMPARE(form->fromSpin->value(), 10);
+    QCOMPARE(form->beforeSpin->value(), 15);
+    form->insertEdit->setText(QStringLiteral("Bild"));
+    QCOMPARE(form->statusText(3), QStringLiteral("Beispiel BildName.ext"));
     // Nothing marked, caret at the start: an insertion point at 1.
-    form->Edit4->deselect();
-    form->Edit4->setCursorPosition(0);
-    form->BitBtn3->click();
-    QCOMPARE(form->SpinEdit3->value(), 1);
-    QCOMPARE(form->SpinEdit4->value(), 1);
+    form->exampleEdit->deselect();
+    form->exampleEdit->setCursorPosition(0);
+    form->takeMarkButton->click();
+    QCOMPARE(form->fromSpin->value(), 1);
+    QCOMPARE(form->beforeSpin->value(), 1);
   }
 
   void markToTheLastCharacterStopsAtTheMaximum() {
@@ -60,12 +60,12 @@ class RulePagesTest : public QObject {
     folder.Create("ab.c");
     Form form;
     OpenFolder(*form.window, folder.path());
-    form->SpinEdit3->setMaximum(4);  // as a click in the list sets it for ab.c
-    form->SpinEdit4->setMaximum(4);
-    form->Edit4->setSelection(2, 2);
-    form->BitBtn3->click();
-    QCOMPARE(form->SpinEdit3->value(), 3);
-    QCOMPARE(form->SpinEdit4->value(), 4);  // 3 + 2 brought down to the maximum
+    form->fromSpin->setMaximum(4);  // as a click in the list sets it for ab.c
+    form->beforeSpin->setMaximum(4);
+    form->exampleEdit->setSelection(2, 2);
+    form->takeMarkButton->click();
+    QCOMPARE(form->fromSpin->value(), 3);
+    QCOMPARE(form->beforeSpin->value(), 4);  // 3 + 2 brought down to the maximum
   }
 
   void textPreviewReplacesTheFirstOccurrenceOnly() {
@@ -73,37 +73,37 @@ class RulePagesTest : public QObject {
     folder.Create("foto_foto_foto.jpg");
     Form form;
     OpenFolder(*form.window, folder.path());
-    form->CheckBox3->setChecked(true);  // no handler: the preview waits for the next edit
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("file01.???"));
-    form->Edit5->setText(QStringLiteral("foto"));
-    form->Edit6->setText(QStringLiteral("bild"));
+    form->capitalizeCheck->setChecked(true);  // no handler: the preview waits for the next edit
+    QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
+    form->searchEdit->setText(QStringLiteral("foto"));
+    form->replacementEdit->setText(QStringLiteral("bild"));
     // Only the first occurrence is replaced; Capitalize then works on the whole name.
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("Bild_Foto_Foto.jpg"));
-    form->CheckBox3->setChecked(false);
-    form->Edit6->setText(QStringLiteral("bil"));
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("bil_foto_foto.jpg"));
-    form->CheckBox3->setChecked(true);
-    form->Edit6->setText(QStringLiteral("bild"));
+    QCOMPARE(form->statusText(3), QStringLiteral("Bild_Foto_Foto.jpg"));
+    form->capitalizeCheck->setChecked(false);
+    form->replacementEdit->setText(QStringLiteral("bil"));
+    QCOMPARE(form->statusText(3), QStringLiteral("bil_foto_foto.jpg"));
+    form->capitalizeCheck->setChecked(true);
+    form->replacementEdit->setText(QStringLiteral("bild"));
     Select(*form.window, {"foto_foto_foto.jpg"});
-    form->PageControl1->setCurrentWidget(form->TabSheet4);
-    form->BitBtn1->click();
+    form->pageTabs->setCurrentWidget(form->textPage);
+    form->renameButton->click();
     QCOMPARE(folder.Listing(), (Names{"Bild_Bild_Bild.jpg", "UnDoTovrin.udo"}));
   }
 
   void caseStylePreviewAndTheExclusiveExchanges() {
     Form form;
-    form->RadioGroup1Items->button(2)->click();
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
-    form->CheckBox7->click();  // no handler: the preview stays
-    form->CheckBox2->click();
-    form->CheckBox4->click();
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
-    form->CheckBox5->click();
-    form->CheckBox6->click();
-    QVERIFY(form->CheckBox6->isChecked());
-    QVERIFY(!form->CheckBox5->isChecked());
-    form->CheckBox5->click();
-    QVERIFY(!form->CheckBox6->isChecked());
+    form->caseStyleButtons->button(2)->click();
+    QCOMPARE(form->statusText(3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
+    form->umlautsCheck->click();  // no handler: the preview stays
+    form->percentCodesCheck->click();
+    form->jolietCheck->click();
+    QCOMPARE(form->statusText(3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
+    form->spacesToUnderscoresCheck->click();
+    form->underscoresToSpacesCheck->click();
+    QVERIFY(form->underscoresToSpacesCheck->isChecked());
+    QVERIFY(!form->spacesToUnderscoresCheck->isChecked());
+    form->spacesToUnderscoresCheck->click();
+    QVERIFY(!form->underscoresToSpacesCheck->isChecked());
   }
 
   void diverseRunsWithoutJournal() {
@@ -113,11 +113,11 @@ class RulePagesTest : public QObject {
     Form form;
     OpenFolder(*form.window, folder.path());
     Select(*form.window, {"mein%20urlaub%20am%20see_2009.jpg"});
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->BitBtn1->click();
+    form->pageTabs->setCurrentWidget(form->diversePage);
+    form->renameButton->click();
     QCOMPARE(folder.Listing(), (Names{"Mein Urlaub Am See_2009.jpg", "UnDoTovrin.udo"}));
     QCOMPARE(folder.Read("UnDoTovrin.udo"), std::string("a\\b\r\n"));
-    QCOMPARE(Panel(*form.window, 2), QStringLiteral("1"));
+    QCOMPARE(form->statusText(2), QStringLiteral("1"));
   }
 
   void positionRunRenamesEveryFileEvenUnchanged() {
@@ -127,9 +127,9 @@ class RulePagesTest : public QObject {
     Form form;
     OpenFolder(*form.window, folder.path());
     Select(*form.window, {"one.txt", "two.txt"});
-    form->PageControl1->setCurrentWidget(form->TabSheet3);
-    form->BitBtn1->click();
-    QCOMPARE(Panel(*form.window, 2), QStringLiteral("2"));
+    form->pageTabs->setCurrentWidget(form->positionPage);
+    form->renameButton->click();
+    QCOMPARE(form->statusText(2), QStringLiteral("2"));
     QCOMPARE(folder.Read("UnDoTovrin.udo"), std::string("one.txt\\one.txt\r\ntwo.txt\\two.txt\r\n"));
   }
 };

@@ -1,7 +1,7 @@
 // Start-up of the window: defaults, switches and path arguments.
 #include <QtTest>
 
-#include "tests/app/form_fixture.h"
+#include "tests/app/window_fixture.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -12,29 +12,29 @@ class StartupTest : public QObject {
   void defaultsWithoutArguments() {
     Form form;
     QCOMPARE(form->windowTitle(), QString::fromUtf8("Dateien umbenennen...  V2.6 09/2009"));
-    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
-    QVERIFY(!form->ShellListView1->isEnabled());
-    QCOMPARE(form->ShellTreeView1->Path(), Text(kComputerName));
-    QVERIFY(form->UnDoDatei1->isChecked());
-    QCOMPARE(form->State().TimeStampMode, 0);
-    QCOMPARE(form->Edit4->text(), QStringLiteral("Beispiel DateiName.ext"));
-    QCOMPARE(Panel(*form.window, 1), QStringLiteral("Umbenannt:"));
-    QCOMPARE(Panel(*form.window, 2), QString());
-    QCOMPARE(Panel(*form.window, 3), QStringLiteral("file01.???"));
-    QCOMPARE(Background(form->Panel3), kLime);
-    QVERIFY(form->Edit3->isHidden());
-    QCOMPARE(form->SpinEdit2->maximum(), 999);
-    QVERIFY(!form->Gitterlinien1->isEnabled());
-    QVERIFY(form->GroupBox1->isHidden());
-    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Interpret"));
-    QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("Nichts"));
-    QCOMPARE(form->ComboBox3->currentText(), QStringLiteral("Nummer"));
-    QCOMPARE(form->ComboBox4->currentText(), QStringLiteral("Titel"));
-    QCOMPARE(form->ComboBox1->count(), 5);
-    QCOMPARE(form->RadioGroup1ItemIndex(), 1);
-    QVERIFY(form->CheckBox2->isChecked());
-    QCOMPARE(form->Edit7->text(), QStringLiteral(" - "));
-    QCOMPARE(form->SpinEdit5->value(), 2);
+    QCOMPARE(form->pageTabs->currentWidget(), form->numberPage);
+    QVERIFY(!form->fileList->isEnabled());
+    QCOMPARE(form->folderTree->Path(), Text(kComputerName));
+    QVERIFY(form->journalFileAction->isChecked());
+    QCOMPARE(int(form->state().timeStampMode), 0);
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("Beispiel DateiName.ext"));
+    QCOMPARE(form->statusText(1), QStringLiteral("Umbenannt:"));
+    QCOMPARE(form->statusText(2), QString());
+    QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
+    QCOMPARE(Background(form->renameFrame), kLime);
+    QVERIFY(form->extensionEdit->isHidden());
+    QCOMPARE(form->startSpin->maximum(), 999);
+    QVERIFY(!form->gridLinesAction->isEnabled());
+    QVERIFY(form->profilesBox->isHidden());
+    QCOMPARE(form->firstPartCombo->currentText(), QStringLiteral("Interpret"));
+    QCOMPARE(form->secondPartCombo->currentText(), QStringLiteral("Nichts"));
+    QCOMPARE(form->thirdPartCombo->currentText(), QStringLiteral("Nummer"));
+    QCOMPARE(form->fourthPartCombo->currentText(), QStringLiteral("Titel"));
+    QCOMPARE(form->firstPartCombo->count(), 5);
+    QCOMPARE(form->caseStyleIndex(), 1);
+    QVERIFY(form->percentCodesCheck->isChecked());
+    QCOMPARE(form->separatorEdit->text(), QStringLiteral(" - "));
+    QCOMPARE(form->tagDigitsSpin->value(), 2);
   }
 
   // Guards against the window system showing the captions with the title
@@ -69,13 +69,13 @@ class StartupTest : public QObject {
     QFETCH(bool, gridItem);
     QFETCH(int, mode);
     Form form(arguments);
-    QCOMPARE(form->UnDoDatei1->isChecked(), journalFile);
-    QCOMPARE(Background(form->Panel3), journalFile ? kLime : kFuchsia);
-    QCOMPARE(int(form->ShellListView1->Style()), style);
-    QCOMPARE(form->Gitterlinien1->isEnabled(), gridItem);
-    QCOMPARE(int(form->State().TimeStampMode), mode);
-    QCOMPARE(form->TimeA->isChecked(), mode == 1);
-    QCOMPARE(form->TimeT->isChecked(), mode == 2);
+    QCOMPARE(form->journalFileAction->isChecked(), journalFile);
+    QCOMPARE(Background(form->renameFrame), journalFile ? kLime : kFuchsia);
+    QCOMPARE(int(form->fileList->Style()), style);
+    QCOMPARE(form->gridLinesAction->isEnabled(), gridItem);
+    QCOMPARE(int(form->state().timeStampMode), mode);
+    QCOMPARE(form->stampNowAction->isChecked(), mode == 1);
+    QCOMPARE(form->stampRisingAction->isChecked(), mode == 2);
   }
 
   void mp3PathOpensItsFolderOnTheTagPage() {
@@ -84,11 +84,11 @@ class StartupTest : public QObject {
     folder.Create("a.txt");
     folder.Create("Song.MP3");
     Form form({QString::fromStdString(folder.path() + "/Song.MP3")});
-    QCOMPARE(form->ShellTreeView1->Path(), folder.text());
-    QVERIFY(form->ShellListView1->isEnabled());
-    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet5);
+    QCOMPARE(form->folderTree->Path(), folder.text());
+    QVERIFY(form->fileList->isEnabled());
+    QCOMPARE(form->pageTabs->currentWidget(), form->tagPage);
     // The first file of the list, not the named one.
-    QCOMPARE(form->Edit4->text(), QStringLiteral("a.txt"));
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));
   }
 
   // Guards against a path with a trailing "/" opening the folder above the named one.
@@ -96,8 +96,8 @@ class StartupTest : public QObject {
     TempFolder folder;
     folder.Create("a.txt");
     Form form({QString::fromStdString(folder.path() + "/")});
-    QCOMPARE(form->ShellTreeView1->Path(), folder.text());
-    QCOMPARE(form->Edit4->text(), QStringLiteral("a.txt"));
+    QCOMPARE(form->folderTree->Path(), folder.text());
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));
   }
 
   void missingFolderIsIgnoredAndTheLastPathWins() {
@@ -107,11 +107,11 @@ class StartupTest : public QObject {
     second.Create("two.jpg");
     Form form({QString::fromStdString(first.path() + "/one.jpg"), "/no/such/folder/x.jpg",
                QString::fromStdString(second.path() + "/two.jpg")});
-    QCOMPARE(form->ShellTreeView1->Path(), second.text());
+    QCOMPARE(form->folderTree->Path(), second.text());
     QVERIFY(form.prompts.shown.empty());
     Form missing({"/no/such/folder/x.mp3"});
-    QCOMPARE(missing->ShellTreeView1->Path(), Text(kComputerName));
-    QCOMPARE(missing->PageControl1->currentWidget(), missing->TabSheet1);
+    QCOMPARE(missing->folderTree->Path(), Text(kComputerName));
+    QCOMPARE(missing->pageTabs->currentWidget(), missing->numberPage);
     QVERIFY(missing.prompts.shown.empty());
   }
 };

@@ -4,6 +4,7 @@
 
 #include "cli/cli_run.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/exif_jpeg.h"
 #include "tests/support/id3_builder.h"
 
 namespace tovrin::test {
@@ -120,7 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--keine-udo", "nummer"}, {"file01.txt"}, {}, "Umbenannt: 1\n"},
         RunCase{"hidden files are not part of the folder's selection",
                 Files({".hidden", "a.txt"}), {"nummer"}, {".hidden", "file01.txt"},
-                {"file01.txt\\a.txt"}, "Umbenannt: 1\n"}));
+                {"file01.txt\\a.txt"}, "Umbenannt: 1\n"},
+        RunCase{"--ganze-extension keeps the extension whole",
+                Files({"x.webp", "e.TAR.GZ", "a.docx"}), {"nummer", "--ganze-extension"},
+                {"file01.docx", "file02.tar.gz", "file03.webp"},
+                {"file01.docx\\a.docx", "file02.tar.gz\\e.TAR.GZ", "file03.webp\\x.webp"},
+                "Umbenannt: 3\n"},
+        RunCase{"--reihenfolge aufnahme numbers by the date taken",
+                {{"b.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 09:00:00"}})},
+                 {"a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 18:00:00"}})}},
+                {"nummer", "--reihenfolge", "aufnahme"}, {"file01.jpg", "file02.jpg"},
+                {"file01.jpg\\b.jpg", "file02.jpg\\a.jpg"}, "Umbenannt: 2\n"},
+        RunCase{"--datum-voran puts the date taken before the stem",
+                {{"a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 09:00:00"}})}},
+                {"nummer", "--stamm", "Urlaub", "--datum-voran"}, {"2024-07-14 Urlaub01.jpg"},
+                {"2024-07-14 Urlaub01.jpg\\a.jpg"}, "Umbenannt: 1\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Diverse, CliRunTest,
@@ -207,7 +222,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"text", "--suchen", "", "--capitalize"}, {"Track 01 - Intro (Live).mp3"},
                 {"Track 01 - Intro (Live).mp3\\Track 01 - intro (live).mp3"}, "Umbenannt: 1\n"},
         RunCase{"nothing found: nothing renamed, no journal", Files({"a.txt"}),
-                {"text", "--suchen", "zz"}, {"a.txt"}, {}, "Umbenannt: 0\n"}));
+                {"text", "--suchen", "zz"}, {"a.txt"}, {}, "Umbenannt: 0\n"},
+        RunCase{"--regex with groups", Files({"IMG_0042.jpg"}),
+                {"text", "--regex", "--suchen", "^IMG_(\\d+)", "--ersetzen", "Foto $1"},
+                {"Foto 0042.jpg"}, {"Foto 0042.jpg\\IMG_0042.jpg"}, "Umbenannt: 1\n"},
+        RunCase{"--ignoriere-gross finds any case", Files({"IMG_1.jpg", "img_2.jpg"}),
+                {"text", "--ignoriere-gross", "--suchen", "img_", "--ersetzen", "Bild "},
+                {"Bild 1.jpg", "Bild 2.jpg"}, {"Bild 1.jpg\\IMG_1.jpg", "Bild 2.jpg\\img_2.jpg"},
+                "Umbenannt: 2\n"},
+        RunCase{"a name that reaches the match limit: nothing is renamed",
+                Files({"aaaa", std::string(40, 'a') + "b"}),
+                {"text", "--regex", "--suchen", "^(a+)+$", "--ersetzen", "x"},
+                {"aaaa", std::string(40, 'a') + "b"}, {},
+                "Der regul\u00E4re Ausdruck braucht f\u00FCr \u201E" + std::string(40, 'a') +
+                    "b\u201C zu viele Suchschritte; es wird keine Datei umbenannt.\n",
+                1}));
 
 // The MP3 files of the MP3 table carry these tags.
 const std::string kTagged = Mp3With({"A", "B", "7", "T"});

@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--zeitstempel", "morgen", "nummer"},
                   "--zeitstempel erwartet jetzt oder inkrement, nicht \u201Emorgen\u201C."},
         UsageCase{{"text", "--ersetzen", "b"}, "text braucht --suchen."},
+        UsageCase{{"text", "--regex", "--suchen", "(a"},
+                  "Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Emissing closing "
+                  "parenthesis\u201C"},
+        UsageCase{{"nummer", "--reihenfolge", "datum"},
+                  "--reihenfolge erwartet liste oder aufnahme, nicht \u201Edatum\u201C."},
         UsageCase{{"diverse", "--leer-zu-unterstrich", "--unterstrich-zu-leer"},
                   "--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus."},
         UsageCase{{"diverse", "--schreibweise", "fett"},

@@ -36,7 +36,7 @@ TEST_F(FaultTest, JournalBlockedByAFolderKeepsTheLinesForTheUndo) {
   Run({"a", "b"});
   EXPECT_EQ(error, U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "file02"}));
-  EXPECT_EQ(state.UndoJournal, (std::vector<Text>{U"file01\\a", U"file02\\b"}));
+  EXPECT_EQ(state.undoJournal, (std::vector<Text>{U"file01\\a", U"file02\\b"}));
   EXPECT_EQ(status.count, U"2");
 
   UndoLastRun(ctx, folder.text());
@@ -199,7 +199,7 @@ TEST_F(FaultTest, NamesTheJournalCouldNotHoldAreRefused) {
       EXPECT_EQ(c.lines.empty() ? std::vector<Text>{} : ReadJournalFile(kJournalFileName),
                 c.lines);
     } else {
-      EXPECT_EQ(state.UndoJournal, c.lines);
+      EXPECT_EQ(state.undoJournal, c.lines);
     }
   }
 }

@@ -70,29 +70,29 @@ TEST(JournalFile, ReadsEveryKindOfLineEnd) {
 class SaveJournalTest : public test::EngineTest {};
 
 TEST_F(SaveJournalTest, WritesTheBytesOfTheNamesWithCrLf) {
-  state.UndoJournal = {FromUtf8("file01.jpg\\Ärger.JPG"), FromFsName("file02\\\xE4\xFC.txt")};
+  state.undoJournal = {FromUtf8("file01.jpg\\Ärger.JPG"), FromFsName("file02\\\xE4\xFC.txt")};
   SaveUndoJournal(state, true);
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"),
             "file01.jpg\\\xC3\x84rger.JPG\r\nfile02\\\xE4\xFC.txt\r\n");
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo"}));
 }
 
 TEST_F(SaveJournalTest, OptionOffOrNoLinesWritesNothing) {
-  state.UndoJournal = {U"a\\b"};
+  state.undoJournal = {U"a\\b"};
   SaveUndoJournal(state, false);
-  EXPECT_EQ(state.UndoJournal, std::vector<Text>{U"a\\b"});
-  state.UndoJournal.clear();
+  EXPECT_EQ(state.undoJournal, std::vector<Text>{U"a\\b"});
+  state.undoJournal.clear();
   SaveUndoJournal(state, true);
   EXPECT_TRUE(folder.Listing().empty());
 }
 
 TEST_F(SaveJournalTest, FailureKeepsTheLines) {
   ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
-  state.UndoJournal = {U"a\\b"};
+  state.undoJournal = {U"a\\b"};
   EXPECT_EQ(ErrorOf([&] { SaveUndoJournal(state, true); }),
             U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
-  EXPECT_EQ(state.UndoJournal, std::vector<Text>{U"a\\b"});
+  EXPECT_EQ(state.undoJournal, std::vector<Text>{U"a\\b"});
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo"}));
 }
 
@@ -111,7 +111,7 @@ TEST_F(SaveJournalTest, NeverWritesThroughAPlantedLink) {
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", ".UnDoTovrin.udo.tmp", "a", "outside"}));
 
   ctx.journalFileOn = true;
-  state.UndoJournal = {U"b\\a"};
+  state.undoJournal = {U"b\\a"};
   SaveUndoJournal(state, true);
   EXPECT_EQ(folder.Read("outside/victim"), "precious");
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "b\\a\r\n");

@@ -47,6 +47,10 @@ TEST_F(NumberRunTest, NamesFromStemNumberAndExtension) {
        {"file01", "file02"}},
       {"new extension cut to four characters", {U"file", 2, 1, 1, true, U".html"},
        {"a.txt"}, {"file01.htm"}},
+      {"whole extensions", {U"file", 2, 1, 1, false, U".???", true},
+       {"a.webp", "b.TAR.GZ", "c"}, {"file01.webp", "file02.tar.gz", "file03"}},
+      {"whole new extension", {U"file", 2, 1, 1, true, U".html", true}, {"a.txt"},
+       {"file01.html"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -83,13 +87,13 @@ TEST_F(NumberRunTest, RiskyFilesAreRenamedOnlyAfterYes) {
       U"so etwas gedacht.\n\n         Doch umbenennen?";
   CreateAll({"setup.exe", "b.jpg"});
 
-  state.RiskyExtensionSelected = true;
+  state.riskyExtensionSelected = true;
   prompts.Answer(false);
   Select({"setup.exe", "b.jpg"});
   RenameByNumber(ctx, {});
   EXPECT_EQ(prompts.shown, (std::vector<Shown>{{Dialog::Warn, warning}}));
   EXPECT_EQ(folder.Listing(), (Names{"b.jpg", "setup.exe"}));
-  EXPECT_TRUE(state.RiskyExtensionSelected);  // the next run warns again
+  EXPECT_TRUE(state.riskyExtensionSelected);  // the next run warns again
   EXPECT_EQ(refreshes, 0);                    // no closing steps
   EXPECT_EQ(status.count, U"");
 
@@ -98,7 +102,7 @@ TEST_F(NumberRunTest, RiskyFilesAreRenamedOnlyAfterYes) {
   RenameByNumber(ctx, {});
   EXPECT_EQ(prompts.shown.size(), 2u);
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01.exe", "file02.jpg"}));
-  EXPECT_FALSE(state.RiskyExtensionSelected);
+  EXPECT_FALSE(state.riskyExtensionSelected);
   EXPECT_EQ(status.count, U"2");
 }
 
@@ -130,7 +134,7 @@ TEST_F(NumberRunTest, ConflictWithAFileNotYetRenamedStopsWithNothingRenamed) {
   EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }), kRenameFailed);
   EXPECT_EQ(folder.Listing(), (Names{"a.jpg", "file01.jpg"}));
   EXPECT_EQ(folder.Read("file01.jpg"), "content of file01.jpg");
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
 }
 
 TEST_F(NumberRunTest, RefusalInTheMiddleKeepsTheFilesBeforeRenamedAndJournalled) {
@@ -166,18 +170,18 @@ TEST_F(NumberRunTest, OptionOffKeepsTheLinesInMemoryUntilTheNextCommand) {
   CreateAll({"a", "b"});
   Select({"a", "b"});
   RenameByNumber(ctx, {});
-  EXPECT_EQ(state.UndoJournal, (std::vector<Text>{U"file01\\a", U"file02\\b"}));
+  EXPECT_EQ(state.undoJournal, (std::vector<Text>{U"file01\\a", U"file02\\b"}));
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "file02"}));
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "earlier\\run\r\n");
   Select({});
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
 }
 
 TEST_F(NumberRunTest, RisingStampsKeepTheirTwoSecondSteps) {
   const DateTime ten = EncodeDateTime(2020, 5, 4, 10, 0, 0);
   CreateAll({"a", "b", "c"});
   ASSERT_TRUE(SetFileTimeStamp(U"a", ten));
-  state.TimeStampMode = 2;
+  state.timeStampMode = TimeStampMode::Rising;
   Select({"a", "b", "c"});
   RenameByNumber(ctx, {});
   const DateTime stored[] = {ten, ten, ten + 2 * kOneSecond};
@@ -190,7 +194,7 @@ TEST_F(NumberRunTest, RisingStampsKeepTheirTwoSecondSteps) {
 TEST_F(NumberRunTest, CurrentTimeStamps) {
   CreateAll({"a"});
   ASSERT_TRUE(SetFileTimeStamp(U"a", EncodeDateTime(2000, 1, 1)));
-  state.TimeStampMode = 1;
+  state.timeStampMode = TimeStampMode::CurrentTime;
   Select({"a"});
   const DateTime before = Now();
   RenameByNumber(ctx, {});

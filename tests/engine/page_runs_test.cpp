@@ -74,17 +74,17 @@ TEST_F(PageRunTest, PositionAppliesTheSamePositionsToNamesOfAnyLength) {
   folder.Create("Brief.doc");
   folder.Create("Brieftasche.doc");
   Select({"Beispiel DateiName.ext", "Brief.doc", "Brieftasche.doc"});
-  // Stamps count the renamed files from BaseTimeStamp itself; an odd start
+  // Stamps count the renamed files from baseTimeStamp itself; an odd start
   // second tells that apart from the pages that advance first.
-  state.TimeStampMode = 2;
-  state.BaseTimeStamp = kTen + kOneSecond;
+  state.timeStampMode = TimeStampMode::Rising;
+  state.baseTimeStamp = kTen + kOneSecond;
   RenameByPosition(ctx, {10, 15, U"Bild"});
   EXPECT_EQ(folder.Listing(), (Names{"Beispiel BildName.ext", "Brief.docBild", "BrieftascBildc",
                                      "UnDoTovrin.udo"}));
   ExpectStamp("Beispiel BildName.ext", kTen);
   ExpectStamp("Brief.docBild", kTen + 2 * kOneSecond);
   ExpectStamp("BrieftascBildc", kTen + 2 * kOneSecond);
-  EXPECT_NEAR(state.BaseTimeStamp, kTen + kOneSecond, 0.1 * kOneSecond);  // not advanced
+  EXPECT_NEAR(state.baseTimeStamp, kTen + kOneSecond, 0.1 * kOneSecond);  // not advanced
   EXPECT_EQ(status.count, U"3");
 }
 
@@ -131,13 +131,13 @@ TEST_F(PageRunTest, TextStampsEveryVisitedFileOneSecondFurther) {
     CreateAt("change-" + n, kTen);
     CreateAt("keep2-" + n, kTen);
     Select({"keep1-" + n, "change-" + n, "keep2-" + n});
-    state.TimeStampMode = 2;
-    state.BaseTimeStamp = c.base;
+    state.timeStampMode = TimeStampMode::Rising;
+    state.baseTimeStamp = c.base;
     RenameByText(ctx, {U"change-", U"changed-", false});
     ExpectStamp("keep1-" + n, c.stored[0]);
     ExpectStamp("changed-" + n, c.stored[1]);
     ExpectStamp("keep2-" + n, c.stored[2]);
-    EXPECT_NEAR(state.BaseTimeStamp, c.base + 3 * kOneSecond, 0.1 * kOneSecond);
+    EXPECT_NEAR(state.baseTimeStamp, c.base + 3 * kOneSecond, 0.1 * kOneSecond);
     EXPECT_EQ(status.count, U"1");
     EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "changed-" + n + "\\change-" + n + "\r\n");
   }
@@ -148,13 +148,13 @@ TEST_F(PageRunTest, TextLeavesUnchangedNamesAloneButStampsThem) {
   CreateAt("b.jpg", kTen);
   folder.Create("UnDoTovrin.udo", "earlier\\run\r\n");
   Select({"a.jpg", "b.jpg"});
-  state.TimeStampMode = 1;
+  state.timeStampMode = TimeStampMode::CurrentTime;
   const DateTime before = Now();
   RenameByText(ctx, {U"", U"x", false});
   EXPECT_EQ(status.count, U"0");
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a.jpg", "b.jpg"}));
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "earlier\\run\r\n");
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
   for (const char* name : {"a.jpg", "b.jpg"}) {
     EXPECT_GT(GetFileTimeStamp(FromFsName(name)), before - 3 * kOneSecond) << name;
   }
@@ -164,15 +164,15 @@ TEST_F(PageRunTest, TextSkipsAMissingFileButItStillAdvancesTheTime) {
   CreateAt("a1", kTen);
   CreateAt("a3", kTen);
   Select({"a1", "a_gone", "a3"});
-  state.TimeStampMode = 2;
-  state.BaseTimeStamp = kTen + kOneSecond;
+  state.timeStampMode = TimeStampMode::Rising;
+  state.baseTimeStamp = kTen + kOneSecond;
   RenameByText(ctx, {U"a", U"b", false});
   EXPECT_EQ(prompts.shown, (std::vector<test::Shown>{{test::Dialog::Message,
                                                       MissingFileMessage(U"a_gone")}}));
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "b1", "b3"}));
   ExpectStamp("b1", kTen + 2 * kOneSecond);  // base + 1 s
   ExpectStamp("b3", kTen + 4 * kOneSecond);  // base + 3 s
-  EXPECT_NEAR(state.BaseTimeStamp, kTen + 4 * kOneSecond, 0.1 * kOneSecond);
+  EXPECT_NEAR(state.baseTimeStamp, kTen + 4 * kOneSecond, 0.1 * kOneSecond);
   EXPECT_EQ(status.count, U"2");
 }
 
@@ -200,13 +200,13 @@ TEST_F(PageRunTest, DiverseWritesNoJournalAndLeavesTheJournalFileAlone) {
   CreateAt("Schon Gut.jpg", kTen);
   folder.Create("UnDoTovrin.udo", "earlier\\run\r\n");
   Select({"mein%20urlaub.jpg", "Schon Gut.jpg"});
-  state.RiskyExtensionSelected = true;
-  state.TimeStampMode = 2;
+  state.riskyExtensionSelected = true;
+  state.timeStampMode = TimeStampMode::Rising;
   RenameDiverse(ctx, {});
-  EXPECT_FALSE(state.RiskyExtensionSelected);
+  EXPECT_FALSE(state.riskyExtensionSelected);
   EXPECT_EQ(folder.Listing(), (Names{"Mein Urlaub.jpg", "Schon Gut.jpg", "UnDoTovrin.udo"}));
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "earlier\\run\r\n");
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
   EXPECT_EQ(status.count, U"1");
   EXPECT_EQ(status.name, U"Mein Urlaub.jpg");
   EXPECT_EQ(refreshes, 1);
@@ -223,17 +223,17 @@ TEST_F(PageRunTest, DiverseStopsAtANameOfOnlyDoubleQuoteCodes) {
   Select({"a%20b", "%22%22", "c%20d"});
   ExpectRefused([&] { RenameDiverse(ctx, {}); });
   EXPECT_EQ(folder.Listing(), (Names{"%22%22", "A B", "c%20d"}));
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
 }
 
 TEST_F(PageRunTest, DiverseResetsTheReadOnlyFlagsOfTheRun) {
   folder.Create("a%20b");
   Select({"gone%20", "a%20b"});
   // As left by an earlier command: the missing file would not be reported.
-  state.ReadOnlyQuestionAsked = true;
-  state.ClearReadOnlyForAll = true;
+  state.readOnlyQuestionAsked = true;
+  state.clearReadOnlyForAll = true;
   RenameDiverse(ctx, {});
-  EXPECT_FALSE(state.ClearReadOnlyForAll);
+  EXPECT_FALSE(state.clearReadOnlyForAll);
   EXPECT_EQ(prompts.shown, (std::vector<test::Shown>{{test::Dialog::Message,
                                                       MissingFileMessage(U"gone%20")}}));
   EXPECT_EQ(folder.Listing(), (Names{"A B"}));

@@ -230,8 +230,8 @@ TEST_F(TagRunTest, SetsNoTimeStampAndAsksNothingAboutRiskyFiles) {
     folder.Create(name, Mp3With({"A", "B", std::to_string(mode), "T"}));
     ASSERT_TRUE(SetFileTimeStamp(FromFsName(name), ten));
     Select({name});
-    state.TimeStampMode = mode;
-    state.RiskyExtensionSelected = true;  // a question would fail the test
+    state.timeStampMode = static_cast<TimeStampMode>(mode);
+    state.riskyExtensionSelected = true;  // a question would fail the test
     RenameByTag(ctx, kDefault);
     EXPECT_NEAR(GetFileTimeStamp(U"A - 0" + ToText(mode) + U" - T.mp3"), ten, 0.1 * kOneSecond);
   }

@@ -36,7 +36,7 @@ TEST_F(UndoTest, GivesTheFilesOfTheLastRunTheirNamesBack) {
   EXPECT_EQ(folder.Listing(), (Names{"Old_UnDoTovrin.udo", "a.jpg", "b.jpg", "c.jpg"}));
   EXPECT_EQ(folder.Read("Old_UnDoTovrin.udo"), "older\\run\r\n");
   EXPECT_EQ(folder.Read("b.jpg"), "content of b.jpg");
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
   EXPECT_EQ(refreshes, 1);
   EXPECT_TRUE(prompts.shown.empty());
 
@@ -53,7 +53,7 @@ TEST_F(UndoTest, WithTheOptionOffTheLinesInMemoryServe) {
   Undo();
   EXPECT_EQ(status.count, U"2");
   EXPECT_EQ(folder.Listing(), (Names{"a", "b"}));
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
 }
 
 TEST_F(UndoTest, AJournalFileInTheFolderWinsOverTheLinesInMemory) {
@@ -64,7 +64,7 @@ TEST_F(UndoTest, AJournalFileInTheFolderWinsOverTheLinesInMemory) {
   Undo();
   EXPECT_EQ(status.count, U"1");
   EXPECT_EQ(folder.Listing(), (Names{"file01", "file02", "older"}));
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
 }
 
 TEST_F(UndoTest, FileRenamedOutsideTheProgramKeepsTheJournal) {
@@ -78,7 +78,7 @@ TEST_F(UndoTest, FileRenamedOutsideTheProgramKeepsTheJournal) {
   // After a run that asked the read-only question, no message.
   folder.Create("UnDoTovrin.udo", "missing\\z\r\n");
   prompts.shown.clear();
-  state.ReadOnlyQuestionAsked = true;
+  state.readOnlyQuestionAsked = true;
   Undo();
   EXPECT_EQ(status.count, U"0");
   EXPECT_TRUE(prompts.shown.empty());
@@ -103,7 +103,7 @@ TEST_F(UndoTest, AnotherFolderWithTheJournalOnlyInMemory) {
   UndoLastRun(ctx, folder.text() + U"/other");
   EXPECT_EQ(status.count, U"0");
   EXPECT_EQ(prompts.shown, Messages({"file01", "file02"}));
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
   EXPECT_EQ(folder.Listing(), (Names{"file01", "file02", "other"}));
 }
 
@@ -197,17 +197,17 @@ TEST_F(UndoTest, RestoresOldNamesThatAreNoValidNewNames) {
 }
 
 TEST_F(UndoTest, FolderThatCannotBeEnteredChangesNothing) {
-  state.UndoJournal = {U"a\\b"};
+  state.undoJournal = {U"a\\b"};
   EXPECT_EQ(ErrorOf([&] { UndoLastRun(ctx, U"/no/such/folder"); }),
             U"Das Verzeichnis /no/such/folder kann nicht geöffnet werden. No such file or "
             U"directory");
-  EXPECT_EQ(state.UndoJournal, std::vector<Text>{U"a\\b"});
+  EXPECT_EQ(state.undoJournal, std::vector<Text>{U"a\\b"});
   EXPECT_EQ(refreshes, 0);
 }
 
 TEST_F(UndoTest, UnreadableJournalRunsTheClosingSteps) {
   ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);  // no file: the lines in memory serve
-  state.UndoJournal = {U"n\\o"};
+  state.undoJournal = {U"n\\o"};
   CreateAll({"n"});
   Undo();
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "o"}));
@@ -218,16 +218,16 @@ TEST_F(UndoTest, RecordOfAKilledRunThatCannotBeMovedRunsTheClosingSteps) {
   CreateAll({"file01", "n"});
   folder.Create(".UnDoTovrin.udo.part", "file01\\a\r\n");
   ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
-  state.UndoJournal = {U"n\\o"};
+  state.undoJournal = {U"n\\o"};
   EXPECT_EQ(ErrorOf([&] { Undo(); }),
             U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
-  EXPECT_TRUE(state.UndoJournal.empty());
+  EXPECT_TRUE(state.undoJournal.empty());
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "UnDoTovrin.udo", "file01", "n"}));
 }
 
 TEST_F(UndoTest, DeleteJournalFileLeavesTheRestAlone) {
-  state.UndoJournal = {U"a\\b"};
+  state.undoJournal = {U"a\\b"};
   DeleteJournalFile(ctx);  // no journal file: nothing happens, no message
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(refreshes, 1);
@@ -235,7 +235,7 @@ TEST_F(UndoTest, DeleteJournalFileLeavesTheRestAlone) {
   folder.Create("Old_UnDoTovrin.udo");
   DeleteJournalFile(ctx);
   EXPECT_EQ(folder.Listing(), (Names{"Old_UnDoTovrin.udo"}));
-  EXPECT_EQ(state.UndoJournal, std::vector<Text>{U"a\\b"});
+  EXPECT_EQ(state.undoJournal, std::vector<Text>{U"a\\b"});
 }
 
 // --- The record of a killed run ---------------------------------------------

@@ -46,8 +46,8 @@ TEST_F(WriteCheckTest, YesClearsEveryReadOnlyFileAndSilencesMissingFiles) {
   EXPECT_EQ(prompts.shown, (std::vector<Shown>{{Dialog::Confirm, kReadOnlyQuestion}}));
   EXPECT_EQ(Mode("r1"), 0744u);  // the owner's write bit set, the rest kept
   EXPECT_EQ(Mode("r2"), 0744u);
-  EXPECT_TRUE(state.ClearReadOnlyForAll);
-  EXPECT_TRUE(state.ReadOnlyQuestionAsked);
+  EXPECT_TRUE(state.clearReadOnlyForAll);
+  EXPECT_TRUE(state.readOnlyQuestionAsked);
 }
 
 TEST_F(WriteCheckTest, NoKeepsTheAttributeAndAsksOnlyOnce) {
@@ -59,7 +59,7 @@ TEST_F(WriteCheckTest, NoKeepsTheAttributeAndAsksOnlyOnce) {
   EXPECT_FALSE(Check("missing"));
   EXPECT_EQ(prompts.shown, (std::vector<Shown>{{Dialog::Confirm, kReadOnlyQuestion}}));
   EXPECT_EQ(Mode("r1"), 0544u);
-  EXPECT_FALSE(state.ClearReadOnlyForAll);
+  EXPECT_FALSE(state.clearReadOnlyForAll);
 }
 
 TEST_F(WriteCheckTest, MissingFilesAreReportedUntilTheQuestionWasAsked) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Tovrin1.h"
+#include "app/main_window.h"
 #include "tests/support/fakes.h"
 
 namespace tovrin::test {
@@ -44,30 +44,30 @@ class FormPrompts : public Prompts {
 // A window started with the given arguments; it opens no URLs.
 struct Form {
   explicit Form(const QStringList& arguments = {}) {
-    window = std::make_unique<TForm1>(prompts, arguments);
+    window = std::make_unique<MainWindow>(prompts, arguments);
     window->openUrl = [this](const QUrl& url) { opened.push_back(url); };
   }
-  TForm1* operator->() { return window.get(); }
+  MainWindow* operator->() { return window.get(); }
 
   FormPrompts prompts;
-  std::unique_ptr<TForm1> window;
+  std::unique_ptr<MainWindow> window;
   std::vector<QUrl> opened;
 };
 
 // Opens a folder in the tree as the user would and selects the named files.
-inline void OpenFolder(TForm1& form, const std::string& path) {
-  QVERIFY(form.ShellTreeView1->SetPath(FromFsName(path)));
+inline void OpenFolder(MainWindow& form, const std::string& path) {
+  QVERIFY(form.folderTree->SetPath(FromFsName(path)));
 }
 
-inline void Select(TForm1& form, const std::vector<std::string>& names) {
-  form.ShellListView1->ClearSelection();
+inline void Select(MainWindow& form, const std::vector<std::string>& names) {
+  form.fileList->ClearSelection();
   for (const std::string& name : names) {
-    const int row = form.ShellListView1->Model().RowOf(FromFsName(name));
+    const int row = form.fileList->Model().RowOf(FromFsName(name));
     QVERIFY2(row >= 0, name.c_str());
-    form.ShellListView1->SetSelected(row, true);
+    form.fileList->SetSelected(row, true);
   }
 }
 
-inline QString Panel(TForm1& form, int index) { return form.PanelText(index); }
+inline QString Panel(MainWindow& form, int index) { return form.statusText(index); }
 
 }  // namespace tovrin::test

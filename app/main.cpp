@@ -1,7 +1,7 @@
 // Program entry: the application, its title and help file, the main window.
 #include <QApplication>
 
-#include "app/Tovrin1.h"
+#include "app/main_window.h"
 #include "app/qt_prompts.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   tovrin::QtPrompts prompts;
-  tovrin::TForm1 form(prompts, arguments);
-  prompts.SetOwner(&form);
+  tovrin::MainWindow window(prompts, arguments);
+  prompts.SetOwner(&window);
   return application.exec();
 }

@@ -1,5 +1,5 @@
 // The folder tree and the file list: clicks, view options, the root, drops.
-#include "app/Tovrin1.h"
+#include "app/main_window.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -47,82 +47,68 @@ void SetMaximumKeepingValue(QSpinBox* spin, int maximum) {
 
 }  // namespace
 
-void TForm1::ShellListView1Click() {
-  const std::vector<int> selected = ShellListView1->SelectedIndexes();
-  if (!selected.empty()) Edit4->setText(ToQ(ShellListView1->Name(selected.front())));
-  const Text example = ExampleName();
+void MainWindow::onFileListClicked() {
+  const std::vector<int> selected = fileList->SelectedIndexes();
+  if (!selected.empty()) exampleEdit->setText(ToQ(fileList->Name(selected.front())));
+  const Text example = exampleName();
   if (example.size() > 1) {
     const int length = static_cast<int>(example.size());
-    SetMaximumKeepingValue(SpinEdit3, length);
-    SetMaximumKeepingValue(SpinEdit4, length);
+    SetMaximumKeepingValue(fromSpin, length);
+    SetMaximumKeepingValue(beforeSpin, length);
   }
   SetName(example);
   SetCount(Text());
-  for (int index : selected) CheckExt(index);
+  for (int index : selected) checkRiskyExtension(index);
 }
 
-void TForm1::CheckExt(int index) {
-  if (index < 0 || index >= ShellListView1->Count()) return;
+void MainWindow::checkRiskyExtension(int index) {
+  if (index < 0 || index >= fileList->Count()) return;
   // List names are bare, so the extension is the part from the last dot.
-  if (HasRiskyExtension(ShellListView1->Name(index))) {
-    state_.RiskyExtensionSelected = true;  // never cleared here
+  if (HasRiskyExtension(fileList->Name(index))) {
+    state_.riskyExtensionSelected = true;  // never cleared here
   }
 }
 
-void TForm1::ShellListView1DblClick() {
-  ShellListView1->SelectAll();
-  const int count = ShellListView1->Count();
-  for (int index = 0; index < count; ++index) CheckExt(index);
+void MainWindow::onFileListDoubleClicked() {
+  fileList->SelectAll();
+  const int count = fileList->Count();
+  for (int index = 0; index < count; ++index) checkRiskyExtension(index);
 }
 
-void TForm1::UpdatedateienClick() {
-  Guard([this] {
-    ShellTreeView1->repaint();
-    SetCurrentDirectory(ShellTreeView1->Path());  // "Computer" is no folder: the I/O error
+void MainWindow::onRefreshListClicked() {
+  guard([this] {
+    folderTree->repaint();
+    SetCurrentDirectory(folderTree->Path());  // "Computer" is no folder: the I/O error
     try {
-      SetCurrentDirectory(ShellTreeView1->Path());
+      SetCurrentDirectory(folderTree->Path());
     } catch (const TovrinError&) {
     }
-    ShellListView1->repaint();
-    ShellListView1->Refresh();
+    fileList->repaint();
+    fileList->Refresh();
   });
 }
 
-void TForm1::Icons1Click() {
-  ShellListView1->SetViewStyle(ShellListView::ViewStyle::LargeIcons);
-  Gitterlinien1->setEnabled(false);
-}
-
-void TForm1::KleineIcons1Click() {
-  ShellListView1->SetViewStyle(ShellListView::ViewStyle::SmallIcons);
-  Gitterlinien1->setEnabled(false);
-}
-
-void TForm1::Liste1Click() {
-  ShellListView1->SetViewStyle(ShellListView::ViewStyle::List);
-  Gitterlinien1->setEnabled(false);
-}
-
-void TForm1::Details1Click() {
-  ShellListView1->SetViewStyle(ShellListView::ViewStyle::Details);
-  Gitterlinien1->setEnabled(true);
+void MainWindow::setViewStyle(ShellListView::ViewStyle style) {
+  fileList->SetViewStyle(style);
+  // Grid lines belong to the details view.
+  gridLinesAction->setEnabled(style == ShellListView::ViewStyle::Details);
 }
 
 // The menu has toggled the mark already.
-void TForm1::Gitterlinien1Click() { ShellListView1->SetGridLines(Gitterlinien1->isChecked()); }
+void MainWindow::onGridLinesToggled() { fileList->SetGridLines(gridLinesAction->isChecked()); }
 
 // The menu has toggled the mark already. The tree's change handler runs
-// while RootFolderPath still holds the former root.
-void TForm1::DesktopalsRoot1Click() {
-  ShellTreeView1->SetRoot(DesktopalsRoot1->isChecked() ? ShellTreeView::Root::Desktop
+// while rootFolderPath still holds the former root.
+void MainWindow::onDesktopRootToggled() {
+  folderTree->SetRoot(desktopRootAction->isChecked() ? ShellTreeView::Root::Desktop
                                                        : ShellTreeView::Root::MyComputer);
-  state_.RootFolderPath = ShellTreeView1->Path();
+  state_.rootFolderPath = folderTree->Path();
 }
 
-void TForm1::WMDropFiles(const QStringList& paths) {
+void MainWindow::openDroppedPaths(const QStringList& paths) {
   // Whatever happens, the window comes to the front (before an error box).
   struct ToFront {
-    TForm1* form;
+    MainWindow* form;
     ~ToFront() {
       form->raise();
       form->activateWindow();
@@ -133,7 +119,7 @@ void TForm1::WMDropFiles(const QStringList& paths) {
     activateWindow();
     return;
   }
-  Guard([this, &paths] {
+  guard([this, &paths] {
     const ToFront front{this};
     // Names are matched without regard to case. Paths are taken whole, also
     // beyond 255 characters.
@@ -143,39 +129,39 @@ void TForm1::WMDropFiles(const QStringList& paths) {
       last = FromQ(path);
       names.insert(ToLower(NamePart(last)));
     }
-    ShellListView1->setEnabled(true);
-    if (!ShellTreeView1->SetPath(last)) {
+    fileList->setEnabled(true);
+    if (!folderTree->SetPath(last)) {
       // A file: the tree shows its folder. A hidden folder it cannot show.
       const Text folder = QFileInfo(ToQ(last)).isDir() ? last : FolderPart(last);
-      if (folder == last || !ShellTreeView1->SetPath(folder)) {
+      if (folder == last || !folderTree->SetPath(folder)) {
         throw TovrinError(U"Das Verzeichnis " + folder +
                           U" kann im Verzeichnisbaum nicht angezeigt werden.");
       }
     }
-    ShellTreeView1->repaint();
-    if (ToLower(PathExtension(last)) == U".mp3") SetActivePage(TabSheet5);
-    const int count = ShellListView1->Count();
+    folderTree->repaint();
+    if (ToLower(PathExtension(last)) == U".mp3") setActivePage(tagPage);
+    const int count = fileList->Count();
     for (int index = 0; index < count; ++index) {
-      const Text& name = ShellListView1->Name(index);
+      const Text& name = fileList->Name(index);
       if (names.count(ToLower(name)) != 0) {
-        ShellListView1->SetSelected(index, true);
-        Edit4->setText(ToQ(name));
+        fileList->SetSelected(index, true);
+        exampleEdit->setText(ToQ(name));
       }
     }
   });
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) paths << url.toLocalFile();
   }
   event->acceptProposedAction();
-  WMDropFiles(paths);
+  openDroppedPaths(paths);
 }
 
 }  // namespace tovrin

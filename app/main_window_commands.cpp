@@ -1,0 +1,177 @@
+// The commands: the rename with the page runs, the undo and journal file
+// commands, the time stamp options, the page items of the "Datei" menu, and
+// the "?" menu (About, help, homepage, mail to the author).
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/main_window.h"
+#include "app/qt_prompts.h"
+#include "engine/number_run.h"
+#include "engine/page_runs.h"
+#include "engine/tag_run.h"
+#include "engine/undo.h"
+#include "rules/cleanup.h"
+
+namespace tovrin {
+
+const char* const AuthorName = TOVRIN_AUTHOR_NAME;
+const char* const ContactMailAddress = TOVRIN_CONTACT_MAIL;
+const char* const HomepageUrl = TOVRIN_HOMEPAGE_URL;
+
+// ---------------------------------------------------------------- rename
+
+void MainWindow::onRenameClicked() {
+  guard([this] {
+    RunContext ctx = makeContext(fileList->SelectedNames());
+    BeginRenameCommand(ctx, folderTree->Path());
+    QWidget* page = pageTabs->currentWidget();
+    if (page == numberPage) {
+      renameByNumber(ctx);
+    } else if (page == diversePage) {
+      renameDiverse(ctx);
+    } else if (page == positionPage) {
+      renameByPosition(ctx);
+    } else if (page == textPage) {
+      renameByText(ctx);
+    } else if (page == tagPage) {
+      renameByTag(ctx);
+    }
+  });
+}
+
+void MainWindow::renameByNumber(RunContext& ctx) {
+  NumberOptions options;
+  options.stem = FromQ(stemEdit->text());
+  options.digits = static_cast<int>(SpinValue(digitsSpin));
+  options.start = SpinValue(startSpin);
+  options.step = SpinValue(stepSpin);
+  options.replaceExtension = replaceExtensionCheck->isChecked();
+  options.extension = FromQ(extensionEdit->text());
+  RenameByNumber(ctx, options);
+}
+
+void MainWindow::renameDiverse(RunContext& ctx) {
+  DiverseOptions options;
+  options.percentCodes = percentCodesCheck->isChecked();
+  options.joliet = jolietCheck->isChecked();
+  options.spacesToUnderscores = spacesToUnderscoresCheck->isChecked();
+  options.underscoresToSpaces = underscoresToSpacesCheck->isChecked();
+  options.umlauts = umlautsCheck->isChecked();
+  options.caseStyle = static_cast<CaseStyle>(caseStyleIndex());
+  RenameDiverse(ctx, options);
+}
+
+void MainWindow::renameByPosition(RunContext& ctx) {
+  PositionOptions options;
+  options.from = SpinValue(fromSpin);
+  options.before = SpinValue(beforeSpin);
+  options.text = FromQ(insertEdit->text());
+  RenameByPosition(ctx, options);
+}
+
+void MainWindow::renameByText(RunContext& ctx) {
+  TextOptions options;
+  options.search = FromQ(searchEdit->text());
+  options.replacement = FromQ(replacementEdit->text());
+  options.capitalize = capitalizeCheck->isChecked();
+  RenameByText(ctx, options);
+}
+
+void MainWindow::renameByTag(RunContext& ctx) {
+  TagOptions options;
+  options.choices = tagChoices();
+  // The user sees the separator as the run uses it.
+  options.separator = CleanSeparator(FromQ(separatorEdit->text()));
+  separatorEdit->setText(ToQ(options.separator));
+  options.digits = static_cast<int>(SpinValue(tagDigitsSpin));
+  // The hourglass from the start of the run to its first closing step, and
+  // never left behind, whatever ends the run.
+  struct Hourglass {
+    bool shown = false;
+    void Set(bool on) {
+      if (on != shown) on ? QApplication::setOverrideCursor(Qt::WaitCursor)
+                          : QApplication::restoreOverrideCursor();
+      shown = on;
+    }
+    ~Hourglass() { Set(false); }
+  } hourglass;
+  RenameByTag(ctx, options, [&hourglass](bool on) { hourglass.Set(on); });
+}
+
+// ---------------------------------------------------------------- undo and options
+
+void MainWindow::onUndoClicked() {
+  guard([this] {
+    RunContext ctx = makeContext({});
+    UndoLastRun(ctx, folderTree->Path());
+  });
+}
+
+// The menu has toggled the mark already.
+void MainWindow::onJournalFileToggled() {
+  SetBackground(renameFrame, journalFileAction->isChecked() ? kLime : kFuchsia);
+}
+
+void MainWindow::onDeleteJournalClicked() {
+  guard([this] {
+    RunContext ctx = makeContext({});
+    DeleteJournalFile(ctx);
+  });
+}
+
+// The menu has toggled the item's mark already; the other item is cleared.
+void MainWindow::onTimeStampToggled(TimeStampMode mode) {
+  QAction* item = mode == TimeStampMode::CurrentTime ? stampNowAction : stampRisingAction;
+  QAction* other = item == stampNowAction ? stampRisingAction : stampNowAction;
+  other->setChecked(false);
+  state_.timeStampMode = item->isChecked() ? mode : TimeStampMode::None;
+}
+
+// The items of the first four pages run the page change also when the page
+// is shown already; the "MP3-Tag" item only shows its page, and the status
+// texts, "UnDo" and the panel colour stay.
+void MainWindow::showPage(QWidget* page) {
+  setActivePage(page);
+  if (page != tagPage) onPageChanged();
+}
+
+// ---------------------------------------------------------------- the "?" menu
+
+QString AboutText() {
+  // The labels are padded to one width.
+  return QStringLiteral("Programm: ") + QString::fromUtf8(kApplicationTitle) + QLatin1Char('\n') +
+         QStringLiteral("Version:  ") + QString::fromUtf8(kVersionText) + QLatin1Char('\n') +
+         QStringLiteral("Autor:    ") + QString::fromUtf8(AuthorName) + QLatin1Char('\n') +
+         QStringLiteral("Kontakt:  ") + QString::fromUtf8(ContactMailAddress);
+}
+
+QString MailToAuthorLink() {
+  return QStringLiteral("mailto:") + QString::fromUtf8(ContactMailAddress) +
+         QString::fromUtf8("?subject=Über ") + QString::fromUtf8(kApplicationTitle) +
+         QLatin1Char(' ') + QString::fromUtf8(kVersionText);
+}
+
+void MainWindow::showAbout() { prompts_.Message(FromQ(AboutText())); }
+
+void MainWindow::showHelp() {
+  // Beside the program file, whatever the working folder; a folder of that name does not count.
+  const QFileInfo help(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                       QString::fromUtf8(kHelpFileName));
+  if (!help.isFile()) {
+    prompts_.Inform(U"Hilfedateien nicht installiert.");
+    return;
+  }
+  openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
+}
+
+void MainWindow::openHomepage() { openUrl(QUrl(QString::fromUtf8(HomepageUrl))); }
+
+void MainWindow::mailAuthor() {
+  // QUrl keeps the text as typed; only when the link is handed to the mail
+  // program are the blanks and the "Ü" written as %20 and %C3%9C.
+  openUrl(QUrl(MailToAuthorLink(), QUrl::TolerantMode));
+}
+
+}  // namespace tovrin

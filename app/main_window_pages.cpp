@@ -1,0 +1,133 @@
+// The pages: their previews in status panel 3, the controls that drive
+// them, the profiles box of the "MP3-Tag" page, and the page change.
+#include "app/main_window.h"
+#include "rules/cleanup.h"
+#include "rules/numbering.h"
+#include "rules/position.h"
+#include "rules/text_rule.h"
+#include "tags/tag_names.h"
+
+namespace tovrin {
+
+// ---------------------------------------------------------------- "Nummer"
+
+void MainWindow::updateNumberPreview() {
+  SetName(FromQ(stemEdit->text()) +
+          PadNumber(SpinValue(startSpin), static_cast<int>(SpinValue(digitsSpin))) +
+          FromQ(extensionEdit->text()));
+  SetCount(Text());
+}
+
+void MainWindow::onDigitsChanged() {
+  long long maximum = 1;
+  for (long long k = SpinValue(digitsSpin); k > 0; --k) maximum *= 10;
+  startSpin->setMaximum(static_cast<int>(std::min<long long>(maximum - 1, 999999999)));
+  updateNumberPreview();
+}
+
+void MainWindow::onStepChanged() {
+  const long long step = SpinValue(stepSpin);
+  if (step > 9 && SpinValue(digitsSpin) < 3) digitsSpin->setValue(3);
+  if (step > 99 && SpinValue(digitsSpin) < 4) digitsSpin->setValue(4);
+}
+
+void MainWindow::onReplaceExtensionClicked() {
+  extensionEdit->setVisible(replaceExtensionCheck->isChecked());
+  SetCount(Text());
+}
+
+// ---------------------------------------------------------------- "Diverse"
+
+void MainWindow::updateCaseStylePreview() {
+  SetName(ApplyCaseStyle(exampleName(), static_cast<CaseStyle>(caseStyleIndex())));
+}
+
+void MainWindow::onSpacesToUnderscoresClicked() {
+  if (spacesToUnderscoresCheck->isChecked()) underscoresToSpacesCheck->setChecked(false);
+}
+
+void MainWindow::onUnderscoresToSpacesClicked() {
+  if (underscoresToSpacesCheck->isChecked()) spacesToUnderscoresCheck->setChecked(false);
+}
+
+// ---------------------------------------------------------------- "Position"
+
+void MainWindow::updatePositionPreview() {
+  SetName(ReplaceAtPosition(exampleName(), SpinValue(fromSpin), SpinValue(beforeSpin),
+                            FromQ(insertEdit->text())));
+}
+
+void MainWindow::onTakeMarkClicked() {
+  // Positions count characters; the edit counts UTF-16 units.
+  const QString text = exampleEdit->text();
+  const bool marked = exampleEdit->hasSelectedText();
+  const int start = marked ? exampleEdit->selectionStart() : exampleEdit->cursorPosition();
+  const auto selStart = static_cast<long long>(FromQ(text.left(start)).size());
+  const auto selLength =
+      marked ? static_cast<long long>(FromQ(exampleEdit->selectedText()).size()) : 0LL;
+  fromSpin->setValue(static_cast<int>(selStart + 1));
+  beforeSpin->setValue(static_cast<int>(SpinValue(fromSpin) + selLength));
+}
+
+// ---------------------------------------------------------------- "Text"
+
+void MainWindow::updateTextPreview() {
+  SetName(ReplaceFirstText(exampleName(), FromQ(searchEdit->text()),
+                           FromQ(replacementEdit->text()), capitalizeCheck->isChecked()));
+}
+
+// ---------------------------------------------------------------- "MP3-Tag"
+
+std::array<QComboBox*, 4> MainWindow::tagPartCombos() const {
+  return {firstPartCombo, secondPartCombo, thirdPartCombo, fourthPartCombo};
+}
+
+TagChoices MainWindow::tagChoices() const {
+  TagChoices choices;
+  const std::array<QComboBox*, 4> combos = tagPartCombos();
+  for (size_t i = 0; i < combos.size(); ++i) choices[i] = FromQ(combos[i]->currentText());
+  return choices;
+}
+
+void MainWindow::updateTagPreview() {
+  SetName(TagPreview(tagChoices(), FromQ(separatorEdit->text()),
+                     static_cast<int>(SpinValue(tagDigitsSpin))));
+}
+
+void MainWindow::showProfiles() {
+  profilesBox->show();
+  profilesBox->raise();
+}
+
+void MainWindow::hideProfiles() { profilesBox->hide(); }
+
+// A profile sets the four combo boxes without running their change handler.
+void MainWindow::applyProfile(int profile) {
+  profilesBox->hide();
+  const TagChoices choices = TagProfile(profile);
+  const std::array<QComboBox*, 4> combos = tagPartCombos();
+  for (size_t i = 0; i < combos.size(); ++i) {
+    const QSignalBlocker block(combos[i]);
+    combos[i]->setCurrentText(ToQ(choices[i]));
+  }
+}
+
+// ---------------------------------------------------------------- page change
+
+void MainWindow::onPageChanged() {
+  QWidget* page = pageTabs->currentWidget();
+  // The page's hint is its tab's tool tip.
+  panels_[0]->setText(pageTabs->tabToolTip(pageTabs->currentIndex()));
+  if (page == numberPage) {
+    updateNumberPreview();
+  } else if (page == tagPage) {
+    updateTagPreview();
+  } else {
+    SetName(exampleName());
+  }
+  undoButton->setEnabled(page != diversePage);
+  // Clean-ups record no undo journal; the colour stays until "UnDo-Datei" is switched.
+  if (page == diversePage) SetBackground(renameFrame, kRed);
+}
+
+}  // namespace tovrin
