@@ -6,8 +6,13 @@
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -100,6 +105,22 @@ inline bool WriteTaggedAudio(const std::string& path, AudioFormat format, const 
   put("TITLE", tags.title);
   file.file()->setProperties(properties);
   return file.save();
+}
+
+// The bytes of such a file, written and tagged in a scratch file.
+inline std::string TaggedAudioBytes(AudioFormat format, const AudioTags& tags) {
+  const char* const suffix[] = {".flac", ".ogg", ".opus", ".m4a"};
+  std::string path = "/tmp/tovrin-audio-XXXXXX" + std::string(suffix[static_cast<int>(format)]);
+  const int fd = ::mkstemps(path.data(), static_cast<int>(std::strlen(suffix[static_cast<int>(format)])));
+  if (fd < 0) return {};
+  ::close(fd);
+  std::string bytes;
+  if (WriteTaggedAudio(path, format, tags)) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ::unlink(path.c_str());
+  return bytes;
 }
 
 }  // namespace tovrin::test
