@@ -32,16 +32,15 @@ inline std::string RawFrame(std::string_view id, const std::string& sizeBytes,
   return std::string(id) + sizeBytes + std::string(2, '\0') + std::string(body);
 }
 
-// A text frame: encoding byte 0 (ISO-8859-1) followed by text.
-inline std::string TextFrame(std::string_view id, std::string_view text) {
-  return RawFrame(id, Syncsafe(static_cast<std::uint32_t>(text.size() + 1)),
-                  std::string(1, '\0') + std::string(text));
-}
-
 // A text frame with the given encoding byte before the text's bytes.
 inline std::string EncodedFrame(std::string_view id, char encoding, std::string_view bytes) {
   return RawFrame(id, Syncsafe(static_cast<std::uint32_t>(bytes.size() + 1)),
                   std::string(1, encoding) + std::string(bytes));
+}
+
+// A text frame: encoding byte 0 (ISO-8859-1) followed by text.
+inline std::string TextFrame(std::string_view id, std::string_view text) {
+  return EncodedFrame(id, 0, text);
 }
 
 // A text as UTF-16 code units, surrogate pairs beyond U+FFFF, in either byte
