@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <filesystem>
 #include <set>
 
 #include "engine/fs.h"
@@ -64,12 +65,13 @@ const std::vector<Option> kGlobalOptions = {
      "abgelehnten Namen nicht mehr erreicht; Steuerzeichen\n"
      "in Namen stehen als \\n, \\r, \\t oder \\xNN",
      [](CommandLine& line, const OptionValue&) { line.probe = true; }},
-    {"--hilfe", {"-h"}, {}, {}, "diese Hilfe", nullptr},
+    {"--hilfe", {"--help", "-h"}, {}, {}, "diese Hilfe", nullptr},
+    {"--version", {"-V"}, {}, {}, "Version, Autor, Kontakt und Homepage", nullptr},
     {"--", {}, {}, {}, "alles danach sind Dateinamen, auch solche, die mit\n\"-\" beginnen", nullptr},
 };
 
 const std::vector<CommandSpec> kCommands = {
-    {"nummer", Command::Number, "Stamm, laufende Nummer und Extension",
+    {"nummer", Command::Number, "Stamm, laufende Nummer und Extension", true,
      {
          {"--stamm", {}, "TEXT", {}, "Dateinamensstamm (file)",
           [](CommandLine& line, const OptionValue& value) { line.number.stem = FromUtf8(value.text); }},
@@ -112,7 +114,7 @@ const std::vector<CommandSpec> kCommands = {
           "2024-07-14 Urlaub01.jpg",
           [](CommandLine& line, const OptionValue&) { line.number.datePrefix = true; }},
      }},
-    {"diverse", Command::Diverse, "Aufr\u00E4umen, ohne UnDo",
+    {"diverse", Command::Diverse, "Aufr\u00E4umen, ohne UnDo", true,
      {
          {"--ohne-prozent", {}, {}, {}, "%nn nicht ersetzen (sonst wird %20 zum Leerzeichen)",
           [](CommandLine& line, const OptionValue&) { line.diverse.percentCodes = false; }},
@@ -136,7 +138,7 @@ const std::vector<CommandSpec> kCommands = {
             line.diverse.caseStyle = kStyles[value.Choice(given)];
           }},
      }},
-    {"position", Command::Position, "Zeichen an fester Position ersetzen",
+    {"position", Command::Position, "Zeichen an fester Position ersetzen", true,
      {
          {"--von", {}, "N", {}, "erstes ersetztes Zeichen, ab 1 gez\u00E4hlt (1)",
           [](CommandLine& line, const OptionValue& value) {
@@ -149,7 +151,7 @@ const std::vector<CommandSpec> kCommands = {
          {"--text", {}, "TEXT", {}, "der eingesetzte Text (leer)",
           [](CommandLine& line, const OptionValue& value) { line.position.text = FromUtf8(value.text); }},
      }},
-    {"text", Command::Text, "Text suchen und ersetzen",
+    {"text", Command::Text, "Text suchen und ersetzen", true,
      {
          {"--suchen", {}, "TEXT", {}, "der gesuchte Text (Gro\u00DF- und Kleinschreibung z\u00E4hlt)",
           [](CommandLine& line, const OptionValue& value) { line.text.search = FromUtf8(value.text); }},
@@ -169,7 +171,7 @@ const std::vector<CommandSpec> kCommands = {
           "auch IMG, \u00E4 auch \u00C4",
           [](CommandLine& line, const OptionValue&) { line.text.ignoreCase = true; }},
      }},
-    {"mp3", Command::Mp3, "Namen aus den ID3-Tags der MP3-Dateien",
+    {"mp3", Command::Mp3, "Namen aus den ID3-Tags der MP3-Dateien", true,
      {
          {"--teile", {}, "A,B,C,D", {},
           "vier Teile aus Interpret, Album, Nummer, Titel und\n"
@@ -192,8 +194,8 @@ const std::vector<CommandSpec> kCommands = {
           "(\"Auch FLAC, Ogg, Opus und M4A\"; ihre Tags liest TagLib)",
           [](CommandLine& line, const OptionValue&) { line.tag.otherFormats = true; }},
      }},
-    {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", {}},
-    {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", {}},
+    {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", false, {}},
+    {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", false, {}},
 };
 
 const HelpProse kProse = {
@@ -203,13 +205,16 @@ const HelpProse kProse = {
 (UnDoTovrin.udo) und denselben Rückfragen wie das Fenster von Tovrin. Ein Lauf
 des einen lässt sich im anderen rückgängig machen.
 
-Der Ordner ist ORDNER oder der aktuelle Ordner. DATEI nennt Dateien darin
-(bloße Namen, ohne "/"); ohne DATEI sind alle Dateien des Ordners gewählt, wie
-in der Dateiliste des Fensters (keine Ordner, keine versteckten Dateien, und
-ohne die Journaldateien UnDoTovrin.udo und Old_UnDoTovrin.udo). Die Dateien
-werden stets in der Reihenfolge der Liste bearbeitet (natürliche Ordnung, die
-Zahlen nach ihrem Wert), gleich in welcher Reihenfolge sie genannt sind. Eine
-genannte Datei, die es nicht gibt, wird wie im Fenster gemeldet und übergangen.
+Der Ordner ist ORDNER oder der aktuelle Ordner. DATEI nennt eine Datei darin,
+mit bloßem Namen oder als Pfad, der vom aktuellen Ordner aus in diesen Ordner
+führt (etwa ./IMG_1.JPG, oder ORDNER/IMG_1.JPG mit -C ORDNER); ein Pfad in
+einen anderen Ordner ist ein Fehler. Ohne DATEI sind alle Dateien des Ordners
+gewählt, wie in der Dateiliste des Fensters (keine Ordner, keine versteckten
+Dateien, und ohne die Journaldateien UnDoTovrin.udo und Old_UnDoTovrin.udo).
+Die Dateien werden stets in der Reihenfolge der Liste bearbeitet (natürliche
+Ordnung, die Zahlen nach ihrem Wert), gleich in welcher Reihenfolge sie
+genannt sind. Eine genannte Datei, die es nicht gibt, wird wie im Fenster
+gemeldet und übergangen.
 )",
     R"(Meldungen und Fehler stehen auf der Standardfehlerausgabe, die Liste von
 --probe auf der Standardausgabe. Läuft ein Befehl auf einem Terminal länger als
@@ -250,6 +255,35 @@ class Arguments {
   size_t next_ = 0;
 };
 
+// A DATEI given as a path becomes the bare name of a file in the folder the
+// tool works in. Relative paths and -C count from the folder the tool was
+// started in; the folders are compared by their real paths.
+void TakeFilesAsNames(CommandLine& line) {
+  std::error_code error;
+  const std::filesystem::path here =
+      std::filesystem::canonical(line.folder.empty() ? std::string(".") : ToFsName(line.folder), error);
+  // A folder that cannot be opened is reported by the run, with status 1.
+  const bool hereKnown = !error;
+  Text lastFolder;  // find passes many files of one folder: look at it once
+  for (Text& file : line.files) {
+    if (IsBareName(file)) continue;
+    const size_t slash = file.rfind(U'/');
+    Text name = slash == Text::npos ? file : file.substr(slash + 1);
+    if (!IsBareName(name)) throw UsageError(Quoted(ToFsName(file)) + " nennt keine Datei.");
+    const Text folder = slash == 0 ? Text(U"/") : file.substr(0, slash);
+    if (hereKnown && folder != lastFolder) {
+      const std::filesystem::path there = std::filesystem::canonical(ToFsName(folder), error);
+      if (error || there != here) {
+        throw UsageError(Quoted(ToFsName(file)) + " liegt nicht im " +
+                         (line.folder.empty() ? "aktuellen Ordner."
+                                              : "Ordner " + Quoted(ToFsName(line.folder)) + "."));
+      }
+      lastFolder = folder;
+    }
+    file = std::move(name);
+  }
+}
+
 // The option's lines of --hilfe: the names with the value name (or one line
 // per value that has help of its own) and the help beside them.
 void AppendOptionHelp(std::string& out, const Option& option, std::string_view indent) {
@@ -265,11 +299,23 @@ void AppendOptionHelp(std::string& out, const Option& option, std::string_view i
     out += text + "\n";
   };
   std::string name(option.name);
+  for (const std::string_view alias : option.aliases) {
+    name += ", ";
+    name += alias;
+  }
   if (!option.values.empty() && !option.values.front().help.empty()) {
-    for (const AllowedValue& value : option.values) line(name + " " + std::string(value.name), value.help);
+    for (const AllowedValue& value : option.values) {
+      std::string left = name;
+      left += ' ';
+      left += value.name;
+      line(left, value.help);
+    }
     return;
   }
-  if (!option.valueName.empty()) name += " " + std::string(option.valueName);
+  if (!option.valueName.empty()) {
+    name += ' ';
+    name += option.valueName;
+  }
   line(name, option.help);
 }
 
@@ -317,11 +363,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.command = command->command;
         continue;
       }
-      const Text name = FromFsName(arg);
-      if (!IsBareName(name)) {
-        throw UsageError(Quoted(arg) + " ist kein Dateiname im Ordner (ohne \u201E/\u201C).");
-      }
-      line.files.push_back(name);
+      line.files.push_back(FromFsName(arg));
       continue;
     }
     if (arg == "--") {
@@ -370,6 +412,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.command = Command::Help;
     return line;
   }
+  if (given.contains("--version")) {
+    line.command = Command::Version;
+    return line;
+  }
   if (command == nullptr) throw UsageError("Es fehlt der Befehl.");
   if (line.diverse.spacesToUnderscores && line.diverse.underscoresToSpaces) {
     throw UsageError("--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus.");
@@ -383,10 +429,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (line.command == Command::Text && line.text.regex) {
     if (const TextRule rule(line.text); !rule.Error().empty()) throw UsageError(ToUtf8(rule.Error()));
   }
-  if (line.command == Command::Undo || line.command == Command::DeleteJournal) {
+  if (!command->renames) {
     if (!line.files.empty()) throw UsageError("Dieser Befehl nimmt keine Dateien.");
     if (line.probe) throw UsageError("--probe gibt es nur f\u00FCr die Umbenennungsbefehle.");
   }
+  TakeFilesAsNames(line);
   // A larger step needs more digits: the window raises them as the step is set.
   if (line.command == Command::Number && !given.contains("--stellen")) {
     if (line.number.step > 9 && line.number.digits < 3) line.number.digits = 3;
@@ -416,6 +463,14 @@ std::string HelpText() {
   }
   return text + "\n" + std::string(kProse.output) + "\nR\u00FCckgabewert: " +
          std::string(kProse.exitStatus);
+}
+
+std::string VersionText() {
+  // The labels are padded to one width, as in the About box.
+  return "tovrin-cli (Tovrin) " TOVRIN_VERSION "\n"
+         "Autor:    " TOVRIN_AUTHOR_NAME "\n"
+         "Kontakt:  " TOVRIN_CONTACT_MAIL "\n"
+         "Homepage: " TOVRIN_HOMEPAGE_URL "\n";
 }
 
 }  // namespace tovrin::cli

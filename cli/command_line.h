@@ -21,7 +21,7 @@ inline constexpr int kExitDone = 0;     // the command ran to its end
 inline constexpr int kExitStopped = 1;  // an error stopped it (or, probed, would stop it)
 inline constexpr int kExitUsage = 2;    // the command line is wrong
 
-enum class Command { Help, Number, Diverse, Position, Text, Mp3, Undo, DeleteJournal };
+enum class Command { Help, Version, Number, Diverse, Position, Text, Mp3, Undo, DeleteJournal };
 
 // Every option starts at the start value of its control in the window.
 struct CommandLine {
@@ -84,6 +84,7 @@ struct CommandSpec {
   std::string_view name;  // as typed: "nummer"
   Command command;
   std::string_view help;  // one line
+  bool renames;           // a rename command: takes DATEI and --probe
   std::vector<Option> options;
 };
 
@@ -108,5 +109,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The help text of --hilfe, and the short reminder after a wrong command line.
 std::string HelpText();
 std::string ShortUsage();
+// The text of --version: the version and the settings of the build that the
+// window's About box shows.
+std::string VersionText();
 
 }  // namespace tovrin::cli

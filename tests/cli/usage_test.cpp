@@ -66,18 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "Interpret,Nichts,Nummer,Titel."},
         UsageCase{{"mp3", "--profil", "1", "--teile", "Interpret,Nichts,Nichts,Titel"},
                   "--teile und --profil schlie\u00DFen sich aus."},
-        UsageCase{{"nummer", "../a.txt"},
-                  "\u201E../a.txt\u201C ist kein Dateiname im Ordner (ohne \u201E/\u201C)."},
         UsageCase{{"undo", "a.txt"}, "Dieser Befehl nimmt keine Dateien."},
         UsageCase{{"undo", "--probe"}, "--probe gibt es nur f\u00FCr die Umbenennungsbefehle."}));
 
 TEST_F(CliTest, HelpGoesToStdoutWithStatusZero) {
-  for (const Names& args : {Names{"--hilfe"}, Names{"nummer", "--stamm", "x", "--hilfe"}}) {
+  for (const Names& args : {Names{"--hilfe"}, Names{"nummer", "--stamm", "x", "--hilfe"},
+                            Names{"--help"}, Names{"-h", "undo"}}) {
     const CliResult result = RunCli(args);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("Aufruf: tovrin-cli [-C ORDNER]", 0), 0u);
     EXPECT_NE(result.out.find("  udo-loeschen  die Datei UnDoTovrin.udo des Ordners l\u00F6schen\n"),
               std::string::npos);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(CliTest, VersionGoesToStdoutWithStatusZero) {
+  for (const Names& args : {Names{"--version"}, Names{"-V"}, Names{"nummer", "--version"}}) {
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.status, 0);
+    // The version, then the About box's settings of the build.
+    EXPECT_EQ(result.out.rfind("tovrin-cli (Tovrin) ", 0), 0u);
+    EXPECT_NE(result.out.find("\nAutor:    "), std::string::npos);
+    EXPECT_NE(result.out.find("\nKontakt:  "), std::string::npos);
+    EXPECT_NE(result.out.find("\nHomepage: "), std::string::npos);
     EXPECT_EQ(result.err, "");
   }
 }
