@@ -103,9 +103,9 @@ class ConsolePrompts : public Prompts {
   bool probe_;
 };
 
-// A name as the probe shows it: control characters escaped, so that every
-// file keeps one line of its own, and the backslash too, so that no name
-// reads like another.
+// A name as the probe shows it: control characters (C0, DEL and C1)
+// escaped, so that every file keeps one line of its own and a terminal acts
+// on none, and the backslash too, so that no name reads like another.
 Text Shown(const Text& name) {
   static const char kHex[] = "0123456789abcdef";
   Text shown;
@@ -118,7 +118,7 @@ Text Shown(const Text& name) {
       shown += U"\\r";
     } else if (c == U'\t') {
       shown += U"\\t";
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {  // C0, DEL and C1 controls
       shown += U"\\x";
       shown += static_cast<char32_t>(kHex[c >> 4]);
       shown += static_cast<char32_t>(kHex[c & 0xF]);
@@ -216,8 +216,6 @@ class Probe {
   Text firstRefused_;
 };
 
-bool IsMp3(const Text& name) { return ToLower(ExtensionOf(name)) == U".mp3"; }
-
 void RunPage(RunContext& ctx, const CommandLine& line) {
   switch (line.command) {
     case Command::Number:
@@ -243,9 +241,11 @@ void RunPage(RunContext& ctx, const CommandLine& line) {
 int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std::ostream& out,
            std::ostream& err, bool terminal) {
   const std::vector<Text> selected = SelectFiles(line.files, folder);
-  const size_t total = line.command == Command::Mp3
-                           ? static_cast<size_t>(std::count_if(selected.begin(), selected.end(), IsMp3))
-                           : selected.size();
+  const size_t total =
+      line.command == Command::Mp3
+          ? static_cast<size_t>(std::count_if(selected.begin(), selected.end(),
+                                              [&](const Text& name) { return TakesPartInTagRun(name, line.tag); }))
+          : selected.size();
   ConsoleStatus status(err, terminal, total);
   ConsolePrompts prompts(err, status, line.yes, line.probe);
   RunContext ctx{state, prompts, status, {}, line.journalFileOn, selected};

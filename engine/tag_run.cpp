@@ -3,6 +3,7 @@
 #include "engine/writecheck.h"
 #include "text/error.h"
 #include "rules/numbering.h"
+#include "tags/audio_tags.h"
 #include "tags/id3.h"
 
 namespace tovrin {
@@ -22,7 +23,14 @@ class BusyScope {
   const BusyCallback& busy_;
 };
 
+bool IsMp3Extension(const Text& extension) { return ToLower(extension) == U".mp3"; }
+
 }  // namespace
+
+bool TakesPartInTagRun(const Text& name, const TagOptions& options) {
+  const Text extension = ExtensionOf(name);
+  return IsMp3Extension(extension) || (options.otherFormats && IsTagLibAudioExtension(extension));
+}
 
 void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback& busy) {
   ctx.status.SetCount(Text());
@@ -33,10 +41,11 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
     long long runningNumber = 1;
     long long count = 0;
     for (const Text& oldName : ctx.selected) {
+      if (!TakesPartInTagRun(oldName, options)) continue;
       const Text extension = ExtensionOf(oldName);
-      if (ToLower(extension) != U".mp3") continue;
-      const TagParts parts =
-          CompleteTagParts(ReadTagFields(oldName), runningNumber, options.digits);
+      const TagFields fields =
+          IsMp3Extension(extension) ? ReadTagFields(oldName) : ReadTagLibFields(oldName);
+      const TagParts parts = CompleteTagParts(fields, runningNumber, options.digits);
       const Text name = ComposeTagName(options.choices, separator, parts);
       if (name.empty()) throw TovrinError(kAllNothing);
       if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
