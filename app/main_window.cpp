@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -39,8 +40,10 @@ void SetUpApplication() {
   // The title kApplicationTitle goes into the captions by hand: as a display
   // name the window system would append it to every caption.
   QApplication::setApplicationName(QStringLiteral("tovrin"));
-  // Qt's own texts (the line edits' context menu, the standard buttons) in
-  // German like the rest of the window, whatever the system's language.
+  // Qt's own texts (the line edits' context menu, the standard buttons) and
+  // the file types in German like the rest of the window, whatever the
+  // system's language.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   auto* translator = new QTranslator(qApp);
   if (translator->load(QStringLiteral("qtbase_de"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -109,6 +112,7 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   stampNowAction->setChecked(state_.timeStampMode == TimeStampMode::CurrentTime);
   stampRisingAction->setChecked(state_.timeStampMode == TimeStampMode::Rising);
   show();
+  fitIntoScreen();  // now with the frame the window system gave it
 
   state_.riskyExtensionSelected = false;
   state_.clearReadOnlyForAll = false;

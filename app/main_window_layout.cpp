@@ -82,12 +82,15 @@ QFont Bold(QFont font) {
   return font;
 }
 
+// Navy and underlined on cream, so the link reads on a dark page too.
 void MakeLink(QLabel* label) {
+  SetBackground(label, kCream);
   QFont font = label->font();
   font.setUnderline(true);
   label->setFont(font);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(kNavy));
+  palette.setColor(QPalette::Active, QPalette::WindowText, QColor(kNavy));
+  palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(kNavy));
   label->setPalette(palette);
   label->setCursor(Qt::PointingHandCursor);
 }

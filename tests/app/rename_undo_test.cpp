@@ -111,6 +111,31 @@ class RenameUndoTest : public QObject {
     QCOMPARE(form->extensionEdit->text(), QStringLiteral(".???x"));  // forced to lower case
   }
 
+  // Guards against a fourth digit being dropped ("5000" became 500): the
+  // number is brought into range when the user leaves the field.
+  void typedStartIsKeptInRangeOnLeaving() {
+    Form form;
+    form->startSpin->setFocus();
+    form->startSpin->selectAll();
+    QTest::keyClicks(form->startSpin, QStringLiteral("5000"));
+    QCOMPARE(form->statusText(3), QStringLiteral("file5000.???"));
+    QTest::keyClick(form->startSpin, Qt::Key_Return);
+    QCOMPARE(form->startSpin->value(), 999);
+    QCOMPARE(form->statusText(3), QStringLiteral("file999.???"));
+    QTest::keyClick(form->startSpin, Qt::Key_Up);
+    QCOMPARE(form->startSpin->value(), 999);
+  }
+
+  // Guards against fewer digits changing the start ("file9.???" after 50).
+  void fewerDigitsKeepTheStart() {
+    Form form;
+    form->startSpin->setValue(50);
+    form->digitsSpin->setValue(1);
+    QCOMPARE(form->startSpin->softMaximum(), 9);
+    QCOMPARE(SpinValue(form->startSpin), 50LL);
+    QCOMPARE(form->statusText(3), QStringLiteral("file50.???"));
+  }
+
   void timeStampMenuKeepsOneModeAtMost() {
     Form form({"-t"});
     QVERIFY(form->stampRisingAction->isChecked());

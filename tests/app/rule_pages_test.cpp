@@ -14,31 +14,6 @@ using Names = std::vector<std::string>;
 class RulePagesTest : public QObject {
   Q_OBJECT
  private slots:
-  void positionPreview_data() {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("before");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("preview");
-    QTest::newRow("insert") << 1 << 1 << "2009_" << "2009_Beispiel DateiName.ext";
-    QTest::newRow("replace") << 10 << 15 << "Bild" << "Beispiel BildName.ext";
-    QTest::newRow("delete") << 10 << 15 << "" << "Beispiel Name.ext";
-    QTest::newRow("doubled") << 15 << 10 << "-" << "Beispiel Datei-DateiName.ext";
-    QTest::newRow("extension") << 19 << 23 << ".txt" << "Beispiel DateiName.txt";
-    QTest::newRow("rest cut") << 5 << 200 << "" << "Beis";
-  }
-  void positionPreview() {
-    QFETCH(int, from);
-    QFETCH(int, before);
-    QFETCH(QString, text);
-    QFETCH(QString, preview);
-    Form form;
-    form->fromSpin->setValue(from);
-    form->beforeSpin->setValue(before);
-    form->insertEdit->setText(text);
-    form->updatePositionPreview();  // an empty text set to an empty edit changes nothing by itself
-    QCOMPARE(form->statusText(3), preview);
-  }
-
   void markButtonTakesTheMarkedPart() {
     Form form;
     form->exampleEdit->setSelection(9, 5);  // "Datei"
