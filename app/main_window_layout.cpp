@@ -350,30 +350,44 @@ void MainWindow::buildTagPage() {
   tagPage = new QWidget();
   tagLayout = MakePageGrid(tagPage);
   // Columns: the left group's label and field, the part's number and its choice.
-  firstPartCombo = MakeCombo();
-  Hint(firstPartCombo, "Erster Teil des Dateinamens - üblicherweise der Interpret");
-  firstPartLabel = MakeLabel("Dateiname Teil &1:", firstPartCombo);
-  tagLayout->addWidget(firstPartLabel, 0, 0, 1, 3, Qt::AlignRight);
-  tagLayout->addWidget(firstPartCombo, 0, 3);
+  struct Part {
+    QComboBox** combo;
+    QLabel** label;
+    const char* caption;
+    const char* hint;
+  };
+  const Part parts[] = {
+      {&firstPartCombo, &firstPartLabel, "Dateiname Teil &1:",
+       "Erster Teil des Dateinamens - üblicherweise der Interpret"},
+      {&secondPartCombo, &secondPartLabel, "&2:",
+       "Zweiter Teil des Dateinamens - optional der Name des Albums"},
+      {&thirdPartCombo, &thirdPartLabel, "&3:",
+       "Dritter Teil des Dateinamens - üblicherweise die Tracknummer"},
+      {&fourthPartCombo, &fourthPartLabel, "&4:",
+       "Vierter Teil des Dateinamens - üblicherweise der Titel des Stückes"},
+  };
+  for (int row = 0; row < 4; ++row) {
+    const Part& part = parts[row];
+    *part.combo = MakeCombo();
+    Hint(*part.combo, part.hint);
+    *part.label = MakeLabel(part.caption, *part.combo);
+    // The first caption reaches over the left group, which starts below it.
+    if (row == 0) {
+      tagLayout->addWidget(*part.label, row, 0, 1, 3, Qt::AlignRight);
+    } else {
+      tagLayout->addWidget(*part.label, row, 2, Qt::AlignRight);
+    }
+    tagLayout->addWidget(*part.combo, row, 3);
+  }
   profilesLink = new ClickLabel(QStringLiteral("Profiles"));
   profilesLink->setFont(Bold(profilesLink->font()));
   MakeLink(profilesLink);
   Hint(profilesLink, "Profiles für Dateiname aus ID3Tag");
   tagLayout->addWidget(profilesLink, 1, 0, 1, 2);
-  secondPartCombo = MakeCombo();
-  Hint(secondPartCombo, "Zweiter Teil des Dateinamens - optional der Name des Albums");
-  secondPartLabel = MakeLabel("&2:", secondPartCombo);
-  tagLayout->addWidget(secondPartLabel, 1, 2, Qt::AlignRight);
-  tagLayout->addWidget(secondPartCombo, 1, 3);
   tagDigitsSpin = MakeSpin(1, 5, 2);
   tagDigitsLabel = MakeLabel("Anzahl Stellen\nder &Nummer:", tagDigitsSpin);
   tagLayout->addWidget(tagDigitsLabel, 2, 0);
   tagLayout->addWidget(tagDigitsSpin, 2, 1);
-  thirdPartCombo = MakeCombo();
-  Hint(thirdPartCombo, "Dritter Teil des Dateinamens - üblicherweise die Tracknummer");
-  thirdPartLabel = MakeLabel("&3:", thirdPartCombo);
-  tagLayout->addWidget(thirdPartLabel, 2, 2, Qt::AlignRight);
-  tagLayout->addWidget(thirdPartCombo, 2, 3);
   separatorEdit = MakeEdit();
   separatorEdit->setText(QStringLiteral(" - "));
   QFont courier(QStringLiteral("Courier New"), 9);
@@ -385,11 +399,6 @@ void MainWindow::buildTagPage() {
   separatorLabel = MakeLabel("Trenn&zeichen:", separatorEdit);
   tagLayout->addWidget(separatorLabel, 3, 0);
   tagLayout->addWidget(separatorEdit, 3, 1);
-  fourthPartCombo = MakeCombo();
-  Hint(fourthPartCombo, "Vierter Teil des Dateinamens - üblicherweise der Titel des Stückes");
-  fourthPartLabel = MakeLabel("&4:", fourthPartCombo);
-  tagLayout->addWidget(fourthPartLabel, 3, 2, Qt::AlignRight);
-  tagLayout->addWidget(fourthPartCombo, 3, 3);
   tagLayout->setColumnStretch(3, 1);
   EndPage(tagLayout);
   pageTabs->addTab(tagPage, QStringLiteral("MP3-Tag"));
