@@ -132,7 +132,7 @@ class BrowserTest : public QObject {
     QCOMPARE(form->statusText(2), QString());
     QCOMPARE(form->fromSpin->softMaximum(), maximum);
     QCOMPARE(form->beforeSpin->softMaximum(), maximum);
-    // A new maximum leaves the numbers the spin edits hold.
+    // A new maximum leaves the numbers the spin boxes hold.
     QCOMPARE(SpinValue(form->fromSpin), 30LL);
     QCOMPARE(SpinValue(form->beforeSpin), 40LL);
   }
