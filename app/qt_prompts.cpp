@@ -1,7 +1,12 @@
 #include "app/qt_prompts.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/qt_text.h"
 
@@ -40,6 +45,29 @@ void QtPrompts::Inform(const Text& text) {
 
 void QtPrompts::Message(const Text& text) {
   ShowOk(owner_, QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text);
+}
+
+void QtPrompts::MessageList(const Text& text, const std::vector<Text>& items) {
+  // One box for many messages: the text over a list that scrolls.
+  QDialog box(owner_);
+  box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  auto* layout = new QVBoxLayout(&box);
+  auto* label = new QLabel(ToQ(text), &box);
+  label->setWordWrap(true);
+  auto* list = new QPlainTextEdit(&box);
+  list->setReadOnly(true);
+  list->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QStringList lines;
+  for (const Text& item : items) lines << ToQ(item);
+  list->setPlainText(lines.join(QLatin1Char('\n')));
+  auto* buttons = new QDialogButtonBox(&box);
+  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(label);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  box.resize(480, 360);  // room for long names; the list scrolls beyond
+  box.exec();
 }
 
 void QtPrompts::ShowError(const Text& text) {

@@ -20,6 +20,7 @@ class QtPrompts : public Prompts {
   bool Warn(const Text& text) override;
   void Inform(const Text& text) override;
   void Message(const Text& text) override;
+  void MessageList(const Text& text, const std::vector<Text>& items) override;
   void ShowError(const Text& text) override;
 
  private:

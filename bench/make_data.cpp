@@ -7,6 +7,10 @@
 //                                    pairs alpha_... -> beta_...
 //   make_data mp3 DIR N              N MP3 files: an ID3v2.4 tag of a few
 //                                    hundred bytes, 200 KiB of frames, ID3v1
+//   make_data photos DIR N           N JPEG photos of two cameras, IMG_NNNNN.jpg
+//                                    (odd N) and DSC_NNNNN.jpg (even N), taken
+//                                    in the order of N, 37 s apart: an Exif
+//                                    block with the date taken, 16 KiB of scan
 //
 // A pairs file holds "old\tnew\n" per rename, in the order of the run.
 #include <fcntl.h>
@@ -16,7 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+
+#include "tests/support/exif_jpeg.h"
 
 namespace {
 
@@ -103,11 +110,26 @@ std::string Mp3(long i) {
   return file + v1;
 }
 
+// Photo i as camera i % 2 writes it: taken 37 s after photo i - 1.
+std::string Photo(long i) {
+  std::time_t taken = 1720944000 + 37 * i;  // 2024-07-14 08:00:00 UTC
+  struct tm t;
+  ::gmtime_r(&taken, &t);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y:%m:%d %H:%M:%S", &t);
+  using namespace tovrin::test;
+  return ExifJpeg({{0x010F, i % 2 ? "Kamera A" : "Kamera B"},
+                   {0x0110, i % 2 ? "Modell 1" : "Modell 2"},
+                   {0x0131, "Firmware 1.02"},
+                   {kExifDateTime, date}},
+                  {{kExifDateTimeOriginal, date}, {0x9004, date}}, i % 2 == 0, 16 * 1024);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: make_data numbered|halves|mp3 DIR N [PAIRS]\n");
+    std::fprintf(stderr, "usage: make_data numbered|halves|mp3|photos DIR N [PAIRS]\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -115,7 +137,7 @@ int main(int argc, char** argv) {
   const long n = std::atol(argv[3]);
   if (::chdir(dir.c_str()) != 0) Fail(dir);
   std::FILE* pairs = nullptr;
-  if (kind != "mp3") {
+  if (kind != "mp3" && kind != "photos") {
     if (argc < 5) Fail("PAIRS");
     pairs = std::fopen(argv[4], "w");
     if (!pairs) Fail(argv[4]);
@@ -132,6 +154,8 @@ int main(int argc, char** argv) {
       if (match) std::fprintf(pairs, "%s\t%s\n", name.c_str(), Number("beta_%06ld.jpg", i).c_str());
     } else if (kind == "mp3") {
       WriteFile(Number("track_%05ld.mp3", i), Mp3(i));
+    } else if (kind == "photos") {
+      WriteFile(Number(i % 2 ? "IMG_%05ld.jpg" : "DSC_%05ld.jpg", i), Photo(i));
     } else {
       std::fprintf(stderr, "unknown kind %s\n", kind.c_str());
       return 2;

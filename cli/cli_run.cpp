@@ -80,6 +80,10 @@ class ConsolePrompts : public Prompts {
   }
   void Inform(const Text& text) override { Print(text); }
   void Message(const Text& text) override { Print(text); }
+  void MessageList(const Text& text, const std::vector<Text>& items) override {
+    Print(text);
+    for (const Text& item : items) err_ << item << "\n";
+  }
   void ShowError(const Text& text) override { Print(text); }
   // A question was answered "Nein".
   bool declined = false;
@@ -100,12 +104,15 @@ class ConsolePrompts : public Prompts {
 };
 
 // A name as the probe shows it: control characters escaped, so that every
-// file keeps one line of its own.
+// file keeps one line of its own, and the backslash too, so that no name
+// reads like another.
 Text Shown(const Text& name) {
   static const char kHex[] = "0123456789abcdef";
   Text shown;
   for (const char32_t c : name) {
-    if (c == U'\n') {
+    if (c == U'\\') {
+      shown += U"\\\\";
+    } else if (c == U'\n') {
       shown += U"\\n";
     } else if (c == U'\r') {
       shown += U"\\r";
@@ -242,6 +249,7 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   ConsoleStatus status(err, terminal, total);
   ConsolePrompts prompts(err, status, line.yes, line.probe);
   RunContext ctx{state, prompts, status, {}, line.journalFileOn, selected};
+  ctx.missingFiles.collect = false;  // every message on stderr as it comes
   Probe probe;
   if (line.probe) {
     ctx.previewRename = [&probe](const Text& oldName, const Text& newName, bool recordJournal) {
@@ -281,16 +289,15 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
 std::vector<Text> SelectFiles(const std::vector<Text>& named, const Text& folder) {
   std::vector<Text> names;
   if (named.empty()) {
-    // The journal files are the record of a run, not something to rename.
-    for (Text& name : ListFiles(folder)) {
-      if (name != kJournalFileName && name != kOldJournalFileName) names.push_back(std::move(name));
-    }
-    return names;
+    names = ListFiles(folder);
+  } else {
+    names = named;
+    std::sort(names.begin(), names.end(),
+              [](const Text& a, const Text& b) { return NaturalLess(a, b); });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
   }
-  names = named;
-  std::sort(names.begin(), names.end(),
-            [](const Text& a, const Text& b) { return NaturalLess(a, b); });
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+  // The journal files are the record of a run, not something to rename.
+  PassOverJournalFiles(names);
   return names;
 }
 
@@ -321,16 +328,15 @@ int Execute(const CommandLine& line, std::ostream& out, std::ostream& err, bool 
       ConsoleStatus status(err, terminal, 0);
       ConsolePrompts prompts(err, status, line.yes, false);
       RunContext ctx{state, prompts, status, {}, line.journalFileOn};
+      ctx.missingFiles.collect = false;
       if (line.command == Command::DeleteJournal) {
         SetCurrentDirectory(folder);
         DeleteJournalFile(ctx);
         return kExitDone;
       }
-      UndoLastRun(ctx, folder);
+      const bool complete = UndoLastRun(ctx, folder);
       err << "R\u00FCckg\u00E4ngig gemacht: " << status.count << "\n";
-      // The journal file stays only when the undo could not give every file
-      // its old name back.
-      if (FileExists(kJournalFileName)) {
+      if (!complete) {
         err << "Nicht alle Dateien haben ihren alten Namen zur\u00FCck; " << Text(kJournalFileName)
             << " bleibt.\n";
         return kExitStopped;

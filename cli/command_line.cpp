@@ -2,46 +2,24 @@
 
 #include <charconv>
 #include <climits>
-#include <map>
+#include <filesystem>
+#include <set>
 
 #include "engine/fs.h"
 
 namespace tovrin::cli {
 namespace {
 
-const std::map<std::string, Command>& Commands() {
-  static const std::map<std::string, Command> commands = {
-      {"nummer", Command::Number}, {"diverse", Command::Diverse},
-      {"position", Command::Position}, {"text", Command::Text},
-      {"mp3", Command::Mp3}, {"undo", Command::Undo},
-      {"udo-loeschen", Command::DeleteJournal}};
-  return commands;
-}
+std::string Quoted(std::string_view text) { return "\u201E" + std::string(text) + "\u201C"; }
 
-long long WholeNumber(const std::string& option, const std::string& value, long long low,
-                      long long high) {
-  long long number = 0;
-  const char* first = value.data();
-  const char* last = value.data() + value.size();
-  if (first != last && *first == '+') ++first;
-  const auto [end, error] = std::from_chars(first, last, number);
-  if (value.empty() || error != std::errc() || end != last || number < low || number > high) {
-    if (low == LLONG_MIN) {
-      throw UsageError(option + " erwartet eine ganze Zahl, nicht \u201E" + value + "\u201C.");
-    }
-    throw UsageError(option + " erwartet eine ganze Zahl von " + std::to_string(low) + " bis " +
-                     std::to_string(high) + ", nicht \u201E" + value + "\u201C.");
+// "a, b oder c"
+std::string Listed(const std::vector<AllowedValue>& values) {
+  std::string listed;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) listed += i + 1 == values.size() ? " oder " : ", ";
+    listed += values[i].name;
   }
-  return number;
-}
-
-CaseStyle CaseStyleOf(const std::string& value) {
-  if (value == "unveraendert" || value == "unverändert") return CaseStyle::Unchanged;
-  if (value == "capitalize") return CaseStyle::Capitalize;
-  if (value == "gross" || value == "groß") return CaseStyle::Upper;
-  if (value == "klein") return CaseStyle::Lower;
-  throw UsageError("--schreibweise erwartet unveraendert, capitalize, gross oder klein, nicht \u201E" +
-                   value + "\u201C.");
+  return listed;
 }
 
 TagChoices ChoicesOf(const std::string& value) {
@@ -59,218 +37,402 @@ TagChoices ChoicesOf(const std::string& value) {
   return choices;
 }
 
+const std::vector<Option> kGlobalOptions = {
+    {"-C", {}, "ORDNER", {}, "in diesem Ordner arbeiten",
+     [](CommandLine& line, const OptionValue& value) {
+       line.folder = FromFsName(value.text);
+       if (line.folder.empty()) throw UsageError("-C braucht einen Ordner.");
+     }},
+    {"--keine-udo", {}, {}, {},
+     "keine Datei UnDoTovrin.udo schreiben (\"UnDo-Datei\" aus);\n"
+     "der Lauf l\u00E4sst sich dann nicht mehr r\u00FCckg\u00E4ngig machen",
+     [](CommandLine& line, const OptionValue&) { line.journalFileOn = false; }},
+    {"--zeitstempel", {}, "ART",
+     {{"jetzt", "umbenannte Dateien bekommen die aktuelle Systemzeit"},
+      {"inkrement", "Zeitstempel ab dem der ersten Datei, je Datei eine Sekunde mehr"}},
+     {},
+     [](CommandLine& line, const OptionValue& value) {
+       line.timeStampMode = static_cast<TimeStampMode>(value.Choice() + 1);
+     }},
+    {"--ja", {}, {}, {},
+     "R\u00FCckfragen mit \"Ja\" beantworten (sonst \"Nein\"): den\n"
+     "Schreibschutz entfernen, Programmdateien doch umbenennen",
+     [](CommandLine& line, const OptionValue&) { line.yes = true; }},
+    {"--probe", {}, {}, {},
+     "nichts \u00E4ndern, nur f\u00FCr jede gew\u00E4hlte Datei den alten und\n"
+     "den neuen Namen zeigen; abgelehnte Namen sind markiert,\n"
+     "ebenso die Dateien, die der Lauf nach dem ersten\n"
+     "abgelehnten Namen nicht mehr erreicht; Steuerzeichen\n"
+     "in Namen stehen als \\n, \\r, \\t oder \\xNN, ein\n"
+     "Backslash als \\\\",
+     [](CommandLine& line, const OptionValue&) { line.probe = true; }},
+    {"--hilfe", {"--help", "-h"}, {}, {}, "diese Hilfe", nullptr},
+    {"--version", {"-V"}, {}, {}, "Version, Autor, Kontakt und Homepage", nullptr},
+    {"--", {}, {}, {}, "alles danach sind Dateinamen, auch solche, die mit\n\"-\" beginnen", nullptr},
+};
+
+const std::vector<CommandSpec> kCommands = {
+    {"nummer", Command::Number, "Stamm, laufende Nummer und Extension", true,
+     {
+         {"--stamm", {}, "TEXT", {}, "Dateinamensstamm (file)",
+          [](CommandLine& line, const OptionValue& value) { line.number.stem = FromUtf8(value.text); }},
+         {"--stellen", {}, "N", {},
+          "Stellen der Nummer, 1 bis 9 (2; --schritt \u00FCber 9\n"
+          "hebt die Vorgabe auf 3, \u00FCber 99 auf 4)",
+          [](CommandLine& line, const OptionValue& value) {
+            line.number.digits = static_cast<int>(value.Number(1, 9));
+          }},
+         {"--start", {}, "N", {},
+          "erste Nummer, 0 bis 999999999 (1; bei 1 beginnt\n"
+          "die Z\u00E4hlung mit der Schrittweite)",
+          [](CommandLine& line, const OptionValue& value) {
+            line.number.start = value.Number(0, 999999999);
+          }},
+         {"--schritt", {}, "N", {}, "Schrittweite, 1 bis 100 (1)",
+          [](CommandLine& line, const OptionValue& value) { line.number.step = value.Number(1, 100); }},
+         {"--extension", {}, "EXT", {},
+          "alle Dateien bekommen diese Extension (klein\n"
+          "geschrieben, h\u00F6chstens vier Zeichen, etwa .jpg)",
+          [](CommandLine& line, const OptionValue& value) {
+            line.number.replaceExtension = true;
+            line.number.extension = ToLower(FromUtf8(value.text));  // the edit takes lower case only
+          }},
+         {"--ganze-extension", {}, {}, {},
+          "die Extension nicht k\u00FCrzen (x.webp wird file01.webp);\n"
+          ".tar.gz, .tar.bz2, .tar.xz, .tar.zst bleiben ganz",
+          [](CommandLine& line, const OptionValue&) { line.number.wholeExtension = true; }},
+         {"--reihenfolge", {}, "R",
+          {{"liste", "in der Reihenfolge der Liste nummerieren (Vorgabe)"},
+           {"aufnahme",
+            "nach dem Aufnahmedatum der Fotos (Exif), ohne eines\n"
+            "nach der letzten \u00C4nderung; Gleichstand wie in der Liste"}},
+          {},
+          [](CommandLine& line, const OptionValue& value) {
+            line.number.order = value.Choice() == 0 ? NumberOrder::List : NumberOrder::DateTaken;
+          }},
+         {"--datum-voran", {}, {}, {},
+          "dasselbe Datum als \"JJJJ-MM-TT \" vor den Stamm:\n"
+          "2024-07-14 Urlaub01.jpg",
+          [](CommandLine& line, const OptionValue&) { line.number.datePrefix = true; }},
+     }},
+    {"diverse", Command::Diverse, "Aufr\u00E4umen, ohne UnDo", true,
+     {
+         {"--ohne-prozent", {}, {}, {}, "%nn nicht ersetzen (sonst wird %20 zum Leerzeichen)",
+          [](CommandLine& line, const OptionValue&) { line.diverse.percentCodes = false; }},
+         {"--joliet", {}, {}, {}, "auf 64 Zeichen k\u00FCrzen",
+          [](CommandLine& line, const OptionValue&) { line.diverse.joliet = true; }},
+         {"--leer-zu-unterstrich", {}, {}, {}, "Leerzeichen durch Unterstrich ersetzen",
+          [](CommandLine& line, const OptionValue&) { line.diverse.spacesToUnderscores = true; }},
+         {"--unterstrich-zu-leer", {}, {}, {}, "Unterstrich durch Leerzeichen ersetzen",
+          [](CommandLine& line, const OptionValue&) { line.diverse.underscoresToSpaces = true; }},
+         {"--umlaute", {}, {}, {}, "\u00E4 zu ae, \u00F6 zu oe, \u00FC zu ue, \u00DF zu ss usw.",
+          [](CommandLine& line, const OptionValue&) { line.diverse.umlauts = true; }},
+         {"--schreibweise", {}, "S", {{"unveraendert", {}}, {"capitalize", {}}, {"gross", {}}, {"klein", {}}},
+          "unveraendert, capitalize, gross oder klein (capitalize)",
+          [](CommandLine& line, const OptionValue& value) {
+            static constexpr CaseStyle kStyles[] = {CaseStyle::Unchanged, CaseStyle::Capitalize,
+                                                    CaseStyle::Upper, CaseStyle::Lower};
+            // The spellings with umlaut and ß are taken too.
+            const std::string& given = value.text == "unver\u00E4ndert" ? "unveraendert"
+                                       : value.text == "gro\u00DF"      ? "gross"
+                                                                        : value.text;
+            line.diverse.caseStyle = kStyles[value.Choice(given)];
+          }},
+     }},
+    {"position", Command::Position, "Zeichen an fester Position ersetzen", true,
+     {
+         {"--von", {}, "N", {}, "erstes ersetztes Zeichen, ab 1 gez\u00E4hlt (1)",
+          [](CommandLine& line, const OptionValue& value) {
+            line.position.from = value.Number(LLONG_MIN, LLONG_MAX);
+          }},
+         {"--bis", {}, "N", {}, "erstes Zeichen, das bleibt (1; gleich --von f\u00FCgt ein)",
+          [](CommandLine& line, const OptionValue& value) {
+            line.position.before = value.Number(LLONG_MIN, LLONG_MAX);
+          }},
+         {"--text", {}, "TEXT", {}, "der eingesetzte Text (leer)",
+          [](CommandLine& line, const OptionValue& value) { line.position.text = FromUtf8(value.text); }},
+     }},
+    {"text", Command::Text, "Text suchen und ersetzen", true,
+     {
+         {"--suchen", {}, "TEXT", {}, "der gesuchte Text (Gro\u00DF- und Kleinschreibung z\u00E4hlt)",
+          [](CommandLine& line, const OptionValue& value) { line.text.search = FromUtf8(value.text); }},
+         {"--ersetzen", {}, "TEXT", {}, "der Ersatz (leer)",
+          [](CommandLine& line, const OptionValue& value) {
+            line.text.replacement = FromUtf8(value.text);
+          }},
+         {"--capitalize", {}, {}, {}, "danach jedes Wort gro\u00DF beginnen",
+          [](CommandLine& line, const OptionValue&) { line.text.capitalize = true; }},
+         {"--regex", {}, {}, {},
+          "--suchen ist ein regul\u00E4rer Ausdruck (PCRE2); im\n"
+          "Ersatz stehen $1 bis $9 und ${name} f\u00FCr Gruppen,\n"
+          "$$ f\u00FCr $: --suchen '^IMG_(\\d+)' --ersetzen 'Foto $1'",
+          [](CommandLine& line, const OptionValue&) { line.text.regex = true; }},
+         {"--ignoriere-gross", {}, {}, {},
+          "Gro\u00DF- und Kleinschreibung nicht beachten: img findet\n"
+          "auch IMG, \u00E4 auch \u00C4",
+          [](CommandLine& line, const OptionValue&) { line.text.ignoreCase = true; }},
+     }},
+    {"mp3", Command::Mp3, "Namen aus den ID3-Tags der MP3-Dateien", true,
+     {
+         {"--teile", {}, "A,B,C,D", {},
+          "vier Teile aus Interpret, Album, Nummer, Titel und\n"
+          "Nichts (Interpret,Nichts,Nummer,Titel)",
+          [](CommandLine& line, const OptionValue& value) { line.tag.choices = ChoicesOf(value.text); }},
+         {"--profil", {}, "N", {{"1", {}}, {"2", {}}, {"3", {}}, {"4", {}}},
+          "1 Interpret - Nummer - Titel, 2 Nummer - Interpret - Titel,\n"
+          "3 Interpret - Titel, 4 Interpret - Album - Nummer - Titel",
+          [](CommandLine& line, const OptionValue& value) {
+            line.tag.choices = TagProfile(static_cast<int>(value.Number(1, 4)));
+          }},
+         {"--trenner", {}, "TEXT", {}, "zwischen den Teilen (\" - \")",
+          [](CommandLine& line, const OptionValue& value) { line.tag.separator = FromUtf8(value.text); }},
+         {"--stellen", {}, "N", {}, "Stellen der Tracknummer, 1 bis 5 (2)",
+          [](CommandLine& line, const OptionValue& value) {
+            line.tag.digits = static_cast<int>(value.Number(1, 5));
+          }},
+     }},
+    {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", false, {}},
+    {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", false, {}},
+};
+
+const HelpProse kProse = {
+    "Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
+    "                  [--probe] BEFEHL [OPTIONEN] [DATEI ...]\n",
+    R"(Benennt Dateien eines Ordners um, mit denselben Regeln, demselben Journal
+(UnDoTovrin.udo) und denselben Rückfragen wie das Fenster von Tovrin. Ein Lauf
+des einen lässt sich im anderen rückgängig machen.
+
+Der Ordner ist ORDNER oder der aktuelle Ordner. DATEI nennt eine Datei darin,
+mit bloßem Namen oder als Pfad, der vom aktuellen Ordner aus in diesen Ordner
+führt (etwa ./IMG_1.JPG, oder ORDNER/IMG_1.JPG mit -C ORDNER); ein Pfad in
+einen anderen Ordner ist ein Fehler. Ohne DATEI sind alle Dateien des Ordners
+gewählt, wie in der Dateiliste des Fensters (keine Ordner, keine versteckten
+Dateien, und ohne die Journaldateien UnDoTovrin.udo und Old_UnDoTovrin.udo).
+Die Dateien werden stets in der Reihenfolge der Liste bearbeitet (natürliche
+Ordnung, die Zahlen nach ihrem Wert), gleich in welcher Reihenfolge sie
+genannt sind. Eine genannte Datei, die es nicht gibt, wird wie im Fenster
+gemeldet und übergangen.
+)",
+    R"(Meldungen und Fehler stehen auf der Standardfehlerausgabe, die Liste von
+--probe auf der Standardausgabe. Läuft ein Befehl auf einem Terminal länger als
+eine Sekunde, zeigt eine Zeile, wie viele Dateien fertig sind.
+)",
+    R"(0 der Befehl ist durchgelaufen; 1 ein Fehler hat ihn beendet, eine
+Rückfrage mit "Nein" hat ihn vor der ersten Datei beendet, oder (mit --probe)
+der Lauf würde an einem abgelehnten Namen enden; 2 die Befehlszeile ist falsch.
+)",
+};
+
+const Option* Find(const std::vector<Option>& options, std::string_view name) {
+  for (const Option& option : options) {
+    if (option.name == name) return &option;
+    for (const std::string_view alias : option.aliases) {
+      if (alias == name) return &option;
+    }
+  }
+  return nullptr;
+}
+
+const CommandSpec* FindCommand(std::string_view name) {
+  for (const CommandSpec& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
 // Walks the arguments; an option's value is the next argument or follows "=".
 class Arguments {
  public:
   explicit Arguments(const std::vector<std::string>& args) : args_(args) {}
   bool Done() const { return next_ >= args_.size(); }
   const std::string& Take() { return args_[next_++]; }
-  std::string Value(const std::string& option, const std::string& inline_value, bool hasInline) {
-    if (hasInline) return inline_value;
-    if (Done()) throw UsageError(option + " braucht einen Wert.");
-    return Take();
-  }
 
  private:
   const std::vector<std::string>& args_;
   size_t next_ = 0;
 };
 
+// A DATEI given as a path becomes the bare name of a file in the folder the
+// tool works in. Relative paths and -C count from the folder the tool was
+// started in; the folders are compared by their real paths.
+void TakeFilesAsNames(CommandLine& line) {
+  std::error_code error;
+  const std::filesystem::path here =
+      std::filesystem::canonical(line.folder.empty() ? std::string(".") : ToFsName(line.folder), error);
+  // A folder that cannot be opened is reported by the run, with status 1.
+  const bool hereKnown = !error;
+  Text lastFolder;  // find passes many files of one folder: look at it once
+  for (Text& file : line.files) {
+    if (IsBareName(file)) continue;
+    const size_t slash = file.rfind(U'/');
+    Text name = slash == Text::npos ? file : file.substr(slash + 1);
+    if (!IsBareName(name)) throw UsageError(Quoted(ToFsName(file)) + " nennt keine Datei.");
+    const Text folder = slash == 0 ? Text(U"/") : file.substr(0, slash);
+    if (hereKnown && folder != lastFolder) {
+      const std::filesystem::path there = std::filesystem::canonical(ToFsName(folder), error);
+      if (error || there != here) {
+        throw UsageError(Quoted(ToFsName(file)) + " liegt nicht im " +
+                         (line.folder.empty() ? "aktuellen Ordner."
+                                              : "Ordner " + Quoted(ToFsName(line.folder)) + "."));
+      }
+      lastFolder = folder;
+    }
+    file = std::move(name);
+  }
+}
+
+// The option's lines of --hilfe: the names with the value name (or one line
+// per value that has help of its own) and the help beside them.
+void AppendOptionHelp(std::string& out, const Option& option, std::string_view indent) {
+  constexpr size_t kHelpColumn = 28;
+  auto line = [&](const std::string& left, std::string_view help) {
+    std::string text = std::string(indent) + left;
+    text += text.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - text.size(), ' ')
+                                           : "\n" + std::string(kHelpColumn, ' ');
+    for (const char c : help) {
+      text += c;
+      if (c == '\n') text += std::string(kHelpColumn, ' ');
+    }
+    out += text + "\n";
+  };
+  std::string name(option.name);
+  for (const std::string_view alias : option.aliases) {
+    name += ", ";
+    name += alias;
+  }
+  if (!option.values.empty() && !option.values.front().help.empty()) {
+    for (const AllowedValue& value : option.values) {
+      std::string left = name;
+      left += ' ';
+      left += value.name;
+      line(left, value.help);
+    }
+    return;
+  }
+  if (!option.valueName.empty()) {
+    name += ' ';
+    name += option.valueName;
+  }
+  line(name, option.help);
+}
+
 }  // namespace
+
+long long OptionValue::Number(long long low, long long high) const {
+  long long number = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (text.empty() || error != std::errc() || end != last || number < low || number > high) {
+    const std::string name(option.name);
+    if (low == LLONG_MIN) throw UsageError(name + " erwartet eine ganze Zahl, nicht " + Quoted(text) + ".");
+    throw UsageError(name + " erwartet eine ganze Zahl von " + std::to_string(low) + " bis " +
+                     std::to_string(high) + ", nicht " + Quoted(text) + ".");
+  }
+  return number;
+}
+
+size_t OptionValue::Choice(std::string_view given) const {
+  for (size_t i = 0; i < option.values.size(); ++i) {
+    if (option.values[i].name == given) return i;
+  }
+  throw UsageError(std::string(option.name) + " erwartet " + Listed(option.values) + ", nicht " +
+                   Quoted(text) + ".");
+}
+
+const std::vector<Option>& GlobalOptions() { return kGlobalOptions; }
+const std::vector<CommandSpec>& Commands() { return kCommands; }
+const HelpProse& Prose() { return kProse; }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
-  bool haveCommand = false;
+  const CommandSpec* command = nullptr;
   bool filesOnly = false;
-  bool digitsGiven = false;
-  bool partsGiven = false;
-  bool profileGiven = false;
-  bool searchGiven = false;
-  bool help = false;
+  std::set<std::string_view> given;  // the rows given, by their names
   Arguments in(args);
   while (!in.Done()) {
     const std::string arg = in.Take();
     if (filesOnly || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (!haveCommand) {
-        const auto found = Commands().find(arg);
-        if (found == Commands().end()) {
-          throw UsageError("Unbekannter Befehl \u201E" + arg + "\u201C.");
-        }
-        line.command = found->second;
-        haveCommand = true;
+      if (command == nullptr) {
+        command = FindCommand(arg);
+        if (command == nullptr) throw UsageError("Unbekannter Befehl " + Quoted(arg) + ".");
+        line.command = command->command;
         continue;
       }
-      const Text name = FromFsName(arg);
-      if (!IsBareName(name)) {
-        throw UsageError("\u201E" + arg + "\u201C ist kein Dateiname im Ordner (ohne \u201E/\u201C).");
-      }
-      line.files.push_back(name);
+      line.files.push_back(FromFsName(arg));
       continue;
     }
     if (arg == "--") {
       filesOnly = true;
       continue;
     }
-    std::string option = arg;
+    // "--name=value"; a one-letter option takes the rest of its argument: "-CORDNER".
+    std::string name = arg;
     std::string inlineValue;
     bool hasInline = false;
     if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-      option = arg.substr(0, eq);
+      name = arg.substr(0, eq);
       inlineValue = arg.substr(eq + 1);
       hasInline = true;
     }
-    auto value = [&] { return in.Value(option, inlineValue, hasInline); };
-    auto flag = [&] {
-      if (hasInline) throw UsageError(option + " hat keinen Wert.");
-      return true;
-    };
-
-    // Options of the whole tool, before or after the command.
-    if (option == "--hilfe" || option == "-h") {
-      help = flag();
-      continue;
-    }
-    if (option == "-C") {
-      line.folder = FromFsName(value());
-      if (line.folder.empty()) throw UsageError("-C braucht einen Ordner.");
-      continue;
-    }
-    if (option.starts_with("-C") && !option.starts_with("--")) {
-      line.folder = FromFsName(option.substr(2));
-      continue;
-    }
-    if (option == "--keine-udo") {
-      line.journalFileOn = !flag();
-      continue;
-    }
-    if (option == "--zeitstempel") {
-      const std::string mode = value();
-      if (mode == "jetzt") {
-        line.timeStampMode = TimeStampMode::CurrentTime;
-      } else if (mode == "inkrement") {
-        line.timeStampMode = TimeStampMode::Rising;
-      } else {
-        throw UsageError("--zeitstempel erwartet jetzt oder inkrement, nicht \u201E" + mode + "\u201C.");
+    const Option* option = Find(kGlobalOptions, name);
+    if (option == nullptr && command != nullptr) option = Find(command->options, name);
+    if (option == nullptr && !arg.starts_with("--") && arg.size() > 2) {
+      const Option* shortOption = Find(kGlobalOptions, arg.substr(0, 2));
+      if (shortOption != nullptr && !shortOption->valueName.empty()) {
+        option = shortOption;
+        name = arg.substr(0, 2);
+        inlineValue = arg.substr(2);
+        hasInline = true;
       }
-      continue;
     }
-    if (option == "--ja") {
-      line.yes = flag();
-      continue;
-    }
-    if (option == "--probe") {
-      line.probe = flag();
-      continue;
-    }
-
-    // Options of the command.
-    bool known = true;
-    switch (haveCommand ? line.command : Command::Help) {
-      case Command::Number:
-        if (option == "--stamm") {
-          line.number.stem = FromUtf8(value());
-        } else if (option == "--stellen") {
-          line.number.digits = static_cast<int>(WholeNumber(option, value(), 1, 9));
-          digitsGiven = true;
-        } else if (option == "--start") {
-          line.number.start = WholeNumber(option, value(), 0, 999999999);
-        } else if (option == "--schritt") {
-          line.number.step = WholeNumber(option, value(), 1, 100);
-        } else if (option == "--extension") {
-          line.number.replaceExtension = true;
-          line.number.extension = ToLower(FromUtf8(value()));  // the edit takes lower case only
-        } else {
-          known = false;
-        }
-        break;
-      case Command::Diverse:
-        if (option == "--ohne-prozent") {
-          line.diverse.percentCodes = !flag();
-        } else if (option == "--joliet") {
-          line.diverse.joliet = flag();
-        } else if (option == "--leer-zu-unterstrich") {
-          line.diverse.spacesToUnderscores = flag();
-        } else if (option == "--unterstrich-zu-leer") {
-          line.diverse.underscoresToSpaces = flag();
-        } else if (option == "--umlaute") {
-          line.diverse.umlauts = flag();
-        } else if (option == "--schreibweise") {
-          line.diverse.caseStyle = CaseStyleOf(value());
-        } else {
-          known = false;
-        }
-        break;
-      case Command::Position:
-        if (option == "--von") {
-          line.position.from = WholeNumber(option, value(), LLONG_MIN, LLONG_MAX);
-        } else if (option == "--bis") {
-          line.position.before = WholeNumber(option, value(), LLONG_MIN, LLONG_MAX);
-        } else if (option == "--text") {
-          line.position.text = FromUtf8(value());
-        } else {
-          known = false;
-        }
-        break;
-      case Command::Text:
-        if (option == "--suchen") {
-          line.text.search = FromUtf8(value());
-          searchGiven = true;
-        } else if (option == "--ersetzen") {
-          line.text.replacement = FromUtf8(value());
-        } else if (option == "--capitalize") {
-          line.text.capitalize = flag();
-        } else {
-          known = false;
-        }
-        break;
-      case Command::Mp3:
-        if (option == "--teile") {
-          line.tag.choices = ChoicesOf(value());
-          partsGiven = true;
-        } else if (option == "--profil") {
-          line.tag.choices = TagProfile(static_cast<int>(WholeNumber(option, value(), 1, 4)));
-          profileGiven = true;
-        } else if (option == "--trenner") {
-          line.tag.separator = FromUtf8(value());
-        } else if (option == "--stellen") {
-          line.tag.digits = static_cast<int>(WholeNumber(option, value(), 1, 5));
-        } else {
-          known = false;
-        }
-        break;
-      default:
-        known = false;
-        break;
-    }
-    if (!known) {
-      if (!haveCommand) throw UsageError("Unbekannte Option \u201E" + option + "\u201C vor dem Befehl.");
-      throw UsageError("Unbekannte Option \u201E" + option + "\u201C f\u00FCr " +
-                       [&] {
-                         for (const auto& [name, command] : Commands()) {
-                           if (command == line.command) return name;
-                         }
-                         return std::string();
-                       }() +
+    if (option == nullptr) {
+      if (command == nullptr) throw UsageError("Unbekannte Option " + Quoted(name) + " vor dem Befehl.");
+      throw UsageError("Unbekannte Option " + Quoted(name) + " f\u00FCr " + std::string(command->name) +
                        ".");
     }
+    OptionValue value{*option, {}};
+    if (option->valueName.empty()) {
+      if (hasInline) throw UsageError(name + " hat keinen Wert.");
+    } else if (hasInline) {
+      value.text = inlineValue;
+    } else {
+      if (in.Done()) throw UsageError(name + " braucht einen Wert.");
+      value.text = in.Take();
+    }
+    given.insert(option->name);
+    if (option->bind != nullptr) option->bind(line, value);
   }
 
-  if (help) {
+  if (given.contains("--hilfe")) {
     line.command = Command::Help;
     return line;
   }
-  if (!haveCommand) throw UsageError("Es fehlt der Befehl.");
+  if (given.contains("--version")) {
+    line.command = Command::Version;
+    return line;
+  }
+  if (command == nullptr) throw UsageError("Es fehlt der Befehl.");
   if (line.diverse.spacesToUnderscores && line.diverse.underscoresToSpaces) {
     throw UsageError("--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus.");
   }
-  if (partsGiven && profileGiven) throw UsageError("--teile und --profil schlie\u00DFen sich aus.");
-  if (line.command == Command::Text && !searchGiven) throw UsageError("text braucht --suchen.");
-  if (line.command == Command::Undo || line.command == Command::DeleteJournal) {
+  if (given.contains("--teile") && given.contains("--profil")) {
+    throw UsageError("--teile und --profil schlie\u00DFen sich aus.");
+  }
+  if (line.command == Command::Text && !given.contains("--suchen")) {
+    throw UsageError("text braucht --suchen.");
+  }
+  if (line.command == Command::Text && line.text.regex) {
+    if (const TextRule rule(line.text); !rule.Error().empty()) throw UsageError(ToUtf8(rule.Error()));
+  }
+  if (!command->renames) {
     if (!line.files.empty()) throw UsageError("Dieser Befehl nimmt keine Dateien.");
     if (line.probe) throw UsageError("--probe gibt es nur f\u00FCr die Umbenennungsbefehle.");
   }
+  TakeFilesAsNames(line);
   // A larger step needs more digits: the window raises them as the step is set.
-  if (line.command == Command::Number && !digitsGiven) {
+  if (line.command == Command::Number && !given.contains("--stellen")) {
     if (line.number.step > 9 && line.number.digits < 3) line.number.digits = 3;
     if (line.number.step > 99 && line.number.digits < 4) line.number.digits = 4;
   }
@@ -278,88 +440,34 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string ShortUsage() {
-  return "Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
-         "                  [--probe] BEFEHL [OPTIONEN] [DATEI ...]\n"
-         "Befehle: nummer, diverse, position, text, mp3, undo, udo-loeschen\n"
-         "Mehr mit: tovrin-cli --hilfe\n";
+  std::string commands;
+  for (const CommandSpec& command : kCommands) {
+    commands += (commands.empty() ? "" : ", ") + std::string(command.name);
+  }
+  return std::string(kProse.usage) + "Befehle: " + commands + "\nMehr mit: tovrin-cli --hilfe\n";
 }
 
 std::string HelpText() {
-  return R"(Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]
-                  [--probe] BEFEHL [OPTIONEN] [DATEI ...]
+  std::string text = std::string(kProse.usage) + "\n" + std::string(kProse.description) +
+                     "\nOptionen (vor oder nach dem Befehl):\n";
+  for (const Option& option : kGlobalOptions) AppendOptionHelp(text, option, "  ");
+  text += "\nBefehle und ihre Optionen (Vorgaben wie im Fenster):\n";
+  for (const CommandSpec& command : kCommands) {
+    std::string name(command.name);
+    text += "  " + name + std::string(name.size() + 2 < 12 ? 12 - name.size() : 2, ' ') +
+            std::string(command.help) + "\n";
+    for (const Option& option : command.options) AppendOptionHelp(text, option, "    ");
+  }
+  return text + "\n" + std::string(kProse.output) + "\nR\u00FCckgabewert: " +
+         std::string(kProse.exitStatus);
+}
 
-Benennt Dateien eines Ordners um, mit denselben Regeln, demselben Journal
-(UnDoTovrin.udo) und denselben Rückfragen wie das Fenster von Tovrin. Ein Lauf
-des einen lässt sich im anderen rückgängig machen.
-
-Der Ordner ist ORDNER oder der aktuelle Ordner. DATEI nennt Dateien darin
-(bloße Namen, ohne "/"); ohne DATEI sind alle Dateien des Ordners gewählt, wie
-in der Dateiliste des Fensters (keine Ordner, keine versteckten Dateien, und
-ohne die Journaldateien UnDoTovrin.udo und Old_UnDoTovrin.udo). Die Dateien
-werden stets in der Reihenfolge der Liste bearbeitet (natürliche Ordnung, die
-Zahlen nach ihrem Wert), gleich in welcher Reihenfolge sie genannt sind. Eine
-genannte Datei, die es nicht gibt, wird wie im Fenster gemeldet und übergangen.
-
-Optionen (vor oder nach dem Befehl):
-  -C ORDNER                 in diesem Ordner arbeiten
-  --keine-udo               keine Datei UnDoTovrin.udo schreiben ("UnDo-Datei" aus);
-                            der Lauf lässt sich dann nicht mehr rückgängig machen
-  --zeitstempel jetzt       umbenannte Dateien bekommen die aktuelle Systemzeit
-  --zeitstempel inkrement   Zeitstempel ab dem der ersten Datei, je Datei eine Sekunde mehr
-  --ja                      Rückfragen mit "Ja" beantworten (sonst "Nein"): den
-                            Schreibschutz entfernen, Programmdateien doch umbenennen
-  --probe                   nichts ändern, nur für jede gewählte Datei den alten und
-                            den neuen Namen zeigen; abgelehnte Namen sind markiert,
-                            ebenso die Dateien, die der Lauf nach dem ersten
-                            abgelehnten Namen nicht mehr erreicht; Steuerzeichen
-                            in Namen stehen als \n, \r, \t oder \xNN
-  --hilfe                   diese Hilfe
-  --                        alles danach sind Dateinamen, auch solche, die mit
-                            "-" beginnen
-
-Befehle und ihre Optionen (Vorgaben wie im Fenster):
-  nummer      Stamm, laufende Nummer und Extension
-    --stamm TEXT            Dateinamensstamm (file)
-    --stellen N             Stellen der Nummer, 1 bis 9 (2; --schritt über 9
-                            hebt die Vorgabe auf 3, über 99 auf 4)
-    --start N               erste Nummer, 0 bis 999999999 (1; bei 1 beginnt
-                            die Zählung mit der Schrittweite)
-    --schritt N             Schrittweite, 1 bis 100 (1)
-    --extension EXT         alle Dateien bekommen diese Extension (klein
-                            geschrieben, höchstens vier Zeichen, etwa .jpg)
-  diverse     Aufräumen, ohne UnDo
-    --ohne-prozent          %nn nicht ersetzen (sonst wird %20 zum Leerzeichen)
-    --joliet                auf 64 Zeichen kürzen
-    --leer-zu-unterstrich   Leerzeichen durch Unterstrich ersetzen
-    --unterstrich-zu-leer   Unterstrich durch Leerzeichen ersetzen
-    --umlaute               ä zu ae, ö zu oe, ü zu ue, ß zu ss usw.
-    --schreibweise S        unveraendert, capitalize, gross oder klein (capitalize)
-  position    Zeichen an fester Position ersetzen
-    --von N                 erstes ersetztes Zeichen, ab 1 gezählt (1)
-    --bis N                 erstes Zeichen, das bleibt (1; gleich --von fügt ein)
-    --text TEXT             der eingesetzte Text (leer)
-  text        Text suchen und ersetzen
-    --suchen TEXT           der gesuchte Text (Groß- und Kleinschreibung zählt)
-    --ersetzen TEXT         der Ersatz (leer)
-    --capitalize            danach jedes Wort groß beginnen
-  mp3         Namen aus den ID3-Tags der MP3-Dateien
-    --teile A,B,C,D         vier Teile aus Interpret, Album, Nummer, Titel und
-                            Nichts (Interpret,Nichts,Nummer,Titel)
-    --profil N              1 Interpret - Nummer - Titel, 2 Nummer - Interpret - Titel,
-                            3 Interpret - Titel, 4 Interpret - Album - Nummer - Titel
-    --trenner TEXT          zwischen den Teilen (" - ")
-    --stellen N             Stellen der Tracknummer, 1 bis 5 (2)
-  undo        den letzten Lauf im Ordner rückgängig machen
-  udo-loeschen  die Datei UnDoTovrin.udo des Ordners löschen
-
-Meldungen und Fehler stehen auf der Standardfehlerausgabe, die Liste von
---probe auf der Standardausgabe. Läuft ein Befehl auf einem Terminal länger als
-eine Sekunde, zeigt eine Zeile, wie viele Dateien fertig sind.
-
-Rückgabewert: 0 der Befehl ist durchgelaufen; 1 ein Fehler hat ihn beendet, eine
-Rückfrage mit "Nein" hat ihn vor der ersten Datei beendet, oder (mit --probe)
-der Lauf würde an einem abgelehnten Namen enden; 2 die Befehlszeile ist falsch.
-)";
+std::string VersionText() {
+  // The labels are padded to one width, as in the About box.
+  return "tovrin-cli (Tovrin) " TOVRIN_VERSION "\n"
+         "Autor:    " TOVRIN_AUTHOR_NAME "\n"
+         "Kontakt:  " TOVRIN_CONTACT_MAIL "\n"
+         "Homepage: " TOVRIN_HOMEPAGE_URL "\n";
 }
 
 }  // namespace tovrin::cli

@@ -1,10 +1,12 @@
 // The command line of tovrin-cli: global options, one command with its
-// options, and the files to work on.
+// options, and the files to work on. Every option is one row of a table;
+// --hilfe, the man page and the shell completion are all made from it.
 #pragma once
 
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/number_run.h"
@@ -19,7 +21,7 @@ inline constexpr int kExitDone = 0;     // the command ran to its end
 inline constexpr int kExitStopped = 1;  // an error stopped it (or, probed, would stop it)
 inline constexpr int kExitUsage = 2;    // the command line is wrong
 
-enum class Command { Help, Number, Diverse, Position, Text, Mp3, Undo, DeleteJournal };
+enum class Command { Help, Version, Number, Diverse, Position, Text, Mp3, Undo, DeleteJournal };
 
 // Every option starts at the start value of its control in the window.
 struct CommandLine {
@@ -47,11 +49,68 @@ class UsageError : public std::exception {
   std::string message_;
 };
 
+struct Option;
+
+// The value given to an option, read as the option's row allows.
+struct OptionValue {
+  const Option& option;
+  std::string text;  // empty for an option without value
+
+  // A whole number from low to high; any whole number when low is LLONG_MIN.
+  long long Number(long long low, long long high) const;
+  // The place of text among the option's values.
+  size_t Choice(std::string_view given) const;
+  size_t Choice() const { return Choice(text); }
+};
+
+// One value of a few allowed ones; with help of its own, --hilfe gives it a line.
+struct AllowedValue {
+  std::string_view name;
+  std::string_view help;
+};
+
+// One row: an option of the whole tool or of one command. Adding an option
+// is one row and its binding.
+struct Option {
+  std::string_view name;                  // "--stamm"
+  std::vector<std::string_view> aliases;  // other names that do the same, such as "-h"
+  std::string_view valueName;             // "TEXT"; empty: the option takes no value
+  std::vector<AllowedValue> values;       // the allowed values, where there are few
+  std::string_view help;                  // German; lines split by "\n"
+  void (*bind)(CommandLine&, const OptionValue&);  // nullptr: the parser itself acts on it
+};
+
+struct CommandSpec {
+  std::string_view name;  // as typed: "nummer"
+  Command command;
+  std::string_view help;  // one line
+  bool renames;           // a rename command: takes DATEI and --probe
+  std::vector<Option> options;
+};
+
+// The options of the whole tool, before or after the command, in the order of --hilfe.
+const std::vector<Option>& GlobalOptions();
+// The commands with their options, in the order of --hilfe.
+const std::vector<CommandSpec>& Commands();
+
+// The pieces of prose around the tables, as --hilfe shows them; the man page
+// uses the same.
+struct HelpProse {
+  std::string_view usage;        // the "Aufruf:" lines
+  std::string_view description;  // paragraphs split by an empty line
+  std::string_view output;       // where messages go
+  std::string_view exitStatus;   // follows "Rückgabewert: "
+};
+const HelpProse& Prose();
+
 // The arguments without the program name. Raises UsageError.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The help text of --hilfe, and the short reminder after a wrong command line.
 std::string HelpText();
 std::string ShortUsage();
+// The text of --version: the version and the settings of the build that the
+// window's About box shows.
+std::string VersionText();
 
 }  // namespace tovrin::cli

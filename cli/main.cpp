@@ -19,5 +19,9 @@ int main(int argc, char** argv) {
     std::cerr << "tovrin-cli: " << error.what() << "\n" << ShortUsage();
     return kExitUsage;
   }
+  if (line.command == Command::Version) {
+    std::cout << VersionText();
+    return kExitDone;
+  }
   return Execute(line, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

@@ -54,12 +54,17 @@ bool ListsExactly(const std::string& name) {
   return found;
 }
 
+// Both names lead to one entry (links not followed).
+bool SameEntry(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // b reaches the file a only through the file system's case folding: the same
 // file, and no entry of its own (a hard link spelled b is another name).
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && !ListsExactly(b);
+  return SameEntry(a, b) && !ListsExactly(b);
 }
 
 bool Exists(const std::string& path) {
@@ -146,6 +151,18 @@ bool DeleteFile(const Text& name) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ::unlink(path.c_str()) == 0;
+}
+
+bool EntryExists(const Text& name) { return Exists(ToFsName(name)); }
+
+bool IsSameEntry(const Text& a, const Text& b) { return SameEntry(ToFsName(a), ToFsName(b)); }
+
+EntryKind KindOfEntry(const Text& name) {
+  struct stat st;
+  if (::lstat(ToFsName(name).c_str(), &st) != 0) return EntryKind::None;
+  // Regular files and links (to anything) are what the file list shows.
+  if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return EntryKind::FileOrLink;
+  return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
 bool FileExists(const Text& name) {

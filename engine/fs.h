@@ -34,6 +34,14 @@ bool RenameFileToBareName(const Text& oldName, const Text& newName);
 bool DeleteFile(const Text& name);
 // A file of that name exists (a folder does not count).
 bool FileExists(const Text& name);
+// An entry of that name exists, of any kind; a link is not followed.
+bool EntryExists(const Text& name);
+// What an entry of the folder is, from one look that follows no link.
+enum class EntryKind { None, FileOrLink, Folder, Other };
+EntryKind KindOfEntry(const Text& name);
+// Both names lead to the same entry: one file under two names, or under two
+// cases of its name on a case-insensitive file system.
+bool IsSameEntry(const Text& a, const Text& b);
 // Read-only means: the owner's write permission is clear.
 bool IsReadOnly(const Text& name);
 // FileExists and IsReadOnly from one look at the file.

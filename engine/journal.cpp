@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include "engine/error.h"
 #include "engine/fs.h"
@@ -14,11 +14,15 @@
 namespace tovrin {
 namespace {
 
-constexpr char kTempJournal[] = ".UnDoTovrin.udo.tmp";
 constexpr char kCreatePattern[] = "Datei %s kann nicht erstellt werden. %s";
 
 TovrinError CreateError(const Text& name, int err) {
   return IoError(FromUtf8(kCreatePattern), name, err);
+}
+
+// The file error, then on a line of its own that the record is not lost.
+TovrinError RecordKeptError(const Text& error, const char32_t* stillUndoable) {
+  return TovrinError(error + U"\n" + stillUndoable);
 }
 
 bool WriteAllAt(int fd, const std::string& bytes, off_t offset) {
@@ -35,16 +39,27 @@ bool WriteAllAt(int fd, const std::string& bytes, off_t offset) {
   return true;
 }
 
+// Reads up to limit bytes from offset; false with errno on a read error.
+bool ReadAt(int fd, off_t offset, size_t limit, std::string& bytes) {
+  char buffer[65536];
+  while (bytes.size() < limit) {
+    const ssize_t n = ::pread(fd, buffer, std::min(sizeof buffer, limit - bytes.size()),
+                              offset + static_cast<off_t>(bytes.size()));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
+
 // A fresh file of our own: an entry of that name (a link planted in the
 // folder, say) is removed first and never followed.
 int CreateFresh(const char* name) {
   ::unlink(name);
   return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-}
-
-bool EntryExists(const Text& name) {
-  struct stat st;
-  return ::lstat(ToFsName(name).c_str(), &st) == 0;
 }
 
 // The journal file of the run before becomes "Old_UnDoTovrin.udo"; failures
@@ -65,19 +80,24 @@ void SyncCurrentFolder() {
 }
 
 // Moves a finished, synced file into place as the journal file, after the
-// rotation.
-void MoveIntoPlace(const char* from) {
+// rotation; gives errno of the failed move, or 0.
+int MoveIntoPlace(const std::string& from) {
   RotateJournalFiles();
-  const std::string to = ToFsName(kJournalFileName);
-  if (::rename(from, to.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(from);
-    throw CreateError(kJournalFileName, err);
-  }
+  if (::rename(from.c_str(), ToFsName(kJournalFileName).c_str()) != 0) return errno;
   SyncCurrentFolder();
+  return 0;
 }
 
 }  // namespace
+
+namespace testing {
+namespace {
+std::function<void()> g_beforeJournalInPlace;
+}
+void SetBeforeJournalInPlace(std::function<void()> hook) {
+  g_beforeJournalInPlace = std::move(hook);
+}
+}  // namespace testing
 
 Text JournalLine(const Text& newName, const Text& oldName) { return newName + U"\\" + oldName; }
 
@@ -97,27 +117,42 @@ bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
 
 bool IsJournalName(const Text& name) {
   return name == kJournalFileName || name == kOldJournalFileName ||
-         name == kJournalPartFileName || name == FromFsName(kTempJournal);
+         name == kJournalPartFileName || name == kTempJournalFileName;
+}
+
+void PassOverJournalFiles(std::vector<Text>& names) {
+  std::erase_if(names, IsJournalName);
+}
+
+Text ActiveRunMessage(const Text& folder) {
+  return U"Im Verzeichnis " + folder +
+         U" läuft gerade schon ein anderer Lauf oder ein UnDo. Versuche es noch einmal, wenn er "
+         U"fertig ist.";
 }
 
 std::vector<Text> ReadJournalFile(const Text& fileName) {
-  // O_NONBLOCK: a pipe under the journal's name reads as empty instead of
-  // waiting for a writer forever. Regular files ignore the flag.
-  const int fd = ::open(ToFsName(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-  if (!file) {
-    const int err = errno;
+  // O_NOFOLLOW: a link under the journal's name is never followed.
+  // O_NONBLOCK: opening a pipe under that name never waits for a writer.
+  const int fd =
+      ::open(ToFsName(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0 && errno != ELOOP) {
+    throw IoError(U"Datei %s kann nicht geöffnet werden. %s", fileName, errno);
+  }
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
-    throw IoError(U"Datei %s kann nicht geöffnet werden. %s", fileName, err);
+    throw TovrinError(U"Datei " + fileName +
+                      U" wird nicht gelesen: sie ist keine gewöhnliche Datei.");
   }
   std::string bytes;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
+  const bool ok = st.st_size <= kMaxJournalBytes &&
+                  ReadAt(fd, 0, static_cast<size_t>(kMaxJournalBytes) + 1, bytes);
   const int err = errno;
-  std::fclose(file);
-  if (failed) throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
+  ::close(fd);
+  if (st.st_size > kMaxJournalBytes || bytes.size() > static_cast<size_t>(kMaxJournalBytes)) {
+    throw TovrinError(U"Datei " + fileName + U" wird nicht gelesen: sie ist größer als 64 MiB.");
+  }
+  if (!ok) throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
 
   std::vector<Text> lines;
   size_t start = 0;
@@ -145,20 +180,51 @@ void SaveUndoJournal(ProgramState& state, bool journalFileOn) {
   if (state.undoJournal.empty() || !journalFileOn) return;
   // Write beside the journal, then move into place: a crash never leaves a
   // half-written journal.
-  const int fd = CreateFresh(kTempJournal);
+  const std::string temp = ToFsName(kTempJournalFileName);
+  const int fd = CreateFresh(temp.c_str());
   if (fd < 0) throw CreateError(kJournalFileName, errno);
   const bool written = WriteAllAt(fd, JournalBytes(state.undoJournal), 0) && ::fsync(fd) == 0;
-  const int err = errno;
+  int err = errno;
   ::close(fd);
-  if (!written) {
-    ::unlink(kTempJournal);
+  if (written) err = MoveIntoPlace(temp);
+  if (!written || err != 0) {
+    ::unlink(temp.c_str());
     throw CreateError(kJournalFileName, err);
   }
-  MoveIntoPlace(kTempJournal);
   state.undoJournal.clear();
 }
 
-JournalPart::~JournalPart() { Close(); }
+JournalPart::~JournalPart() {
+  Close();
+  ReleaseFolder();
+}
+
+bool JournalPart::TryHoldFolder() {
+  if (holding_) return true;
+  folderFd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int result;
+  while ((result = ::flock(folderFd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (result != 0 && errno == EWOULDBLOCK) {
+    ::close(folderFd_);
+    folderFd_ = -1;
+    return false;
+  }
+  // Without a lock (a folder that cannot be opened, a file system that
+  // cannot lock) the run goes on as before: renames never overwrite anyway.
+  holding_ = true;
+  return true;
+}
+
+void JournalPart::HoldFolder(const Text& folder) {
+  if (!TryHoldFolder()) throw TovrinError(ActiveRunMessage(folder));
+}
+
+void JournalPart::ReleaseFolder() {
+  if (folderFd_ >= 0) ::close(folderFd_);
+  folderFd_ = -1;
+  holding_ = false;
+}
 
 void JournalPart::Close() {
   if (fd_ >= 0) ::close(fd_);
@@ -170,13 +236,11 @@ void JournalPart::Close() {
 void JournalPart::Append(const Text& line) {
   const std::string part = ToFsName(kJournalPartFileName);
   if (fd_ < 0) {
-    RecoverInterruptedRun();
+    HoldFolder(CurrentDirectory());
+    RecoverBeforeRun();
     // O_EXCL: a part file that could not be recovered is never overwritten.
     fd_ = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) throw CreateError(kJournalPartFileName, errno);
-    // Held while the run lives: the kernel lets go of it when the process
-    // dies, so a locked part file belongs to a run still going on.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
   }
   const std::string bytes = ToFsName(line) + "\r\n";
   if (!WriteAllAt(fd_, bytes, static_cast<off_t>(size_))) {
@@ -199,15 +263,15 @@ void JournalPart::TakeBack() {
 
 void JournalPart::Promote() {
   if (fd_ < 0) return;
-  const bool synced = ::fsync(fd_) == 0;
-  const int err = errno;
+  // The record stays where it is until the journal file holds it: the part
+  // file is removed only by the move into place.
+  int err = ::fsync(fd_) == 0 ? 0 : errno;
   Close();
-  const std::string part = ToFsName(kJournalPartFileName);
-  if (!synced) {
-    ::unlink(part.c_str());
-    throw CreateError(kJournalFileName, err);
+  if (err == 0) {
+    if (testing::g_beforeJournalInPlace) testing::g_beforeJournalInPlace();
+    err = MoveIntoPlace(ToFsName(kJournalPartFileName));
   }
-  MoveIntoPlace(part.c_str());
+  if (err != 0) throw RecordKeptError(CreateError(kJournalFileName, err).message(), kRunStillUndoable);
 }
 
 void JournalPart::Discard() {
@@ -216,60 +280,60 @@ void JournalPart::Discard() {
   ::unlink(ToFsName(kJournalPartFileName).c_str());
 }
 
-void RecoverInterruptedRun() {
+Text RecoverInterruptedRun() {
   const std::string part = ToFsName(kJournalPartFileName);
   struct stat st;
   // Anything but a plain file is left alone; a run then cannot create its
   // part file and says so.
-  if (::lstat(part.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::lstat(part.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Text();
   const int fd = ::open(part.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) throw CreateError(kJournalFileName, errno);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);  // another run in this folder is still writing it
-    return;
-  }
-  std::string bytes;
-  char buffer[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      throw CreateError(kJournalFileName, err);
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
+  if (fd < 0) return CreateError(kJournalFileName, errno).message();
+  // Only the last line matters here: no name is longer than 255 bytes.
+  constexpr off_t kTail = 4096;
+  const off_t size = st.st_size;
+  const off_t tailStart = size > kTail ? size - kTail : 0;
+  std::string tail;
+  if (!ReadAt(fd, tailStart, static_cast<size_t>(kTail), tail)) {
+    const int err = errno;
+    ::close(fd);
+    return CreateError(kJournalFileName, err).message();
   }
   // The line of the last file is written before its rename: when the run was
-  // killed between the two, that line names a rename that never happened.
-  std::string_view rest(bytes);
+  // killed between the two (or the rename was refused), that line names a
+  // rename that never happened.
+  std::string_view rest(tail);
   while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
-  const size_t lastStart = rest.find_last_of("\r\n") == std::string_view::npos
-                               ? 0
-                               : rest.find_last_of("\r\n") + 1;
-  const bool noLines = rest.empty();
+  const size_t cut = rest.find_last_of("\r\n");
+  const size_t lastStart = cut == std::string_view::npos ? 0 : cut + 1;
+  off_t keep = size;
   Text newName, oldName;
-  if (!noLines &&
-      SplitJournalLine(FromFsName(rest.substr(lastStart)), newName, oldName) &&
-      IsBareName(newName) && IsBareName(oldName) && !EntryExists(newName) &&
-      EntryExists(oldName)) {
-    bytes.resize(lastStart);
-    [[maybe_unused]] int ignored = ::ftruncate(fd, static_cast<off_t>(lastStart));
+  if (rest.empty() && tailStart == 0) {
+    keep = 0;
+  } else if ((cut != std::string_view::npos || tailStart == 0) &&
+             SplitJournalLine(FromFsName(rest.substr(lastStart)), newName, oldName) &&
+             IsBareName(newName) && IsBareName(oldName) && EntryExists(oldName) &&
+             !IsSameEntry(oldName, newName)) {
+    keep = tailStart + static_cast<off_t>(lastStart);
   }
-  if (noLines || bytes.empty()) {
+  if (keep < size && ::ftruncate(fd, keep) != 0) keep = size;
+  if (keep == 0) {
     ::close(fd);
     ::unlink(part.c_str());
-    return;
+    return Text();
   }
-  const bool synced = ::fsync(fd) == 0;
-  const int err = errno;
+  const int err = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  if (!synced) throw CreateError(kJournalFileName, err);
-  RotateJournalFiles();
-  if (::rename(part.c_str(), ToFsName(kJournalFileName).c_str()) != 0) {
-    throw CreateError(kJournalFileName, errno);
+  if (err != 0) return CreateError(kJournalFileName, err).message();
+  if (const int moveErr = MoveIntoPlace(part); moveErr != 0) {
+    return CreateError(kJournalFileName, moveErr).message();
   }
-  SyncCurrentFolder();
+  return Text();
+}
+
+void RecoverBeforeRun() {
+  if (const Text blocked = RecoverInterruptedRun(); !blocked.empty()) {
+    throw RecordKeptError(blocked, kKilledRunStillUndoable);
+  }
 }
 
 }  // namespace tovrin

@@ -3,6 +3,8 @@
 // "Old_UnDoTovrin.udo").
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/state.h"
@@ -24,8 +26,13 @@ bool CanJournal(const Text& newName, const Text& oldName);
 // a backslash.
 bool SplitJournalLine(const Text& line, Text& newName, Text& oldName);
 
+// A journal file is outside input: it is read only when it is a regular file
+// (never through a link) of at most this size.
+inline constexpr long long kMaxJournalBytes = 64LL * 1024 * 1024;
+
 // Lines of a journal file: CR, LF and CR LF each end a line; a last line
-// without a line end counts. Raises the file error when it cannot be read.
+// without a line end counts. Raises the file error when it cannot be read,
+// and a message naming the file when it is no regular file or too large.
 std::vector<Text> ReadJournalFile(const Text& fileName);
 
 // The bytes of a journal file: every line followed by CR LF.
@@ -38,18 +45,49 @@ std::string JournalBytes(const std::vector<Text>& lines);
 // renamed. The closing steps move it into place as the journal file; the
 // next rename command or undo in the folder does so for a killed run.
 inline constexpr char32_t kJournalPartFileName[] = U".UnDoTovrin.udo.part";
+inline constexpr char32_t kTempJournalFileName[] = U".UnDoTovrin.udo.tmp";
 
 // The names of the journal files, the part file and the temporary journal.
 // No run gives them to a file: the journal's rotation would take such a file
 // for a journal, push it aside and delete it at the run after.
 bool IsJournalName(const Text& name);
 
+// Removes the names of the journal files from a selection: a run passes over
+// the record of a run as over anything that is not its to rename.
+void PassOverJournalFiles(std::vector<Text>& names);
+
+// Said after the file error when a run's record could not become the journal
+// file: the record stays in the part file, and the undo reads it from there.
+inline constexpr char32_t kRunStillUndoable[] =
+    U"Der Lauf lässt sich trotzdem rückgängig machen: UnDo liest ihn aus .UnDoTovrin.udo.part.";
+inline constexpr char32_t kKilledRunStillUndoable[] =
+    U"Der abgebrochene Lauf lässt sich noch rückgängig machen: UnDo liest ihn aus "
+    U".UnDoTovrin.udo.part.";
+
+// "Im Verzeichnis <folder> läuft gerade schon ein anderer Lauf ...": a run or
+// undo that finds the folder held by another one.
+Text ActiveRunMessage(const Text& folder);
+
+// A run's (or an undo's) hold on the journal files of the current folder, and
+// its write-ahead record. The hold is a lock on the folder itself, which never
+// moves while the record and the journal are moved around inside it: from the
+// recovery of a killed run to the last move of the closing steps no other
+// process recovers, rotates or replaces anything here. The kernel lets go of
+// the lock when the process dies.
 class JournalPart {
  public:
   JournalPart() = default;
   ~JournalPart();
   JournalPart(const JournalPart&) = delete;
   JournalPart& operator=(const JournalPart&) = delete;
+
+  // Takes the lock of the current folder; raises ActiveRunMessage(folder)
+  // while another run or undo holds it. A file system that cannot lock at
+  // all (some network file systems) is worked on without the lock.
+  void HoldFolder(const Text& folder);
+  // As HoldFolder, but gives false instead of raising.
+  bool TryHoldFolder();
+  void ReleaseFolder();
 
   // Appends the line and CR LF to the part file in the current folder,
   // creating it at the first line (after recovering one that an interrupted
@@ -61,8 +99,8 @@ class JournalPart {
   size_t Lines() const { return lines_; }
   // Syncs the part file, rotates the journal files as SaveUndoJournal does
   // and moves the part file into place as "UnDoTovrin.udo", then syncs the
-  // folder. Raises the file-creation error when it cannot; the part file is
-  // then removed (the run's lines are still in memory).
+  // folder. Raises the file-creation error and kRunStillUndoable when it
+  // cannot; the part file then stays, and the undo reads it.
   void Promote();
   // Closes and removes the part file.
   void Discard();
@@ -70,6 +108,8 @@ class JournalPart {
  private:
   void Close();
   int fd_ = -1;
+  int folderFd_ = -1;
+  bool holding_ = false;
   long long size_ = 0;
   long long sizeBefore_ = 0;
   size_t lines_ = 0;
@@ -77,16 +117,28 @@ class JournalPart {
 
 // A part file that an interrupted run left in the current folder becomes the
 // journal file, with the rotation. Its last line is dropped when its rename
-// evidently never happened (the new name is missing and the old one is
-// there). Raises the file-creation error and keeps the part file when it
-// cannot be moved into place. Nothing happens without a part file, or while
-// a run that is still going on (in another process) holds it.
-void RecoverInterruptedRun();
+// evidently never happened (the old name is there and is not the same file as
+// the new name). Nothing happens without a part file. Called while holding
+// the folder (JournalPart::HoldFolder). Gives the file-creation error when the
+// part file cannot be moved into place (it then stays, its last line already
+// dropped), and an empty text otherwise.
+Text RecoverInterruptedRun();
+
+// RecoverInterruptedRun for a run about to start: when the record cannot be
+// moved into place it raises the file error and kKilledRunStillUndoable, so
+// the run renames nothing and the record stays.
+void RecoverBeforeRun();
 
 // With the journal file option on and at least one line: keeps the previous
 // file as "Old_UnDoTovrin.udo", writes the lines to "UnDoTovrin.udo" in the
 // current folder (through a temporary file moved into place) and clears
 // them. Raises the file-creation error and keeps the lines when it cannot.
 void SaveUndoJournal(ProgramState& state, bool journalFileOn);
+
+namespace testing {
+// A seam for the tests of two runs at once: called by JournalPart::Promote
+// between the run's last rename and the move of its record into place.
+void SetBeforeJournalInPlace(std::function<void()> hook);
+}  // namespace testing
 
 }  // namespace tovrin

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/photo_dates.h"
 #include "engine/run.h"
+#include "rules/numbering.h"
 
 namespace tovrin {
 
@@ -10,16 +12,29 @@ inline constexpr char32_t kRiskyWarning[] =
 
 // The controls of the "Nummer" page.
 struct NumberOptions {
-  Text stem = U"file";            // "Namensstamm:"
-  int digits = 2;                 // "Anzahl Stellen der laufenden Nummer:"
-  long long start = 1;            // "Beginne mit:"
-  long long step = 1;             // "Schritt:"
-  bool replaceExtension = false;  // "Extension auch umbenennen"
-  Text extension = U".???";       // the field beside it
+  Text stem = U"file";                    // "Namensstamm:"
+  int digits = 2;                         // "Anzahl Stellen der laufenden Nummer:"
+  long long start = 1;                    // "Beginne mit:"
+  long long step = 1;                     // "Schritt:"
+  bool replaceExtension = false;          // "Extension auch umbenennen"
+  Text extension = U".???";               // the field beside it
+  bool wholeExtension = false;            // "Extension nicht kürzen"
+  NumberOrder order = NumberOrder::List;  // "Reihenfolge": "Liste" or "Aufnahmedatum"
+  bool datePrefix = false;                // "Datum voranstellen"
 };
 
 // The numbering run. Warns first when a risky file is selected; "Nein" ends
-// it before any file is visited and without the closing steps.
-void RenameByNumber(RunContext& ctx, const NumberOptions& options);
+// it before any file is visited and without the closing steps. With
+// "Aufnahmedatum" the files are visited, numbered and journalled in the
+// order of their dates (PhotoDates: the date taken, or else the last-write
+// time; equal dates in the list's order); "Datum voranstellen" puts that
+// date before the stem.
+void RenameByNumber(RunContext& ctx, const NumberOptions& options,
+                    const DateTakenReader& readDateTaken = ReadDateTaken);
+
+// The page's preview in panel 3: stem, start value and the typed extension
+// (shown whether it is used or not); with "Datum voranstellen" the place of
+// the date as "JJJJ-MM-TT ".
+Text NumberPreview(const NumberOptions& options);
 
 }  // namespace tovrin

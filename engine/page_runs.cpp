@@ -3,6 +3,7 @@
 #include "engine/writecheck.h"
 #include "rules/position.h"
 #include "rules/text_rule.h"
+#include "text/error.h"
 
 namespace tovrin {
 namespace {
@@ -16,7 +17,7 @@ void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) 
     const Text newName = newNameOf(oldName, count);
     bool accepted = true;
     if (newName != oldName) {
-      accepted = EnsureWritable(oldName, ctx.state, ctx.prompts);
+      accepted = EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles);
       if (accepted) {
         RenameOrFail(ctx, oldName, newName, recordJournal);
         ++count;
@@ -36,7 +37,7 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options) {
     for (const Text& oldName : ctx.selected) {
       const Text newName =
           ReplaceAtPosition(oldName, options.from, options.before, options.text);
-      if (!EnsureWritable(oldName, ctx.state, ctx.prompts)) continue;
+      if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
       RenameOrFail(ctx, oldName, newName, true);
       StampByRunCount(ctx, newName, count);
       ++count;
@@ -47,10 +48,16 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options) {
 
 void RenameByText(RunContext& ctx, const TextOptions& options) {
   ctx.status.SetCount(Text());
+  const TextRule rule(options);
+  if (!rule.Error().empty()) throw TovrinError(rule.Error());
+  // Only an expression can fail on a name: every name is tried before the
+  // first rename, so that such a run renames nothing.
+  if (options.regex) {
+    for (const Text& name : ctx.selected) rule.NewName(name);
+  }
   RunWithClosingSteps(ctx, true, [&] {
-    RenameChangedNames(ctx, true, [&](const Text& oldName, long long) {
-      return ReplaceText(oldName, options.search, options.replacement, options.capitalize);
-    });
+    RenameChangedNames(ctx, true,
+                       [&](const Text& oldName, long long) { return rule.NewName(oldName); });
   });
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/run.h"
 #include "rules/cleanup.h"
+#include "rules/text_rule.h"
 
 namespace tovrin {
 
@@ -11,13 +12,6 @@ struct PositionOptions {
   long long from = 1;    // "Von Position:"
   long long before = 1;  // "Bis vor Position:"
   Text text;             // "Ersetzen durch:"
-};
-
-// The controls of the "Text" page.
-struct TextOptions {
-  Text search;              // "Suchen nach:"
-  Text replacement;         // "Ersetzen durch:"
-  bool capitalize = false;  // "Capitalize"
 };
 
 // The "Diverse" page's controls are the clean-up options.
@@ -30,7 +24,10 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options);
 
 // Only files whose name changes are checked, renamed and journalled. Every
 // visited file advances baseTimeStamp by a second and is stamped, except one
-// that the write check rejected.
+// that the write check rejected. The "Text" page's controls are TextOptions
+// (rules/text_rule.h). A wrong expression, or a selected name that reaches
+// the match limit, raises its message before anything is renamed, without
+// the closing steps.
 void RenameByText(RunContext& ctx, const TextOptions& options);
 
 // As the text run, but with the clean-ups, without any journal line and

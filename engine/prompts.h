@@ -3,6 +3,8 @@
 // use a scripted fake; the command-line tool answers from its switches.
 #pragma once
 
+#include <vector>
+
 #include "text/text.h"
 
 namespace tovrin {
@@ -18,6 +20,9 @@ class Prompts {
   virtual void Inform(const Text& text) = 0;
   // Plain message box: the application title as caption, button "OK".
   virtual void Message(const Text& text) = 0;
+  // A plain message box as Message, the text over a list of items that
+  // scrolls when it is long: many messages of one command in one box.
+  virtual void MessageList(const Text& text, const std::vector<Text>& items) = 0;
   // Standard error box: stop icon, "OK", the application title as caption.
   virtual void ShowError(const Text& text) = 0;
 };

@@ -10,8 +10,12 @@ namespace tovrin {
 void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.undoJournal.clear();
   SetCurrentDirectory(folder);
+  PassOverJournalFiles(ctx.selected);
   ctx.journalPart = std::make_shared<JournalPart>();
-  if (!ctx.previewRename) RecoverInterruptedRun();
+  if (!ctx.previewRename) {
+    ctx.journalPart->HoldFolder(folder);
+    RecoverBeforeRun();
+  }
   ctx.state.clearReadOnlyForAll = false;
   ctx.state.readOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
@@ -63,29 +67,34 @@ void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted) {
 }
 
 void SaveRunJournal(RunContext& ctx) {
-  if (ctx.journalPart && ctx.journalPart->IsOpen()) {
-    JournalPart& part = *ctx.journalPart;
-    // The part file is the journal only when it holds exactly the lines in
-    // memory; otherwise the lines in memory are written as always.
-    if (ctx.journalFileOn && !ctx.state.undoJournal.empty() &&
-        part.Lines() == ctx.state.undoJournal.size()) {
-      part.Promote();
-      ctx.state.undoJournal.clear();
-      return;
-    }
-    part.Discard();
+  JournalPart* part = ctx.journalPart.get();
+  // The part file is the journal only when it holds exactly the lines in
+  // memory; otherwise the lines in memory are written as always, and the
+  // part file goes only once they are.
+  if (part && part->IsOpen() && ctx.journalFileOn && !ctx.state.undoJournal.empty() &&
+      part->Lines() == ctx.state.undoJournal.size()) {
+    part->Promote();
+    ctx.state.undoJournal.clear();
+    return;
   }
   SaveUndoJournal(ctx.state, ctx.journalFileOn);
+  if (part) part->Discard();
 }
 
 void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<void()>& body) {
   auto close = [&] {
-    if (ctx.refreshList) ctx.refreshList();
-    if (saveJournal) {
-      SaveRunJournal(ctx);
-    } else if (ctx.journalPart) {
-      ctx.journalPart->Discard();
+    try {
+      if (ctx.refreshList) ctx.refreshList();
+      if (saveJournal) {
+        SaveRunJournal(ctx);
+      } else if (ctx.journalPart) {
+        ctx.journalPart->Discard();
+      }
+    } catch (...) {
+      EndCommand(ctx);
+      throw;
     }
+    EndCommand(ctx);
   };
   try {
     body();
@@ -94,6 +103,11 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
     throw;
   }
   close();
+}
+
+void EndCommand(RunContext& ctx) {
+  if (ctx.journalPart) ctx.journalPart->ReleaseFolder();
+  ctx.missingFiles.ShowCollected(ctx.prompts);
 }
 
 }  // namespace tovrin

@@ -9,6 +9,7 @@
 #include "engine/journal.h"
 #include "engine/prompts.h"
 #include "engine/state.h"
+#include "engine/writecheck.h"
 #include "text/text.h"
 
 namespace tovrin {
@@ -23,7 +24,8 @@ struct RunContext {
   bool journalFileOn = true;
   // The file names of the selected items, in list order.
   std::vector<Text> selected{};
-  // The run's write-ahead journal (while the journal file option is on).
+  // The run's hold on the folder and its write-ahead journal (while the
+  // journal file option is on).
   std::shared_ptr<JournalPart> journalPart = std::make_shared<JournalPart>();
   // Set for a preview (the command-line tool's --probe): every rename is
   // handed to it instead of the file system and counts as done; the run then
@@ -31,13 +33,19 @@ struct RunContext {
   // The caller answers the read-only question "Nein", so nothing changes.
   std::function<void(const Text& oldName, const Text& newName, bool recordJournal)>
       previewRename{};
+  // The missing-file messages of the command: the first at once, the rest
+  // in one list by the closing steps.
+  MissingFileReport missingFiles{};
 };
 
 // The rename command before the page's run: empties the journal, makes the
-// folder current (raising the I/O error when it cannot), resets the run's
-// read-only flags and takes baseTimeStamp from the first selected file.
-// Right after the folder is made current, the record of a run that was
-// killed there becomes its journal file (RecoverInterruptedRun).
+// folder current (raising the I/O error when it cannot), passes over the
+// journal files in the selection, resets the run's read-only flags and takes
+// baseTimeStamp from the first selected file. Right after the folder is made
+// current the run takes hold of it (refused with ActiveRunMessage while
+// another run or undo works there), and the record of a run that was killed
+// there becomes its journal file (RecoverInterruptedRun); when that record
+// cannot be moved into place, the command stops and the record stays.
 void BeginRenameCommand(RunContext& ctx, const Text& folder);
 
 // Renames a file or ends the run with "Datei kann leider nicht umbenannt
@@ -65,7 +73,13 @@ void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted);
 void SaveRunJournal(RunContext& ctx);
 
 // Runs body, then the closing steps however it ends: the list refresh, then
-// (with saveJournal) SaveRunJournal. A failure of body passes on after them.
+// (with saveJournal) SaveRunJournal, then the hold on the folder ends and the
+// collected missing-file messages are shown. A failure of body passes on
+// after them.
 void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<void()>& body);
+
+// The last closing step of a run or an undo: lets go of the folder and shows
+// the collected missing-file messages.
+void EndCommand(RunContext& ctx);
 
 }  // namespace tovrin

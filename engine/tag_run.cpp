@@ -39,7 +39,7 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
           CompleteTagParts(ReadTagFields(oldName), runningNumber, options.digits);
       const Text name = ComposeTagName(options.choices, separator, parts);
       if (name.empty()) throw TovrinError(kAllNothing);
-      if (!EnsureWritable(oldName, ctx.state, ctx.prompts)) continue;
+      if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
       RenameOrFail(ctx, oldName, name + extension, true);
       ++count;
       ++runningNumber;

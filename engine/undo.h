@@ -10,20 +10,29 @@ inline constexpr char32_t kUndoFailed[] =
     U"Rückgängigmachen fehlgeschlagen.\nVersuche es manuell, siehe Datei UnDoTovrin.udo";
 
 // Makes the folder current (raising the I/O error, and doing nothing else,
-// when it cannot), turns the record of a killed run into the journal file,
-// then replays the journal in the order of the run: each file is renamed
-// from its new name back to its old one, never overwriting. A refused rename
-// goes on with the next line; a malformed line ends the replay with
-// kUndoFailed. A journal file is outside input: only bare names inside the
-// folder are renamed, other lines are refused like a failed rename. Panel 2
-// gets the number of files renamed back; the journal file is deleted only
-// when every line was replayed and every rename succeeded, at least one.
-// Closing steps, however it ends: the lines in memory are cleared and the
-// list is refreshed. The read-only flags are those the last run left.
-void UndoLastRun(RunContext& ctx, const Text& folder);
+// when it cannot) and takes hold of it (refused with ActiveRunMessage while
+// another run or undo works there). The record of a killed run becomes the
+// journal file; when it cannot be moved into place, the undo reads it from
+// the part file itself. Then every line is checked, and a malformed one
+// renames nothing and shows kUndoFailed. The journal is replayed from its
+// last line to its first, so chains, swaps and cycles come back in one undo:
+// each file is renamed from its new name back to its old one, never
+// overwriting. A line already undone (the new name is gone, the old one is
+// there) counts as given back without a word, so the undo is safe to repeat.
+// A journal file is outside input: only regular files and links of the
+// folder are renamed, never a folder and never to or from the name of a
+// journal file; such a line and a refused rename count as failed, and the
+// replay goes on. Panel 2 gets the number of files renamed back; the journal
+// (or the part file it came from) is deleted only when every line came back.
+// Closing steps, however it ends: the lines in memory are cleared, the list
+// is refreshed, the folder let go and the collected missing-file messages
+// shown. The read-only flags are those the last run left. Gives true when
+// no line is left that did not come back (also when there was none).
+bool UndoLastRun(RunContext& ctx, const Text& folder);
 
 // Deletes "UnDoTovrin.udo" in the current folder, ignoring any failure, and
-// refreshes the list. "Old_UnDoTovrin.udo" and the lines in memory stay.
+// the part file of a killed run that no run holds any more; then refreshes the
+// list. "Old_UnDoTovrin.udo" and the lines in memory stay.
 void DeleteJournalFile(RunContext& ctx);
 
 }  // namespace tovrin

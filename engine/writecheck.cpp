@@ -8,7 +8,24 @@ Text MissingFileMessage(const Text& name) {
   return U"Keine Rechte für Datei \"" + name + U"\"\n oder Datei existiert nicht (mehr).";
 }
 
-bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts) {
+void MissingFileReport::Report(const Text& name, Prompts& prompts) {
+  if (collect && shownOne_) {
+    later_.push_back(name);
+    return;
+  }
+  shownOne_ = true;
+  prompts.Message(MissingFileMessage(name));
+}
+
+void MissingFileReport::ShowCollected(Prompts& prompts) {
+  std::vector<Text> names = std::move(later_);
+  later_.clear();
+  shownOne_ = false;
+  if (!names.empty()) prompts.MessageList(kMoreMissingFiles, names);
+}
+
+bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
+                    MissingFileReport& missing) {
   // One stat per file: on a memory file system it costs as much as the rename.
   const FileCheck file = CheckFile(name);
   if (file.exists) {
@@ -21,7 +38,7 @@ bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts) {
     }
     return true;
   }
-  if (!state.readOnlyQuestionAsked) prompts.Message(MissingFileMessage(name));
+  if (!state.readOnlyQuestionAsked) missing.Report(name, prompts);
   return false;
 }
 

@@ -1,9 +1,14 @@
 // The undo journal reader on arbitrary file contents. A journal file comes
 // from outside: any bytes must read as lines without a fault, the lines must
 // survive being written and read again, and every line that splits must be
-// the journal line of its two names.
+// the journal line of its two names. The same bytes as the record of a killed
+// run: its recovery keeps all of it or drops its last line only.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 namespace {
 
 fuzz::ScratchFile g_file;
+fuzz::ScratchFile g_part;
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -22,6 +28,11 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_file.Create("journal", "UnDoTovrin.udo");  // every input is written to it
+  g_part.Create("journal-part", ".UnDoTovrin.udo.part");
+  // The recovery works in the current folder; a line whose old name is the
+  // part file's names an entry that exists, so its drop can be reached.
+  const std::string& part = g_part.path();
+  if (::chdir(part.substr(0, part.rfind('/')).c_str()) != 0) std::abort();
   return 0;
 }
 
@@ -44,5 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string written = JournalBytes(lines);
   if (g_file.Write(written.data(), written.size())) Check(ReadJournalFile(path) == lines);
+
+  if (!g_part.Write(data, size)) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  if (RecoverInterruptedRun().empty()) {
+    std::ostringstream kept;
+    kept << std::ifstream("UnDoTovrin.udo", std::ios::binary).rdbuf();
+    Check(input.starts_with(kept.str()));
+    std::string_view dropped = std::string_view(input).substr(kept.str().size());
+    while (!dropped.empty() && (dropped.back() == '\r' || dropped.back() == '\n')) {
+      dropped.remove_suffix(1);
+    }
+    Check(dropped.find_first_of("\r\n") == std::string_view::npos);
+  }
+  ::unlink("UnDoTovrin.udo");
+  ::unlink(".UnDoTovrin.udo.part");
   return 0;
 }

@@ -27,9 +27,33 @@ bool HasRiskyExtension(const Text& name) {
   return std::find(std::begin(kRisky), std::end(kRisky), extension) != std::end(kRisky);
 }
 
-Text NumberedExtension(const Text& oldName, bool replaceExtension, const Text& replacement) {
+Text WholeExtensionOf(const Text& name) {
+  static const Text kCompound[] = {U".tar.gz", U".tar.bz2", U".tar.xz", U".tar.zst"};
+  const Text lower = ToLower(name);
+  for (const Text& compound : kCompound) {
+    if (lower.ends_with(compound)) return name.substr(name.size() - compound.size());
+  }
+  return ExtensionOf(name);
+}
+
+Text NumberedExtension(const Text& oldName, bool replaceExtension, const Text& replacement,
+                       bool whole) {
+  if (whole) return replaceExtension ? replacement : ToLower(WholeExtensionOf(oldName));
   const Text extension = replaceExtension ? replacement : ToLower(ExtensionOf(oldName));
   return extension.substr(0, 4);
+}
+
+Text DatePrefix(const LocalTime& time) {
+  return PadNumber(time.year, 4) + U"-" + PadNumber(time.month, 2) + U"-" +
+         PadNumber(time.day, 2) + U" ";
+}
+
+std::vector<size_t> OrderByTime(const std::vector<std::optional<LocalTime>>& times) {
+  std::vector<size_t> order(times.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return times[a] < times[b]; });
+  return order;
 }
 
 Text NumberedName(const Text& stem, long long number, int digits, const Text& extension) {

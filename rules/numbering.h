@@ -1,6 +1,10 @@
 // The numbering rule: stem, running number with leading zeros, extension.
 #pragma once
 
+#include <compare>
+#include <optional>
+#include <vector>
+
 #include "text/text.h"
 
 namespace tovrin {
@@ -21,9 +25,33 @@ Text ExtensionOf(const Text& name);
 // .PAS .DFM .DCU .BAT (so tool.EXE1 counts, archive.ex does not).
 bool HasRiskyExtension(const Text& name);
 
+// The extension as "Extension nicht kürzen" keeps it: .tar.gz, .tar.bz2,
+// .tar.xz and .tar.zst (in any case) count as one, otherwise ExtensionOf.
+Text WholeExtensionOf(const Text& name);
+
 // The new extension: the old name's extension lower-cased, or replacement
-// when given; either cut to its first four characters.
-Text NumberedExtension(const Text& oldName, bool replaceExtension, const Text& replacement);
+// when given; either cut to its first four characters, or with whole kept
+// whole (the old one as WholeExtensionOf).
+Text NumberedExtension(const Text& oldName, bool replaceExtension, const Text& replacement,
+                       bool whole = false);
+
+// "Reihenfolge" of the numbering: the list's order, or by the date taken.
+enum class NumberOrder { List, DateTaken };
+
+// A local date and time to the second: a photo's date taken, or a file's
+// last-write time.
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  auto operator<=>(const LocalTime&) const = default;
+};
+
+// "Datum voranstellen": the date as "JJJJ-MM-TT " (2024-07-14 and a space).
+Text DatePrefix(const LocalTime& time);
+
+// The order in which "Aufnahmedatum" numbers the files: their positions in
+// the list, sorted by time; equal times, and files without one (first),
+// keep the list's order.
+std::vector<size_t> OrderByTime(const std::vector<std::optional<LocalTime>>& times);
 
 // stem + padded number + extension.
 Text NumberedName(const Text& stem, long long number, int digits, const Text& extension);

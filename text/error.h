@@ -20,6 +20,10 @@ class TovrinError : public std::exception {
   std::string utf8_;
 };
 
+// The system's reason for an error number, in German: the program's own
+// table of the errors its file commands meet, "Unbekannter Fehler N" beyond.
+Text SystemReason(int errnum);
+
 // An I/O error of the platform. The pattern holds "%s" twice: the first is
 // replaced by the path, the second by the system's reason for errnum, as in
 // "Datei %s kann nicht geöffnet werden. %s".

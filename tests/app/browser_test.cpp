@@ -312,7 +312,7 @@ class BrowserTest : public QObject {
     form->refreshListAction->trigger();
     QCOMPARE(form.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis Computer kann nicht geöffnet "
-                                                 U"werden. No such file or directory"}}));
+                                                 U"werden. Datei oder Verzeichnis nicht gefunden"}}));
     TempFolder folder;
     folder.Create("a.txt");
     folder.Create("c.txt");
@@ -513,7 +513,7 @@ class BrowserTest : public QObject {
     form->renameButton->click();
     QCOMPARE(form.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis Computer kann nicht geöffnet "
-                                                 U"werden. No such file or directory"}}));
+                                                 U"werden. Datei oder Verzeichnis nicht gefunden"}}));
     QCOMPARE(folder.Listing(), Names{"Computer"});
   }
 

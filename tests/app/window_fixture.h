@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -14,30 +13,10 @@
 
 namespace tovrin::test {
 
-// Answers the window's questions from a queue and records every dialog; a
-// question without a queued answer fails the test.
-class FormPrompts : public Prompts {
- public:
-  void Answer(bool yes) { answers.push_back(yes); }
-  bool Confirm(const Text& text) override { return Next(Dialog::Confirm, text); }
-  bool Warn(const Text& text) override { return Next(Dialog::Warn, text); }
-  void Inform(const Text& text) override { shown.push_back({Dialog::Inform, text}); }
-  void Message(const Text& text) override { shown.push_back({Dialog::Message, text}); }
-  void ShowError(const Text& text) override { shown.push_back({Dialog::Error, text}); }
-
-  std::vector<Shown> shown;
-  std::deque<bool> answers;
-
- private:
-  bool Next(Dialog kind, const Text& text) {
-    shown.push_back({kind, text});
-    if (answers.empty()) {
-      QTest::qFail(("unexpected question: " + ToUtf8(text)).c_str(), __FILE__, __LINE__);
-      return false;
-    }
-    const bool yes = answers.front();
-    answers.pop_front();
-    return yes;
+// The scripted fake; an unexpected question fails the Qt test.
+struct FormPrompts : ScriptedPrompts {
+  FormPrompts() {
+    failUnexpected = [](const std::string& what) { QTest::qFail(what.c_str(), __FILE__, __LINE__); };
   }
 };
 

@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fakes.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin::test {
-
-using Names = std::vector<std::string>;
 
 struct CliResult {
   int status = -1;
@@ -34,20 +32,9 @@ inline std::string SlurpAndRemove(const std::string& path) {
   return text.str();
 }
 
-// The program with these arguments; stdout and stderr go to files outside
-// the folder under test, so they are no terminal.
-inline CliResult RunCli(const std::vector<std::string>& args) {
-  const char* base = std::getenv("TMPDIR");
-  const std::string dir = base && *base ? base : "/tmp";
-  std::string outPath = dir + "/tovrin-cli-out-XXXXXX";
-  std::string errPath = dir + "/tovrin-cli-err-XXXXXX";
-  const int outFd = ::mkstemp(outPath.data());
-  const int errFd = ::mkstemp(errPath.data());
-  CliResult result;
-  if (outFd < 0 || errFd < 0) {
-    ADD_FAILURE() << "no temporary files for the output";
-    return result;
-  }
+// Starts the program with these arguments, its stdout and stderr on the
+// given descriptors and stdin on /dev/null, without waiting for it.
+inline pid_t StartCli(const std::vector<std::string>& args, int outFd, int errFd) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(outFd, STDOUT_FILENO);
@@ -60,11 +47,30 @@ inline CliResult RunCli(const std::vector<std::string>& args) {
     ::execv(TOVRIN_CLI_PATH, argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+// The exit status of a started program.
+inline int WaitForCli(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The program with these arguments; stdout and stderr go to files outside
+// the folder under test, so they are no terminal.
+inline CliResult RunCli(const std::vector<std::string>& args) {
+  const char* base = std::getenv("TMPDIR");
+  const std::string dir = base && *base ? base : "/tmp";
+  std::string outPath = dir + "/tovrin-cli-out-XXXXXX";
+  std::string errPath = dir + "/tovrin-cli-err-XXXXXX";
+  const int outFd = ::mkstemp(outPath.data());
+  const int errFd = ::mkstemp(errPath.data());
+  if (outFd < 0 || errFd < 0) StopTest("no temporary files for the output");
+  CliResult result;
+  result.status = WaitForCli(StartCli(args, outFd, errFd));
   ::close(outFd);
   ::close(errFd);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = SlurpAndRemove(outPath);
   result.err = SlurpAndRemove(errPath);
   return result;
@@ -74,15 +80,13 @@ inline std::string MissingMessage(const std::string& name) {
   return "Keine Rechte f\u00FCr Datei \"" + name + "\"\n oder Datei existiert nicht (mehr).\n";
 }
 
-class CliTest : public ::testing::Test {
+// The engine fixture, with the built program run on its folder.
+class CliTest : public EngineTest {
  protected:
   // The program run in the folder (-C first, then the arguments).
   CliResult Run(std::vector<std::string> args) const {
     args.insert(args.begin(), {"-C", folder.path()});
     return RunCli(args);
-  }
-  void CreateAll(const Names& names) const {
-    for (const std::string& name : names) folder.Create(name, "content of " + name);
   }
   bool Exists(const std::string& name) const {
     struct stat st;
@@ -100,8 +104,6 @@ class CliTest : public ::testing::Test {
     }
     return shot;
   }
-
-  TempFolder folder;
 };
 
 // Journal bytes of these "new\old" lines.

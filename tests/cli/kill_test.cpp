@@ -100,18 +100,24 @@ Outcome RunAndKill(const std::vector<std::string>& args, const KillPoint& point)
   }
 }
 
-int RunCli(const std::vector<std::string>& args) {
+// The exit status; stderr into err when given.
+int RunCli(const std::vector<std::string>& args, std::string* err = nullptr) {
   std::string command = std::string("'") + TOVRIN_CLI_PATH + "'";
   for (const std::string& a : args) command += " '" + a + "'";
-  command += " 2>/dev/null";
-  const int status = std::system(command.c_str());
+  command += " 2>&1 >/dev/null";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) StopTest("cannot start the program");
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  if (err) *err = output;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class KilledRun : public ::testing::TestWithParam<KillPoint> {};
-
-TEST_P(KilledRun, UndoGivesEveryFileItsOldName) {
-  TempFolder folder;
+// A folder of kFiles files named img_0001.jpg ..., each holding its name.
+std::vector<std::string> CreateOriginals(const TempFolder& folder) {
   std::vector<std::string> originals;
   for (int i = 1; i <= kFiles; ++i) {
     char name[32];
@@ -119,6 +125,14 @@ TEST_P(KilledRun, UndoGivesEveryFileItsOldName) {
     originals.push_back(name);
     folder.Create(name, name);
   }
+  return originals;
+}
+
+class KilledRun : public ::testing::TestWithParam<KillPoint> {};
+
+TEST_P(KilledRun, UndoGivesEveryFileItsOldName) {
+  TempFolder folder;
+  const std::vector<std::string> originals = CreateOriginals(folder);
   if (GetParam().earlierJournal) folder.Create("UnDoTovrin.udo", "a.jpg\\b.jpg\r\n");
 
   const Outcome outcome = RunAndKill({"-C", folder.path(), "nummer"}, GetParam());
@@ -153,6 +167,32 @@ INSTANTIATE_TEST_SUITE_P(
         KillPoint{"LastLineWrittenNotRenamed", SYS_renameat2, kFiles, At::Entry},
         KillPoint{"LastRenamedJournalNotInPlace", SYS_renameat2, kFiles, At::Exit}),
     [](const ::testing::TestParamInfo<KillPoint>& info) { return std::string(info.param.name); });
+
+// An undo run again after one that was killed halfway once reported every
+// file the first had given back as missing (two lines each), and the window
+// showed a box for each.
+TEST(KilledUndo, TheNextUndoFinishesItWithoutAWord) {
+  TempFolder folder;
+  const std::vector<std::string> originals = CreateOriginals(folder);
+  // The run is killed in the middle, the undo after a quarter of its renames.
+  const KillPoint run{"run", SYS_renameat2, kFiles / 2, At::Exit};
+  const KillPoint undo{"undo", SYS_renameat2, kFiles / 4, At::Exit};
+  const Outcome ran = RunAndKill({"-C", folder.path(), "nummer"}, run);
+  if (ran == Outcome::NoTrace) GTEST_SKIP() << "ptrace is not allowed here";
+  ASSERT_EQ(ran, Outcome::Killed);
+  ASSERT_EQ(RunAndKill({"-C", folder.path(), "undo"}, undo), Outcome::Killed);
+
+  std::string err;
+  EXPECT_EQ(RunCli({"-C", folder.path(), "undo"}, &err), 0);
+  EXPECT_EQ(err, "R\u00FCckg\u00E4ngig gemacht: " + std::to_string(kFiles / 2 - kFiles / 4) + "\n");
+  EXPECT_EQ(folder.Listing(), originals);
+  for (const std::string& name : originals) {
+    ASSERT_EQ(folder.Read(name), name) << "contents moved to another name";
+  }
+  // Once more: nothing left to undo.
+  EXPECT_EQ(RunCli({"-C", folder.path(), "undo"}, &err), 0);
+  EXPECT_EQ(err, "R\u00FCckg\u00E4ngig gemacht: 0\n");
+}
 
 }  // namespace
 }  // namespace tovrin::test

@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "halten]\nc\\rd\\x7f.txt \u2192 file02.txt  [abgelehnt: das Journal kann "
                   "diesen Namen nicht halten]\n",
                   Summary(0, 2, "a\\nb.txt"), 1},
+        // Regression: a backslash followed by n read like a line feed.
+        ProbeCase{"a backslash is shown doubled", {"a\\nb.txt", "c\\d"}, {"nummer"},
+                  "a\\\\nb.txt \u2192 file01.txt\nc\\\\d \u2192 file02\n", Summary(2, 0)},
         ProbeCase{"an empty name", {"ab"}, {"position", "--bis", "9"},
                   "ab \u2192   [abgelehnt: ung\u00FCltiger Name]\n", Summary(0, 1, "ab"), 1},
         ProbeCase{"a missing named file gets the window's message", {"1.txt"},

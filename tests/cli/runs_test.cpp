@@ -4,6 +4,7 @@
 
 #include "cli/cli_run.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/exif_jpeg.h"
 #include "tests/support/id3_builder.h"
 
 namespace tovrin::test {
@@ -57,36 +58,33 @@ std::vector<File> Files(const Names& names) {
   return files;
 }
 
+// One row for the start values and one for each option of each command:
+// how the tool binds them. The rules' worked examples live in the rules'
+// own tables; the rows here only show that each option reaches its rule.
 INSTANTIATE_TEST_SUITE_P(
     Nummer, CliRunTest,
     ::testing::Values(
-        RunCase{"start values: own extension lower-cased and cut to four characters",
-                Files({"a.JPG", "b.jpeg", "c"}), {"nummer"},
+        RunCase{"start values", Files({"a.JPG", "b.jpeg", "c"}), {"nummer"},
                 {"file01.jpg", "file02.jpe", "file03"},
                 {"file01.jpg\\a.JPG", "file02.jpe\\b.jpeg", "file03\\c"}, "Umbenannt: 3\n"},
-        RunCase{"stem, three digits, step 10", Files({"a.png", "b.png", "c.png"}),
-                {"nummer", "--stamm", "img", "--stellen", "3", "--schritt", "10"},
-                {"img010.png", "img020.png", "img030.png"},
-                {"img010.png\\a.png", "img020.png\\b.png", "img030.png\\c.png"},
-                "Umbenannt: 3\n"},
-        RunCase{"a step above 9 raises the digits to 3 as in the window",
+        RunCase{"--stamm", Files({"a.png"}), {"nummer", "--stamm", "img"}, {"img01.png"},
+                {"img01.png\\a.png"}, "Umbenannt: 1\n"},
+        RunCase{"--stamm empty", Files({"a.png"}), {"nummer", "--stamm", ""}, {"01.png"},
+                {"01.png\\a.png"}, "Umbenannt: 1\n"},
+        RunCase{"--stellen", Files({"a.png"}), {"nummer", "--stellen", "3"}, {"file001.png"},
+                {"file001.png\\a.png"}, "Umbenannt: 1\n"},
+        RunCase{"--start", Files({"a.png", "b.png"}), {"nummer", "--start", "8"},
+                {"file08.png", "file09.png"}, {"file08.png\\a.png", "file09.png\\b.png"},
+                "Umbenannt: 2\n"},
+        RunCase{"--schritt, above 9 it raises the digits to 3 as in the window",
                 Files({"a.png", "b.png"}), {"nummer", "--schritt=10"},
                 {"file010.png", "file020.png"}, {"file010.png\\a.png", "file020.png\\b.png"},
                 "Umbenannt: 2\n"},
-        RunCase{"empty stem, one digit, start 8", Files({"w.a", "x.a", "y.a", "z.a"}),
-                {"nummer", "--stamm", "", "--stellen", "1", "--start", "8"},
-                {"10.a", "11.a", "8.a", "9.a"}, {"8.a\\w.a", "9.a\\x.a", "10.a\\y.a", "11.a\\z.a"},
-                "Umbenannt: 4\n"},
-        RunCase{"the number grows past its digits", Files({"p.txt", "q.txt"}),
-                {"nummer", "--start", "99"}, {"file100.txt", "file99.txt"},
-                {"file99.txt\\p.txt", "file100.txt\\q.txt"}, "Umbenannt: 2\n"},
-        RunCase{"one new extension, taken in lower case", Files({"a.png", "b.gif"}),
-                {"nummer", "--extension", ".JPEG"}, {"file01.jpe", "file02.jpe"},
-                {"file01.jpe\\a.png", "file02.jpe\\b.gif"}, "Umbenannt: 2\n"},
-        RunCase{"an extension without a dot is glued to the number", Files({"a.png"}),
-                {"nummer", "--extension", "jpg"}, {"file01jpg"}, {"file01jpg\\a.png"},
-                "Umbenannt: 1\n"},
-        RunCase{"an empty extension leaves none", Files({"a.png"}),
+        RunCase{"--extension, taken in lower case as the edit does", Files({"a.png", "b.gif"}),
+                {"nummer", "--extension", ".JPG"},
+                {"file01.jpg", "file02.jpg"}, {"file01.jpg\\a.png", "file02.jpg\\b.gif"},
+                "Umbenannt: 2\n"},
+        RunCase{"--extension empty leaves none", Files({"a.png"}),
                 {"nummer", "--extension", ""}, {"file01"}, {"file01\\a.png"}, "Umbenannt: 1\n"},
         RunCase{"the edit's start text .??? is no valid name: nothing is renamed",
                 Files({"a.png", "b.png"}), {"nummer", "--extension", ".???"},
@@ -101,9 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                 Files({"1.txt", "3.txt"}), {"nummer", "3.txt", "2.txt", "1.txt"},
                 {"file01.txt", "file02.txt"}, {"file01.txt\\1.txt", "file02.txt\\3.txt"},
                 MissingMessage("2.txt") + "Umbenannt: 2\n"},
-        RunCase{"the first new name is taken: the run stops before any rename",
-                Files({"a.txt", "file01.txt"}), {"nummer", "a.txt"}, {"a.txt", "file01.txt"}, {},
-                kRenameFailed, 1},
         RunCase{"the third rename is refused: the first two stay renamed and journalled",
                 Files({"a.txt", "b.txt", "c.txt", "file03.txt"}),
                 {"nummer", "a.txt", "b.txt", "c.txt"},
@@ -120,94 +115,92 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--keine-udo", "nummer"}, {"file01.txt"}, {}, "Umbenannt: 1\n"},
         RunCase{"hidden files are not part of the folder's selection",
                 Files({".hidden", "a.txt"}), {"nummer"}, {".hidden", "file01.txt"},
-                {"file01.txt\\a.txt"}, "Umbenannt: 1\n"}));
+                {"file01.txt\\a.txt"}, "Umbenannt: 1\n"},
+        RunCase{"--ganze-extension keeps the extension whole",
+                Files({"x.webp", "e.TAR.GZ", "a.docx"}), {"nummer", "--ganze-extension"},
+                {"file01.docx", "file02.tar.gz", "file03.webp"},
+                {"file01.docx\\a.docx", "file02.tar.gz\\e.TAR.GZ", "file03.webp\\x.webp"},
+                "Umbenannt: 3\n"},
+        RunCase{"--reihenfolge aufnahme numbers by the date taken",
+                {{"b.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 09:00:00"}})},
+                 {"a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 18:00:00"}})}},
+                {"nummer", "--reihenfolge", "aufnahme"}, {"file01.jpg", "file02.jpg"},
+                {"file01.jpg\\b.jpg", "file02.jpg\\a.jpg"}, "Umbenannt: 2\n"},
+        RunCase{"--datum-voran puts the date taken before the stem",
+                {{"a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 09:00:00"}})}},
+                {"nummer", "--stamm", "Urlaub", "--datum-voran"}, {"2024-07-14 Urlaub01.jpg"},
+                {"2024-07-14 Urlaub01.jpg\\a.jpg"}, "Umbenannt: 1\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Diverse, CliRunTest,
     ::testing::Values(
-        RunCase{"start values", Files({"mein%20urlaub%20am%20see_2009.jpg"}), {"diverse"},
-                {"Mein Urlaub Am See_2009.jpg"}, {}, "Umbenannt: 1\n"},
-        RunCase{"spaces to underscores", Files({"mein%20urlaub%20am%20see_2009.jpg"}),
-                {"diverse", "--leer-zu-unterstrich"}, {"Mein_Urlaub_Am_See_2009.jpg"}, {},
+        RunCase{"start values", Files({"mein%20urlaub_x.jpg"}), {"diverse"},
+                {"Mein Urlaub_X.jpg"}, {}, "Umbenannt: 1\n"},
+        RunCase{"--ohne-prozent", Files({"mein%20urlaub_x.jpg"}), {"diverse", "--ohne-prozent"},
+                {"Mein%20urlaub_X.jpg"}, {}, "Umbenannt: 1\n"},
+        RunCase{"--leer-zu-unterstrich", Files({"mein%20urlaub_x.jpg"}),
+                {"diverse", "--leer-zu-unterstrich"}, {"Mein_Urlaub_X.jpg"}, {},
                 "Umbenannt: 1\n"},
-        RunCase{"all capitals", Files({"mein%20urlaub%20am%20see_2009.jpg"}),
-                {"diverse", "--schreibweise", "gross"}, {"MEIN URLAUB AM SEE_2009.JPG"}, {},
+        RunCase{"--unterstrich-zu-leer", Files({"mein%20urlaub_x.jpg"}),
+                {"diverse", "--unterstrich-zu-leer"}, {"Mein Urlaub X.jpg"}, {},
                 "Umbenannt: 1\n"},
-        RunCase{"codes kept", Files({"mein%20urlaub%20am%20see_2009.jpg"}),
-                {"diverse", "--ohne-prozent"}, {"Mein%20urlaub%20am%20see_2009.jpg"}, {},
+        RunCase{"--umlaute", Files({"gr\u00FC\u00DFe.txt"}), {"diverse", "--umlaute"},
+                {"Gruesse.txt"}, {}, "Umbenannt: 1\n"},
+        RunCase{"--joliet", Files({std::string(70, 'a') + ".txt"}),
+                {"diverse", "--joliet", "--schreibweise", "klein"},
+                {std::string(60, 'a') + ".txt"}, {}, "Umbenannt: 1\n"},
+        RunCase{"--schreibweise gross", Files({"mein%20urlaub_x.jpg"}),
+                {"diverse", "--schreibweise", "gross"}, {"MEIN URLAUB_X.JPG"}, {},
                 "Umbenannt: 1\n"},
-        RunCase{"underscores to spaces and umlauts",
-                Files({"Gr\u00FC\u00DFe_aus_K\u00F6ln%20(Teil%202).JPG"}),
-                {"diverse", "--unterstrich-zu-leer", "--umlaute"},
-                {"Gruesse Aus Koeln (Teil 2).JPG"}, {}, "Umbenannt: 1\n"},
-        RunCase{"Joliet cut at the last separator",
-                Files({"Interpret - Album mit sehr langem Namen - 01 - Titel des Stueckes in "
-                       "voller Laenge.mp3"}),
-                {"diverse", "--joliet", "--schreibweise", "unveraendert"},
-                {"Interpret - Album mit sehr langem Namen - 01 - Titel des.mp3"}, {},
+        RunCase{"--schreibweise klein", Files({"Mein URLAUB.JPG"}),
+                {"diverse", "--schreibweise", "klein"}, {"mein urlaub.jpg"}, {},
                 "Umbenannt: 1\n"},
-        RunCase{"names that stay are not touched and not counted",
-                Files({"Schon Gut.txt", "klein.txt"}), {"diverse"},
-                {"Klein.txt", "Schon Gut.txt"}, {}, "Umbenannt: 1\n"}));
+        RunCase{"--schreibweise unveraendert", Files({"mein%20URLAUB.jpg"}),
+                {"diverse", "--schreibweise", "unveraendert"}, {"mein URLAUB.jpg"}, {},
+                "Umbenannt: 1\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Position, CliRunTest,
     ::testing::Values(
-        RunCase{"insert at the front", Files({"Beispiel DateiName.ext"}),
-                {"position", "--text", "2009_"}, {"2009_Beispiel DateiName.ext"},
-                {"2009_Beispiel DateiName.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
-        RunCase{"replace a range", Files({"Beispiel DateiName.ext", "Brief.doc"}),
-                {"position", "--von", "10", "--bis", "15", "--text", "Bild"},
-                {"Beispiel BildName.ext", "Brief.docBild"},
-                {"Beispiel BildName.ext\\Beispiel DateiName.ext", "Brief.docBild\\Brief.doc"},
-                "Umbenannt: 2\n"},
-        RunCase{"delete a range", Files({"Beispiel DateiName.ext"}),
-                {"position", "--von", "10", "--bis", "15"}, {"Beispiel Name.ext"},
-                {"Beispiel Name.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
-        RunCase{"from after before repeats", Files({"Beispiel DateiName.ext"}),
-                {"position", "--von", "15", "--bis", "10", "--text", "-"},
-                {"Beispiel Datei-DateiName.ext"},
-                {"Beispiel Datei-DateiName.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
-        RunCase{"replace the extension", Files({"Beispiel DateiName.ext"}),
-                {"position", "--von", "19", "--bis", "23", "--text", ".txt"},
-                {"Beispiel DateiName.txt"}, {"Beispiel DateiName.txt\\Beispiel DateiName.ext"},
-                "Umbenannt: 1\n"},
-        RunCase{"positions 0 count as 1", Files({"Beispiel DateiName.ext"}),
-                {"position", "--von", "0", "--bis", "0", "--text", "A"},
-                {"ABeispiel DateiName.ext"}, {"ABeispiel DateiName.ext\\Beispiel DateiName.ext"},
-                "Umbenannt: 1\n"},
-        RunCase{"before beyond the end cuts the rest", Files({"Beispiel DateiName.ext"}),
-                {"position", "--von", "5", "--bis", "200"}, {"Beis"},
-                {"Beis\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
         RunCase{"start values rename every file to itself and journal it",
                 Files({"Beispiel DateiName.ext"}), {"position"}, {"Beispiel DateiName.ext"},
                 {"Beispiel DateiName.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
-        RunCase{"an empty new name is refused", Files({"Beispiel DateiName.ext"}),
-                {"position", "--von", "1", "--bis", "30"}, {"Beispiel DateiName.ext"}, {},
-                kRenameFailed, 1}));
+        RunCase{"--text", Files({"Beispiel DateiName.ext"}), {"position", "--text", "2009_"},
+                {"2009_Beispiel DateiName.ext"},
+                {"2009_Beispiel DateiName.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"},
+        RunCase{"--von and --bis", Files({"Beispiel DateiName.ext"}),
+                {"position", "--von", "10", "--bis", "15"}, {"Beispiel Name.ext"},
+                {"Beispiel Name.ext\\Beispiel DateiName.ext"}, "Umbenannt: 1\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Text, CliRunTest,
     ::testing::Values(
-        RunCase{"case counts in the search", Files({"Urlaub 2009 urlaub.jpg"}),
-                {"text", "--suchen", "urlaub", "--ersetzen", "Ferien"},
-                {"Urlaub 2009 Ferien.jpg"}, {"Urlaub 2009 Ferien.jpg\\Urlaub 2009 urlaub.jpg"},
+        RunCase{"--suchen and --ersetzen", Files({"foto_foto.jpg"}),
+                {"text", "--suchen", "foto", "--ersetzen", "bild"}, {"bild_bild.jpg"},
+                {"bild_bild.jpg\\foto_foto.jpg"}, "Umbenannt: 1\n"},
+        RunCase{"--ersetzen left out deletes", Files({"foto_foto.jpg"}),
+                {"text", "--suchen", "foto"}, {"_.jpg"}, {"_.jpg\\foto_foto.jpg"},
                 "Umbenannt: 1\n"},
-        RunCase{"every occurrence", Files({"foto_foto_foto.jpg"}),
-                {"text", "--suchen", "foto", "--ersetzen", "bild"}, {"bild_bild_bild.jpg"},
-                {"bild_bild_bild.jpg\\foto_foto_foto.jpg"}, "Umbenannt: 1\n"},
-        RunCase{"then capitalized", Files({"foto_foto_foto.jpg"}),
+        RunCase{"--suchen empty", Files({"track 01 - intro.mp3"}),
+                {"text", "--suchen", "", "--capitalize"}, {"Track 01 - Intro.mp3"},
+                {"Track 01 - Intro.mp3\\track 01 - intro.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"--capitalize", Files({"foto_foto.jpg"}),
                 {"text", "--suchen", "foto", "--ersetzen", "bild", "--capitalize"},
-                {"Bild_Bild_Bild.jpg"}, {"Bild_Bild_Bild.jpg\\foto_foto_foto.jpg"},
-                "Umbenannt: 1\n"},
-        RunCase{"no overlaps, no second search", Files({"aaa", "abab"}),
-                {"text", "--suchen", "a", "--ersetzen", "aa"}, {"aaaaaa", "aabaab"},
-                {"aaaaaa\\aaa", "aabaab\\abab"}, "Umbenannt: 2\n"},
-        RunCase{"empty search with capitalize", Files({"Track 01 - intro (live).mp3"}),
-                {"text", "--suchen", "", "--capitalize"}, {"Track 01 - Intro (Live).mp3"},
-                {"Track 01 - Intro (Live).mp3\\Track 01 - intro (live).mp3"}, "Umbenannt: 1\n"},
-        RunCase{"nothing found: nothing renamed, no journal", Files({"a.txt"}),
-                {"text", "--suchen", "zz"}, {"a.txt"}, {}, "Umbenannt: 0\n"}));
+                {"Bild_Bild.jpg"}, {"Bild_Bild.jpg\\foto_foto.jpg"}, "Umbenannt: 1\n"},
+        RunCase{"--regex with groups", Files({"IMG_0042.jpg"}),
+                {"text", "--regex", "--suchen", "^IMG_(\\d+)", "--ersetzen", "Foto $1"},
+                {"Foto 0042.jpg"}, {"Foto 0042.jpg\\IMG_0042.jpg"}, "Umbenannt: 1\n"},
+        RunCase{"--ignoriere-gross finds any case", Files({"IMG_1.jpg", "img_2.jpg"}),
+                {"text", "--ignoriere-gross", "--suchen", "img_", "--ersetzen", "Bild "},
+                {"Bild 1.jpg", "Bild 2.jpg"}, {"Bild 1.jpg\\IMG_1.jpg", "Bild 2.jpg\\img_2.jpg"},
+                "Umbenannt: 2\n"},
+        RunCase{"a name that reaches the match limit: nothing is renamed",
+                Files({"aaaa", std::string(40, 'a') + "b"}),
+                {"text", "--regex", "--suchen", "^(a+)+$", "--ersetzen", "x"},
+                {"aaaa", std::string(40, 'a') + "b"}, {},
+                "Der regul\u00E4re Ausdruck braucht f\u00FCr \u201E" + std::string(40, 'a') +
+                    "b\u201C zu viele Suchschritte; es wird keine Datei umbenannt.\n",
+                1}));
 
 // The MP3 files of the MP3 table carry these tags.
 const std::string kTagged = Mp3With({"A", "B", "7", "T"});
@@ -217,37 +210,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RunCase{"start values", {{"x.mp3", kTagged}}, {"mp3"}, {"A - 07 - T.mp3"},
                 {"A - 07 - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
-        RunCase{"profile 2", {{"x.mp3", kTagged}}, {"mp3", "--profil", "2"}, {"07 - A - T.mp3"},
-                {"07 - A - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
-        RunCase{"profile 3", {{"x.mp3", kTagged}}, {"mp3", "--profil", "3"}, {"A - T.mp3"},
-                {"A - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
-        RunCase{"profile 4", {{"x.mp3", kTagged}}, {"mp3", "--profil", "4"},
+        RunCase{"--profil", {{"x.mp3", kTagged}}, {"mp3", "--profil", "4"},
                 {"A - B - 07 - T.mp3"}, {"A - B - 07 - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
-        RunCase{"parts", {{"x.mp3", kTagged}}, {"mp3", "--teile", "Interpret,Album,Nichts,Nichts"},
+        RunCase{"--teile", {{"x.mp3", kTagged}}, {"mp3", "--teile", "Interpret,Album,Nichts,Nichts"},
                 {"A - B.mp3"}, {"A - B.mp3\\x.mp3"}, "Umbenannt: 1\n"},
-        RunCase{"a typed part leaves two separators", {{"x.mp3", kTagged}},
+        RunCase{"--teile takes a typed part as the editable box does", {{"x.mp3", kTagged}},
                 {"mp3", "--teile", "Interpret,Jahr,Nichts,Titel"}, {"A -  - T.mp3"},
                 {"A -  - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
-        RunCase{"five digits, separator cleaned", {{"x.mp3", kTagged}},
-                {"mp3", "--stellen", "5", "--trenner", " : "}, {"A - 00007 - T.mp3"},
-                {"A - 00007 - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
-        RunCase{"an empty separator", {{"x.mp3", kTagged}},
+        RunCase{"--stellen", {{"x.mp3", kTagged}}, {"mp3", "--stellen", "5"},
+                {"A - 00007 - T.mp3"}, {"A - 00007 - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"--trenner", {{"x.mp3", kTagged}}, {"mp3", "--profil", "3", "--trenner", "_"},
+                {"A_T.mp3"}, {"A_T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"--trenner empty", {{"x.mp3", kTagged}},
                 {"mp3", "--profil", "3", "--trenner", ""}, {"AT.mp3"}, {"AT.mp3\\x.mp3"},
                 "Umbenannt: 1\n"},
-        RunCase{"only MP3 files, extension as written", {{"song.txt", kTagged}, {"SONG.MP3", kTagged}},
-                {"mp3"}, {"A - 07 - T.MP3", "song.txt"}, {"A - 07 - T.MP3\\SONG.MP3"},
-                "Umbenannt: 1\n"},
-        RunCase{"no tags: the fallbacks with the running number",
-                {{"b.mp3", Audio()}, {"a.mp3", Audio()}}, {"mp3"},
-                {"Unknown - 01 - Track1.mp3", "Unknown - 02 - Track2.mp3"},
-                {"Unknown - 01 - Track1.mp3\\a.mp3", "Unknown - 02 - Track2.mp3\\b.mp3"},
-                "Umbenannt: 2\n"},
-        RunCase{"all parts Nichts", {{"x.mp3", kTagged}},
+        RunCase{"all parts Nichts stops with status 1", {{"x.mp3", kTagged}},
                 {"mp3", "--teile", "Nichts,Nichts,Nichts,Nichts"}, {"x.mp3"}, {},
-                "Alles Nichts macht keinen Sinn.\n", 1},
-        RunCase{"the same tags twice: the second rename stops the run",
-                {{"x.mp3", kTagged}, {"y.mp3", kTagged}}, {"mp3"}, {"A - 07 - T.mp3", "y.mp3"},
-                {"A - 07 - T.mp3\\x.mp3"}, kRenameFailed, 1}));
+                "Alles Nichts macht keinen Sinn.\n", 1}));
 
 // Regression: a run over the whole folder must not rename the journal files
 // themselves (the earlier journal would be lost under a numbered name).
@@ -297,6 +276,17 @@ TEST_F(CliTest, IncrementedTimeStampsStartAtTheFirstFile) {
   EXPECT_EQ(mtime("file01.txt"), 1700000000);
   EXPECT_EQ(mtime("file02.txt"), 1700000000);
   EXPECT_EQ(mtime("file03.txt"), 1700000002);
+}
+
+TEST_F(CliTest, CurrentTimeStampsWithJetzt) {
+  CreateAll({"a.txt"});
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};  // in 2001
+  ::utimensat(AT_FDCWD, (folder.path() + "/a.txt").c_str(), times, 0);
+  const time_t before = ::time(nullptr);
+  ASSERT_EQ(Run({"--zeitstempel", "jetzt", "nummer"}).status, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((folder.path() + "/file01.txt").c_str(), &st), 0);
+  EXPECT_NEAR(static_cast<double>(st.st_mtim.tv_sec), static_cast<double>(before), 3.0);
 }
 
 }  // namespace

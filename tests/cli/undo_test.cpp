@@ -7,15 +7,7 @@
 namespace tovrin::test {
 namespace {
 
-class CliUndoTest : public CliTest {
- protected:
-  ProgramState state;
-  ScriptedPrompts prompts;
-  RecordingStatus status;
-  RunContext ctx{state, prompts, status, [] {}};
-};
-
-TEST_F(CliUndoTest, ARunOfTheToolIsUndoneByTheEngine) {
+TEST_F(CliTest, ARunOfTheToolIsUndoneByTheEngine) {
   CreateAll({"b.png", "a.JPG", "c"});
   ASSERT_EQ(Run({"nummer", "--stamm", "bild"}).status, 0);
   ASSERT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "bild01.jpg", "bild02.png", "bild03"}));
@@ -26,7 +18,7 @@ TEST_F(CliUndoTest, ARunOfTheToolIsUndoneByTheEngine) {
   EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(CliUndoTest, ARunOfTheEngineIsUndoneByTheTool) {
+TEST_F(CliTest, ARunOfTheEngineIsUndoneByTheTool) {
   CreateAll({"x.txt", "y.txt"});
   // As the window's rename command on the numbering page, journal file on.
   ctx.selected = {U"x.txt", U"y.txt"};
@@ -53,6 +45,24 @@ TEST_F(CliTest, AnIncompleteUndoKeepsTheJournalAndEndsWithStatusOne) {
                             "UnDoTovrin.udo bleibt.\n");
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a.txt"}));
   EXPECT_EQ(Journal(), JournalOf({"file01.txt\\a.txt", "file02.txt\\b.txt"}));
+}
+
+// The tool once unlinked the only record of a run whose journal file could
+// not be written, so the run could never be undone.
+TEST_F(CliTest, ARunWhoseJournalCannotBeWrittenCanStillBeUndone) {
+  ASSERT_EQ(::mkdir((folder.path() + "/UnDoTovrin.udo").c_str(), 0755), 0);
+  CreateAll({"a", "b"});
+  const CliResult run = Run({"nummer"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "Datei UnDoTovrin.udo kann nicht erstellt werden. Ist ein Verzeichnis\nDer Lauf "
+            "l\u00E4sst sich trotzdem r\u00FCckg\u00E4ngig machen: UnDo liest ihn aus "
+            ".UnDoTovrin.udo.part.\n");
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "UnDoTovrin.udo", "file01", "file02"}));
+  const CliResult undo = Run({"undo"});
+  EXPECT_EQ(undo.status, 0);
+  EXPECT_EQ(undo.err, "R\u00FCckg\u00E4ngig gemacht: 2\n");
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a", "b"}));
 }
 
 TEST_F(CliTest, UndoWithoutJournalDoesNothing) {

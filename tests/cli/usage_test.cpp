@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--zeitstempel", "morgen", "nummer"},
                   "--zeitstempel erwartet jetzt oder inkrement, nicht \u201Emorgen\u201C."},
         UsageCase{{"text", "--ersetzen", "b"}, "text braucht --suchen."},
+        UsageCase{{"text", "--regex", "--suchen", "(a"},
+                  "Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Emissing closing "
+                  "parenthesis\u201C"},
+        UsageCase{{"nummer", "--reihenfolge", "datum"},
+                  "--reihenfolge erwartet liste oder aufnahme, nicht \u201Edatum\u201C."},
         UsageCase{{"diverse", "--leer-zu-unterstrich", "--unterstrich-zu-leer"},
                   "--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus."},
         UsageCase{{"diverse", "--schreibweise", "fett"},
@@ -61,18 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "Interpret,Nichts,Nummer,Titel."},
         UsageCase{{"mp3", "--profil", "1", "--teile", "Interpret,Nichts,Nichts,Titel"},
                   "--teile und --profil schlie\u00DFen sich aus."},
-        UsageCase{{"nummer", "../a.txt"},
-                  "\u201E../a.txt\u201C ist kein Dateiname im Ordner (ohne \u201E/\u201C)."},
         UsageCase{{"undo", "a.txt"}, "Dieser Befehl nimmt keine Dateien."},
         UsageCase{{"undo", "--probe"}, "--probe gibt es nur f\u00FCr die Umbenennungsbefehle."}));
 
 TEST_F(CliTest, HelpGoesToStdoutWithStatusZero) {
-  for (const Names& args : {Names{"--hilfe"}, Names{"nummer", "--stamm", "x", "--hilfe"}}) {
+  for (const Names& args : {Names{"--hilfe"}, Names{"nummer", "--stamm", "x", "--hilfe"},
+                            Names{"--help"}, Names{"-h", "undo"}}) {
     const CliResult result = RunCli(args);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("Aufruf: tovrin-cli [-C ORDNER]", 0), 0u);
     EXPECT_NE(result.out.find("  udo-loeschen  die Datei UnDoTovrin.udo des Ordners l\u00F6schen\n"),
               std::string::npos);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(CliTest, VersionGoesToStdoutWithStatusZero) {
+  for (const Names& args : {Names{"--version"}, Names{"-V"}, Names{"nummer", "--version"}}) {
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.status, 0);
+    // The version, then the About box's settings of the build.
+    EXPECT_EQ(result.out.rfind("tovrin-cli (Tovrin) ", 0), 0u);
+    EXPECT_NE(result.out.find("\nAutor:    "), std::string::npos);
+    EXPECT_NE(result.out.find("\nKontakt:  "), std::string::npos);
+    EXPECT_NE(result.out.find("\nHomepage: "), std::string::npos);
     EXPECT_EQ(result.err, "");
   }
 }
@@ -83,7 +100,7 @@ TEST_F(CliTest, AFolderThatCannotBeOpenedStopsWithStatusOne) {
     const CliResult result = RunCli({"-C", missing, command});
     EXPECT_EQ(result.status, 1) << command;
     EXPECT_EQ(result.err, "Das Verzeichnis " + missing +
-                              " kann nicht ge\u00F6ffnet werden. No such file or directory\n");
+                              " kann nicht ge\u00F6ffnet werden. Datei oder Verzeichnis nicht gefunden\n");
   }
 }
 
@@ -99,11 +116,11 @@ TEST_F(CliTest, AWorkingFolderThatIsGoneStopsWithStatusOne) {
   EXPECT_EQ(here.status, 1);
   EXPECT_EQ(here.out, "");
   EXPECT_EQ(here.err,
-            "Das Verzeichnis . kann nicht ge\u00F6ffnet werden. No such file or directory\n");
+            "Das Verzeichnis . kann nicht ge\u00F6ffnet werden. Datei oder Verzeichnis nicht gefunden\n");
   EXPECT_EQ(below.status, 1);
   EXPECT_EQ(below.out, "");
-  EXPECT_EQ(below.err, "Das Verzeichnis tovrin-unter-weg kann nicht ge\u00F6ffnet werden. No such "
-                       "file or directory\n");
+  EXPECT_EQ(below.err, "Das Verzeichnis tovrin-unter-weg kann nicht ge\u00F6ffnet werden. Datei "
+                       "oder Verzeichnis nicht gefunden\n");
 }
 
 TEST_F(CliTest, WithoutFolderOptionTheWorkingFolder) {

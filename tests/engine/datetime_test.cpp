@@ -22,7 +22,7 @@ time_t StoredSeconds(const char* name) {
 
 void SetRawTime(const char* name, time_t seconds) {
   struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, name, times, 0), 0);
+  if (::utimensat(AT_FDCWD, name, times, 0) != 0) test::StopTest(std::string("no time for ") + name);
 }
 
 // Local seconds since 1970 as if local time were UTC.

@@ -13,7 +13,7 @@
 #include "engine/number_run.h"
 #include "engine/page_runs.h"
 #include "engine/undo.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {
@@ -31,18 +31,25 @@ class FaultTest : public test::EngineTest {
   Text error;
 };
 
-TEST_F(FaultTest, JournalBlockedByAFolderKeepsTheLinesForTheUndo) {
+// A journal that could not be written once cost the run's only record.
+TEST_F(FaultTest, JournalBlockedByAFolderKeepsTheRecordForTheUndo) {
   ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
   Run({"a", "b"});
-  EXPECT_EQ(error, U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
-  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "file02"}));
+  EXPECT_EQ(error,
+            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Ist ein Verzeichnis\nDer Lauf "
+            U"lässt sich trotzdem rückgängig machen: UnDo liest ihn aus .UnDoTovrin.udo.part.");
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "UnDoTovrin.udo", "file01", "file02"}));
+  EXPECT_EQ(folder.Read(".UnDoTovrin.udo.part"), "file01\\a\r\nfile02\\b\r\n");
   EXPECT_EQ(state.undoJournal, (std::vector<Text>{U"file01\\a", U"file02\\b"}));
   EXPECT_EQ(status.count, U"2");
 
-  UndoLastRun(ctx, folder.text());
+  // Also after the program ended: the undo reads the part file itself.
+  state.undoJournal.clear();
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
   EXPECT_EQ(status.count, U"2");
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a", "b"}));
   EXPECT_EQ(folder.Read("a"), "content of a");
+  EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(FaultTest, FileReplacedByAFolderBetweenListAndRun) {

@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "engine/error.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {
@@ -197,8 +197,8 @@ TEST(CurrentFolder, SetAndFailure) {
     ADD_FAILURE() << "no error";
   } catch (const TovrinError& e) {
     EXPECT_EQ(e.message(),
-              U"Das Verzeichnis /no/such/folder kann nicht geöffnet werden. No such file or "
-              U"directory");
+              U"Das Verzeichnis /no/such/folder kann nicht geöffnet werden. "
+              U"Datei oder Verzeichnis nicht gefunden");
   }
   EXPECT_EQ(CurrentDirectory(), folder.text() + U"/sub");
 }

@@ -9,7 +9,8 @@
 
 #include "engine/fs.h"
 #include "engine/number_run.h"
-#include "tests/engine/engine_fixture.h"
+#include "engine/undo.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {
@@ -63,7 +64,7 @@ TEST(JournalFile, ReadsEveryKindOfLineEnd) {
     ReadJournalFile(U"missing");
     ADD_FAILURE() << "no error";
   } catch (const TovrinError& e) {
-    EXPECT_EQ(e.message(), U"Datei missing kann nicht geöffnet werden. No such file or directory");
+    EXPECT_EQ(e.message(), U"Datei missing kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
   }
 }
 
@@ -91,7 +92,7 @@ TEST_F(SaveJournalTest, FailureKeepsTheLines) {
   ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
   state.undoJournal = {U"a\\b"};
   EXPECT_EQ(ErrorOf([&] { SaveUndoJournal(state, true); }),
-            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
+            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Ist ein Verzeichnis");
   EXPECT_EQ(state.undoJournal, std::vector<Text>{U"a\\b"});
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo"}));
 }
@@ -106,7 +107,7 @@ TEST_F(SaveJournalTest, NeverWritesThroughAPlantedLink) {
   CreateAll({"a"});
   Select({"a"});
   EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }),
-            U"Datei .UnDoTovrin.udo.part kann nicht erstellt werden. File exists");
+            U"Datei .UnDoTovrin.udo.part kann nicht erstellt werden. Die Datei existiert bereits");
   EXPECT_EQ(folder.Read("outside/victim"), "precious");
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", ".UnDoTovrin.udo.tmp", "a", "outside"}));
 
@@ -203,27 +204,113 @@ TEST_F(RecoveryTest, KeepsTheLastLineWhenItsRenameHappened) {
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "x"}));
 }
 
-TEST_F(RecoveryTest, LeavesThePartFileOfARunStillGoingOn) {
-  CreateAll({"file01"});
+// A second run once said only "Datei .UnDoTovrin.udo.part kann nicht erstellt
+// werden. File exists", or took the first run's record for a killed one.
+TEST_F(RecoveryTest, ARunStillGoingOnKeepsTheFolderAndItsPartFile) {
+  CreateAll({"file01", "c"});
   folder.Create(".UnDoTovrin.udo.part", "file01\\a\r\n");
-  const int fd = ::open(".UnDoTovrin.udo.part", O_RDONLY);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // as the other run holds it
-  RecoverInterruptedRun();
-  ::close(fd);
-  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "file01"}));
+  JournalPart otherRun;  // as the run of another process holds it
+  otherRun.HoldFolder(folder.text());
+  const Text active = U"Im Verzeichnis " + folder.text() +
+                      U" läuft gerade schon ein anderer Lauf oder ein UnDo. Versuche es noch "
+                      U"einmal, wenn er fertig ist.";
+  EXPECT_EQ(ErrorOf([&] { Select({"c"}); }), active);
+  EXPECT_EQ(ErrorOf([&] { UndoLastRun(ctx, folder.text()); }), active);
+  DeleteJournalFile(ctx);
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "c", "file01"}));
+  EXPECT_EQ(folder.Read(".UnDoTovrin.udo.part"), "file01\\a\r\n");
+
+  otherRun.ReleaseFolder();
+  Select({"c"});
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "file01"}));
 }
 
 TEST_F(RecoveryTest, BlockedJournalStopsTheCommandAndKeepsThePartFile) {
   CreateAll({"file01", "c"});
   folder.Create(".UnDoTovrin.udo.part", "file01\\a\r\n");
   ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
-  EXPECT_EQ(ErrorOf([&] { Select({"c"}); }),
-            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
+  const Text blocked =
+      U"Datei UnDoTovrin.udo kann nicht erstellt werden. Ist ein Verzeichnis\nDer abgebrochene "
+      U"Lauf lässt sich noch rückgängig machen: UnDo liest ihn aus .UnDoTovrin.udo.part.";
+  EXPECT_EQ(ErrorOf([&] { Select({"c"}); }), blocked);
   EXPECT_EQ(folder.Read(".UnDoTovrin.udo.part"), "file01\\a\r\n");
   // A run that would go ahead anyway cannot replace the record either.
-  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {U"n"}); }),
-            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
+  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {U"n"}); }), blocked);
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "UnDoTovrin.udo", "c", "file01"}));
+}
+
+// Two runs in one folder: the first run let go of its record before it was
+// in place, so a second run's recovery took it (and the first run's move
+// took the second run's live record). The second run, its undo and its
+// journal delete come exactly between the first run's last rename and the
+// move of its record into place.
+TEST_F(RecoveryTest, ASecondRunBeforeTheRecordIsInPlaceTakesNothing) {
+  struct Hook {
+    ~Hook() { testing::SetBeforeJournalInPlace(nullptr); }
+  } resetHook;
+  CreateAll({"a", "b", "x"});
+  std::vector<Text> errors;
+  Names listing;
+  testing::SetBeforeJournalInPlace([&] {
+    ProgramState otherState;
+    test::ScriptedPrompts otherPrompts;
+    test::RecordingStatus otherStatus;
+    RunContext other{otherState, otherPrompts, otherStatus, {}};
+    other.selected = {U"x"};
+    errors.push_back(ErrorOf([&] {
+      BeginRenameCommand(other, folder.text());
+      RenameByNumber(other, {U"y"});
+    }));
+    errors.push_back(ErrorOf([&] { UndoLastRun(other, folder.text()); }));
+    DeleteJournalFile(other);
+    listing = folder.Listing();
+  });
+  Select({"a", "b"});
+  RenameByNumber(ctx, {});
+  const Text active = ActiveRunMessage(folder.text());
+  EXPECT_EQ(errors, (std::vector<Text>{active, active}));
+  EXPECT_EQ(listing, (Names{".UnDoTovrin.udo.part", "file01", "file02", "x"}));
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "file02", "x"}));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01\\a\r\nfile02\\b\r\n");
+}
+
+// The run's first line once went on when the lock of its new part file was
+// refused.
+TEST_F(RecoveryTest, ARunThatCannotHoldTheFolderAtItsFirstLineRenamesNothing) {
+  CreateAll({"a"});
+  Select({"a"});
+  ctx.journalPart->ReleaseFolder();
+  JournalPart otherRun;
+  otherRun.HoldFolder(folder.text());
+  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }), ActiveRunMessage(CurrentDirectory()));
+  EXPECT_EQ(folder.Listing(), (Names{"a"}));
+}
+
+// A killed run's last line for a rename that was refused stayed, so a later
+// undo could rename an untouched file. The line names a rename that never
+// happened when its old name is still there and is another file than the
+// new name: killed before the rename, or refused as the target existed.
+TEST_F(RecoveryTest, DropsTheLastLineOnlyWhenItsRenameEvidentlyNeverHappened) {
+  const struct {
+    const char* what;
+    Names files;
+    bool hardLinkNewToOld;  // new and old name are one file, as after a case-only rename
+    const char* journal;    // what becomes of "file01\\a" after "x\\y"
+  } cases[] = {
+      {"renamed", {"file01"}, false, "x\\y\r\nfile01\\a\r\n"},
+      {"never renamed", {"a"}, false, "x\\y\r\n"},
+      {"refused: the new name was taken", {"a", "file01"}, false, "x\\y\r\n"},
+      {"the same file under both names", {"a"}, true, "x\\y\r\nfile01\\a\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    CreateAll(c.files);
+    if (c.hardLinkNewToOld) ASSERT_EQ(::link("a", "file01"), 0);
+    folder.Create(".UnDoTovrin.udo.part", "x\\y\r\nfile01\\a\r\n");
+    EXPECT_EQ(RecoverInterruptedRun(), U"");
+    EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/datetime.h"
 #include "engine/fs.h"
 #include "engine/journal.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {
@@ -47,6 +47,10 @@ TEST_F(NumberRunTest, NamesFromStemNumberAndExtension) {
        {"file01", "file02"}},
       {"new extension cut to four characters", {U"file", 2, 1, 1, true, U".html"},
        {"a.txt"}, {"file01.htm"}},
+      {"whole extensions", {U"file", 2, 1, 1, false, U".???", true},
+       {"a.webp", "b.TAR.GZ", "c"}, {"file01.webp", "file02.tar.gz", "file03"}},
+      {"whole new extension", {U"file", 2, 1, 1, true, U".html", true}, {"a.txt"},
+       {"file01.html"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,49 +10,30 @@
 #include "engine/fs.h"
 #include "engine/journal.h"
 #include "engine/writecheck.h"
-#include "tests/support/fakes.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {
 
-using Names = std::vector<std::string>;
+using test::Names;
 
 const DateTime kTen = EncodeDateTime(2020, 5, 4, 10, 0, 0);
 
-class PageRunTest : public ::testing::Test {
+class PageRunTest : public test::EngineTest {
  protected:
-  // Starts the rename command in the temporary folder with these files selected.
-  void Select(const Names& names) {
-    ctx.selected.clear();
-    for (const std::string& name : names) ctx.selected.push_back(FromFsName(name));
-    BeginRenameCommand(ctx, folder.text());
-  }
   void CreateAt(const std::string& name, DateTime stamp) {
     folder.Create(name);
-    ASSERT_TRUE(SetFileTimeStamp(FromFsName(name), stamp));
+    if (!SetFileTimeStamp(FromFsName(name), stamp)) test::StopTest("no time stamp for " + name);
   }
   void ExpectStamp(const std::string& name, DateTime expected) {
     EXPECT_NEAR(GetFileTimeStamp(FromFsName(name)), expected, 0.1 * kOneSecond) << name;
   }
   // Runs a page's run that is expected to stop at a refused rename.
-  template <typename Run>
-  void ExpectRefused(Run run) {
-    try {
-      run();
-      ADD_FAILURE() << "the run did not stop";
-    } catch (const TovrinError& e) {
-      EXPECT_EQ(e.message(), kRenameFailed);
-    }
+  void ExpectRefused(const std::function<void()>& run) {
+    EXPECT_EQ(ErrorOf(run), kRenameFailed);
     EXPECT_EQ(status.count, U"");
     EXPECT_EQ(refreshes, 1);
   }
-
-  test::TempFolder folder;
-  ProgramState state;
-  test::ScriptedPrompts prompts;
-  test::RecordingStatus status;
-  int refreshes = 0;
-  RunContext ctx{state, prompts, status, [this] { ++refreshes; }};
 };
 
 // --- Position ---------------------------------------------------------------

@@ -11,13 +11,13 @@
 #include "engine/error.h"
 #include "engine/fs.h"
 #include "tags/id3.h"
-#include "tests/support/fakes.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/id3_builder.h"
 
 namespace tovrin {
 namespace {
 
-using Names = std::vector<std::string>;
+using test::Names;
 using test::Mp3Tags;
 using test::Mp3With;
 
@@ -30,29 +30,16 @@ TagOptions WithChoices(TagChoices choices, Text separator = U" - ") {
   return options;
 }
 
-class TagRunTest : public ::testing::Test {
+class TagRunTest : public test::EngineTest {
  protected:
-  void Select(const Names& names) {
-    ctx.selected.clear();
-    for (const std::string& name : names) ctx.selected.push_back(FromFsName(name));
-    BeginRenameCommand(ctx, folder.text());
+  TagRunTest() {
+    ctx.refreshList = [this] { events.push_back("refresh"); };
   }
   // The message of the error the run stops with, or "(none)".
   Text RunAndCatch(const TagOptions& options) {
-    try {
-      RenameByTag(ctx, options);
-    } catch (const TovrinError& e) {
-      return e.message();
-    }
-    return U"(none)";
+    return ErrorOf([&] { RenameByTag(ctx, options); });
   }
-
-  test::TempFolder folder;
-  ProgramState state;
-  test::ScriptedPrompts prompts;
-  test::RecordingStatus status;
   std::vector<std::string> events;
-  RunContext ctx{state, prompts, status, [this] { events.push_back("refresh"); }};
 };
 
 TEST_F(TagRunTest, RenamesOnlyMp3FilesAndKeepsTheExtensionAsWritten) {
@@ -152,7 +139,7 @@ TEST_F(TagRunTest, AVanishedFileStopsTheRunWithTheReadersError) {
   // The reader's error, not the write check's message.
   EXPECT_EQ(RunAndCatch(kDefault),
             U"Datei " + folder.text() +
-                U"/gone.mp3 kann nicht geöffnet werden. No such file or directory");
+                U"/gone.mp3 kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(folder.Listing(), (Names{"A - 01 - T.mp3", "UnDoTovrin.udo"}));
 }

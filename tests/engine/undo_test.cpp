@@ -1,13 +1,16 @@
 #include "engine/undo.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "engine/fs.h"
 #include "engine/journal.h"
 #include "engine/number_run.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {
@@ -84,27 +87,57 @@ TEST_F(UndoTest, FileRenamedOutsideTheProgramKeepsTheJournal) {
   EXPECT_TRUE(prompts.shown.empty());
 }
 
-// file02.jpg -> file01.jpg and file03.jpg -> file02.jpg: replayed in the
-// order of the run, the first rename back finds file02.jpg still taken.
-TEST_F(UndoTest, ChainedRunIsReplayedInItsOrder) {
-  NumberRun({"file02.jpg", "file03.jpg"});
-  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01.jpg\\file02.jpg\r\nfile02.jpg\\file03.jpg\r\n");
+// Replayed in the order of the run, a chain gave back one file per undo.
+TEST_F(UndoTest, ChainsAndCyclesComeBackInOneUndo) {
+  Names files;
+  for (int i = 2; i <= 21; ++i) files.push_back((i < 10 ? "file0" : "file") + std::to_string(i) + ".jpg");
+  NumberRun(files);  // file02.jpg ... file21.jpg become file01.jpg ... file20.jpg
   Undo();
-  EXPECT_EQ(status.count, U"1");
-  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01.jpg", "file03.jpg"}));
-  EXPECT_EQ(folder.Read("file01.jpg"), "content of file02.jpg");
+  EXPECT_EQ(status.count, U"20");
+  EXPECT_EQ(folder.Listing(), files);
+  EXPECT_EQ(folder.Read("file02.jpg"), "content of file02.jpg");
+  EXPECT_TRUE(prompts.shown.empty());
+
+  // A swap through a third name: a -> t, b -> a, t -> b.
+  for (const std::string& name : folder.Listing()) folder.Remove(name);
+  folder.Create("a", "was b");
+  folder.Create("b", "was a");
+  folder.Create("UnDoTovrin.udo", "t\\a\r\na\\b\r\nb\\t\r\n");
+  Undo();
+  EXPECT_EQ(status.count, U"3");
+  EXPECT_EQ(folder.Listing(), (Names{"a", "b"}));
+  EXPECT_EQ(folder.Read("a"), "was a");
+}
+
+// An undo run again after one that was stopped halfway reported every file
+// it had already given back as missing.
+TEST_F(UndoTest, LinesAlreadyUndoneCountAsGivenBackWithoutAWord) {
+  NumberRun({"a", "b", "c", "d"});
+  ASSERT_TRUE(RenameFile(U"file04", U"d"));  // as the stopped undo did, from the last line
+  ASSERT_TRUE(RenameFile(U"file03", U"c"));
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(status.count, U"2");
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(folder.Listing(), (Names{"a", "b", "c", "d"}));  // the journal file is gone
+
+  // Every line undone already: nothing renamed, and the journal goes all the same.
+  folder.Create("UnDoTovrin.udo", "file01\\a\r\n");
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(status.count, U"0");
+  EXPECT_EQ(folder.Listing(), (Names{"a", "b", "c", "d"}));
   EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(UndoTest, AnotherFolderWithTheJournalOnlyInMemory) {
   ctx.journalFileOn = false;
-  NumberRun({"a", "b"});
+  NumberRun({"a", "b", "c"});
   ASSERT_EQ(::mkdir("other", 0755), 0);
   UndoLastRun(ctx, folder.text() + U"/other");
   EXPECT_EQ(status.count, U"0");
-  EXPECT_EQ(prompts.shown, Messages({"file01", "file02"}));
+  // From the last line: the first message at once, the others in one list.
+  EXPECT_EQ(prompts.shown, Messages({"file03", "file02", "file01"}));
   EXPECT_TRUE(state.undoJournal.empty());
-  EXPECT_EQ(folder.Listing(), (Names{"file01", "file02", "other"}));
+  EXPECT_EQ(folder.Listing(), (Names{"file01", "file02", "file03", "other"}));
 }
 
 TEST_F(UndoTest, ReadOnlyJournalLosesOnlyItsReadOnlyAttribute) {
@@ -135,7 +168,8 @@ TEST_F(UndoTest, ReadsEveryKindOfLineEnd) {
   }
 }
 
-TEST_F(UndoTest, MalformedLineEndsTheReplay) {
+// A malformed line stopped the replay halfway, the lines before it undone.
+TEST_F(UndoTest, MalformedLineRenamesNothing) {
   CreateAll({"n1", "n2", "n3"});
   folder.Create("UnDoTovrin.udo", "n1\\o1\r\nn2\\o2\r\nbroken\r\nn3\\o3\r\n");
   Undo();
@@ -143,8 +177,8 @@ TEST_F(UndoTest, MalformedLineEndsTheReplay) {
             (std::vector<Shown>{{Dialog::Message,
                                  U"Rückgängigmachen fehlgeschlagen.\nVersuche es manuell, "
                                  U"siehe Datei UnDoTovrin.udo"}}));
-  EXPECT_EQ(status.count, U"2");
-  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "n3", "o1", "o2"}));
+  EXPECT_EQ(status.count, U"0");
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "n1", "n2", "n3"}));
 }
 
 // A journal file travels with its folder: its lines may name anything.
@@ -165,22 +199,74 @@ TEST_F(UndoTest, HostileLinesRenameNothingOutsideTheFolder) {
   EXPECT_EQ(inRun, (Names{"a", "b", "restored", "UnDoTovrin.udo"}));
 }
 
-TEST_F(UndoTest, APipeOrALinkAsTheJournalHangsNothingAndChangesNothingOutside) {
-  // A pipe named like the journal once made the undo wait for a writer.
-  ASSERT_EQ(::mkfifo("UnDoTovrin.udo", 0644), 0);
-  ::alarm(10);  // a blocked reader ends the test program instead of hanging
-  Undo();
-  ::alarm(0);
-  EXPECT_EQ(status.count, U"0");
-  ::unlink("UnDoTovrin.udo");
-  // A read-only journal that is a link: the target's permissions stay.
-  folder.Create("target", "a\\b\r\n");
+// A hand-made journal once gave a file the journal's name, and the closing
+// delete of the journal removed it; a run after it deleted or replayed it.
+TEST_F(UndoTest, NoLineRenamesToOrFromAJournalFileOrAFolder) {
+  ASSERT_EQ(::mkdir("sub", 0755), 0);
+  for (const char* line : {"UnDoTovrin.udo\\moved.txt", "victim.txt\\UnDoTovrin.udo",
+                           "victim.txt\\Old_UnDoTovrin.udo", "victim.txt\\.UnDoTovrin.udo.part",
+                           "victim.txt\\.UnDoTovrin.udo.tmp", "sub\\renamed"}) {
+    SCOPED_TRACE(line);
+    prompts.shown.clear();
+    folder.Create("victim.txt", "precious");
+    const std::string journal = std::string(line) + "\r\n";
+    folder.Create("UnDoTovrin.udo", journal);
+    EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+    EXPECT_EQ(status.count, U"0");
+    EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "sub", "victim.txt"}));
+    EXPECT_EQ(folder.Read("victim.txt"), "precious");
+    EXPECT_EQ(folder.Read("UnDoTovrin.udo"), journal);
+    // The write check knows a folder for no file, as in a run.
+    EXPECT_EQ(prompts.shown, line[0] == 's' ? Messages({"sub"}) : std::vector<Shown>{});
+  }
+}
+
+// A link to /dev/zero as the journal was read until memory ran out, and a
+// pipe made the undo wait for a writer.
+TEST_F(UndoTest, OnlyARegularJournalFileUpTo64MiBIsRead) {
+  const Text notRegular =
+      U"Datei UnDoTovrin.udo wird nicht gelesen: sie ist keine gewöhnliche Datei.";
+  const Text tooLarge = U"Datei UnDoTovrin.udo wird nicht gelesen: sie ist größer als 64 MiB.";
+  CreateAll({"n"});
+  folder.Create("target", "n\\o\r\n");
   ASSERT_EQ(::chmod("target", 0444), 0);
-  ASSERT_EQ(::symlink("target", "UnDoTovrin.udo"), 0);
-  Undo();
+  const struct {
+    const char* what;
+    std::function<int()> make;
+    Text error;
+  } cases[] = {
+      {"link to a device", [] { return ::symlink("/dev/zero", "UnDoTovrin.udo"); }, notRegular},
+      {"link to a journal", [] { return ::symlink("target", "UnDoTovrin.udo"); }, notRegular},
+      {"pipe", [] { return ::mkfifo("UnDoTovrin.udo", 0644); }, notRegular},
+      {"64 MiB and a byte",
+       [] {
+         const int fd = ::open("UnDoTovrin.udo", O_WRONLY | O_CREAT, 0644);
+         const int made = ::ftruncate(fd, kMaxJournalBytes + 1);
+         ::close(fd);
+         return made;
+       },
+       tooLarge},
+  };
+  ::alarm(10);  // a blocked reader ends the test program instead of hanging
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.make(), 0);
+    EXPECT_EQ(ErrorOf([&] { Undo(); }), c.error);
+    EXPECT_EQ(refreshes, 1);
+    refreshes = 0;
+    EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "n", "target"}));
+    ::unlink("UnDoTovrin.udo");
+  }
+  ::alarm(0);
+  // The target of the link keeps its permissions.
   struct stat st {};
   ASSERT_EQ(::stat("target", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
+  // 64 MiB exactly is read.
+  ASSERT_EQ(::chmod("target", 0644), 0);
+  ASSERT_EQ(::truncate("target", kMaxJournalBytes), 0);
+  ASSERT_EQ(::rename("target", "UnDoTovrin.udo"), 0);
+  EXPECT_EQ(ErrorOf([&] { Undo(); }), U"(none)");
 }
 
 // Names that this program would not give (":", a last dot, a device name)
@@ -199,8 +285,8 @@ TEST_F(UndoTest, RestoresOldNamesThatAreNoValidNewNames) {
 TEST_F(UndoTest, FolderThatCannotBeEnteredChangesNothing) {
   state.undoJournal = {U"a\\b"};
   EXPECT_EQ(ErrorOf([&] { UndoLastRun(ctx, U"/no/such/folder"); }),
-            U"Das Verzeichnis /no/such/folder kann nicht geöffnet werden. No such file or "
-            U"directory");
+            U"Das Verzeichnis /no/such/folder kann nicht geöffnet werden. "
+            U"Datei oder Verzeichnis nicht gefunden");
   EXPECT_EQ(state.undoJournal, std::vector<Text>{U"a\\b"});
   EXPECT_EQ(refreshes, 0);
 }
@@ -213,17 +299,18 @@ TEST_F(UndoTest, UnreadableJournalRunsTheClosingSteps) {
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "o"}));
 }
 
-TEST_F(UndoTest, RecordOfAKilledRunThatCannotBeMovedRunsTheClosingSteps) {
-  // The failed recovery of a killed run's record once skipped the closing steps.
+// A killed run's record that could not be moved into place stopped every
+// undo with the file error.
+TEST_F(UndoTest, RecordOfAKilledRunThatCannotBeMovedIsReadInPlace) {
   CreateAll({"file01", "n"});
   folder.Create(".UnDoTovrin.udo.part", "file01\\a\r\n");
   ASSERT_EQ(::mkdir("UnDoTovrin.udo", 0755), 0);
   state.undoJournal = {U"n\\o"};
-  EXPECT_EQ(ErrorOf([&] { Undo(); }),
-            U"Datei UnDoTovrin.udo kann nicht erstellt werden. Is a directory");
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(status.count, U"1");
   EXPECT_TRUE(state.undoJournal.empty());
   EXPECT_EQ(refreshes, 1);
-  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "UnDoTovrin.udo", "file01", "n"}));
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a", "n"}));
 }
 
 TEST_F(UndoTest, DeleteJournalFileLeavesTheRestAlone) {
@@ -233,6 +320,8 @@ TEST_F(UndoTest, DeleteJournalFileLeavesTheRestAlone) {
   EXPECT_EQ(refreshes, 1);
   folder.Create("UnDoTovrin.udo");
   folder.Create("Old_UnDoTovrin.udo");
+  // A killed run's record left beside it was replayed by the next undo.
+  folder.Create(".UnDoTovrin.udo.part", "x\\y\r\n");
   DeleteJournalFile(ctx);
   EXPECT_EQ(folder.Listing(), (Names{"Old_UnDoTovrin.udo"}));
   EXPECT_EQ(state.undoJournal, std::vector<Text>{U"a\\b"});

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "engine/fs.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tovrin {
 namespace {
@@ -16,14 +16,14 @@ class WriteCheckTest : public test::EngineTest {
  protected:
   void CreateReadOnly(const std::string& name) {
     folder.Create(name);
-    ASSERT_EQ(::chmod(name.c_str(), 0544), 0);
+    if (::chmod(name.c_str(), 0544) != 0) test::StopTest("cannot make " + name + " read-only");
   }
   unsigned Mode(const char* name) {
     struct stat st {};
     ::stat(name, &st);
     return st.st_mode & 07777;
   }
-  bool Check(const char* name) { return EnsureWritable(FromFsName(name), state, prompts); }
+  bool Check(const char* name) { return EnsureWritable(FromFsName(name), state, prompts, ctx.missingFiles); }
 };
 
 TEST_F(WriteCheckTest, Texts) {
@@ -70,9 +70,21 @@ TEST_F(WriteCheckTest, MissingFilesAreReportedUntilTheQuestionWasAsked) {
   EXPECT_FALSE(Check("dir"));  // a folder is not a file
   EXPECT_TRUE(Check("r"));
   EXPECT_FALSE(Check("gone"));
-  auto expected = Messages({"gone", "dir"});
-  expected.push_back({Dialog::Confirm, kReadOnlyQuestion});
-  EXPECT_EQ(prompts.shown, expected);
+  // The first message at once, the later ones in one list at the command's end.
+  ctx.missingFiles.ShowCollected(prompts);
+  EXPECT_EQ(prompts.shown,
+            (std::vector<Shown>{{Dialog::Message, MissingFileMessage(U"gone")},
+                                {Dialog::Confirm, kReadOnlyQuestion},
+                                {Dialog::MessageList, kMoreMissingFiles, {U"dir"}}}));
+}
+
+// The command-line tool prints every message as it comes.
+TEST_F(WriteCheckTest, WithCollectOffEveryMessageComesAtOnce) {
+  ctx.missingFiles.collect = false;
+  for (const char* name : {"a", "b"}) EXPECT_FALSE(Check(name));
+  ctx.missingFiles.ShowCollected(prompts);
+  EXPECT_EQ(prompts.shown, (std::vector<Shown>{{Dialog::Message, MissingFileMessage(U"a")},
+                                               {Dialog::Message, MissingFileMessage(U"b")}}));
 }
 
 }  // namespace

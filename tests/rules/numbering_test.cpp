@@ -16,5 +16,46 @@ TEST(RiskyExtension, ProgramAndSourceFilesAfterTheCutToFourCharacters) {
   }
 }
 
+TEST(NumberedExtension, CutToFourOrKeptWhole) {
+  const struct {
+    Text name, cut, whole;
+  } cases[] = {
+      {U"x.webp", U".web", U".webp"},
+      {U"a.DOCX", U".doc", U".docx"},
+      {U"b.flac", U".fla", U".flac"},
+      {U"e.tar.gz", U".gz", U".tar.gz"},
+      {U"e.TAR.BZ2", U".bz2", U".tar.bz2"},
+      {U"backup.tar.xz", U".xz", U".tar.xz"},
+      {U"backup.tar.zst", U".zst", U".tar.zst"},
+      {U"tar.gz", U".gz", U".gz"},
+      {U"notes.tar.txt", U".txt", U".txt"},
+      {U"app.desktop", U".des", U".desktop"},
+      {U"README", U"", U""},
+      {U".bashrc", U".bas", U".bashrc"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumberedExtension(c.name, false, U"", false), c.cut) << Show(c.name);
+    EXPECT_EQ(NumberedExtension(c.name, false, U"", true), c.whole) << Show(c.name);
+  }
+  // The typed extension: cut, or whole.
+  EXPECT_EQ(NumberedExtension(U"a.jpg", true, U".jpeg", false), U".jpe");
+  EXPECT_EQ(NumberedExtension(U"a.jpg", true, U".jpeg", true), U".jpeg");
+}
+
+TEST(DateOrder, ByTimeWithTiesAndFilesWithoutOneInListOrder) {
+  const LocalTime morning{2024, 7, 14, 9, 0, 0};
+  const LocalTime noon{2024, 7, 14, 12, 0, 0};
+  const LocalTime newYear{2025, 1, 1, 0, 0, 0};
+  const std::vector<std::optional<LocalTime>> times = {noon,    newYear, std::nullopt, morning,
+                                                       noon,    std::nullopt, morning};
+  EXPECT_EQ(OrderByTime(times), (std::vector<size_t>{2, 5, 3, 6, 0, 4, 1}));
+  EXPECT_EQ(OrderByTime({}), std::vector<size_t>{});
+}
+
+TEST(DatePrefix, YearMonthDayAndASpace) {
+  EXPECT_EQ(DatePrefix({2024, 7, 14, 23, 59, 59}), U"2024-07-14 ");
+  EXPECT_EQ(DatePrefix({987, 12, 1, 0, 0, 0}), U"0987-12-01 ");
+}
+
 }  // namespace
 }  // namespace tovrin::test

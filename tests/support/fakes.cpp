@@ -10,13 +10,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace tovrin::test {
 
 bool ScriptedPrompts::Next(Dialog kind, const Text& text) {
   shown.push_back({kind, text});
   if (answers_.empty()) {
-    ADD_FAILURE() << "unexpected question: " << ToUtf8(text);
+    const std::string what = "unexpected question: " + ToUtf8(text);
+    if (failUnexpected) {
+      failUnexpected(what);
+    } else {
+      ADD_FAILURE() << what;
+    }
     return false;
   }
   const bool yes = answers_.front();
@@ -66,8 +72,12 @@ TempFolder::~TempFolder() {
   RemoveTree(path_);
 }
 
+void StopTest(const std::string& why) { throw std::runtime_error(why); }
+
 void TempFolder::Create(const std::string& name, const std::string& content) const {
-  std::ofstream(path_ + "/" + name, std::ios::binary) << content;
+  std::ofstream out(path_ + "/" + name, std::ios::binary);
+  out << content;
+  if (!out.flush()) StopTest("cannot create " + name);
 }
 
 void TempFolder::Remove(const std::string& name) const { ::unlink((path_ + "/" + name).c_str()); }

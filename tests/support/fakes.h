@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,16 +11,19 @@
 
 namespace tovrin::test {
 
-enum class Dialog { Confirm, Warn, Inform, Message, Error };
+enum class Dialog { Confirm, Warn, Inform, Message, MessageList, Error };
 
 struct Shown {
   Dialog kind;
   Text text;
+  std::vector<Text> items{};  // of a MessageList
   bool operator==(const Shown&) const = default;
 };
 
-// Answers questions from a queue and records every dialog. A question with
-// no answer queued fails the test.
+// The one scripted fake of the engine's dialogs, for the engine, tool and
+// window tests: answers questions from a queue and records every dialog. A
+// question with no answer queued fails the test (through failUnexpected,
+// which the window tests point at Qt Test).
 class ScriptedPrompts : public Prompts {
  public:
   void Answer(bool yes) { answers_.push_back(yes); }
@@ -27,10 +31,14 @@ class ScriptedPrompts : public Prompts {
   bool Warn(const Text& text) override;
   void Inform(const Text& text) override { shown.push_back({Dialog::Inform, text}); }
   void Message(const Text& text) override { shown.push_back({Dialog::Message, text}); }
+  void MessageList(const Text& text, const std::vector<Text>& items) override {
+    shown.push_back({Dialog::MessageList, text, items});
+  }
   void ShowError(const Text& text) override { shown.push_back({Dialog::Error, text}); }
   size_t Pending() const { return answers_.size(); }
 
   std::vector<Shown> shown;
+  std::function<void(const std::string& what)> failUnexpected;
 
  private:
   bool Next(Dialog kind, const Text& text);
@@ -66,6 +74,11 @@ class TempFolder {
   std::string path_;
   std::string previous_;
 };
+
+// Ends the test that calls a helper which could not do its part: an assertion
+// inside a helper would only end the helper. Both test frameworks report the
+// exception as a failure of the test.
+[[noreturn]] void StopTest(const std::string& why);
 
 // Makes gtest print Text values readably.
 std::string Show(const Text& text);

@@ -268,7 +268,7 @@ TEST_F(TagFile, AFileThatCannotBeOpenedRaisesWithItsFullPath) {
       FAIL() << "no error";
     } catch (const TovrinError& e) {
       EXPECT_EQ(e.message(), U"Datei " + folder.text() + U"/" + name +
-                                 U" kann nicht geöffnet werden. No such file or directory");
+                                 U" kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
     }
   }
 }

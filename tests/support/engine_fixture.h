@@ -1,4 +1,5 @@
-// A temporary folder with the program state, the scripted prompts and a
+// The one fixture of the engine and tool tests: a temporary folder that is
+// the current folder, the program state, the scripted prompts and a
 // recording status bar, wired into one run context.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include "engine/error.h"
 #include "engine/run.h"
+#include "engine/writecheck.h"
 #include "tests/support/fakes.h"
 
 namespace tovrin::test {
@@ -36,12 +38,19 @@ class EngineTest : public ::testing::Test {
     }
     return U"(none)";
   }
-  std::vector<Shown> Messages(const Names& names) const {
+  // The missing-file messages of one command: the first in a box of its own,
+  // the others in one list.
+  static std::vector<Shown> Messages(const Names& names) {
     std::vector<Shown> shown;
+    std::vector<Text> later;
     for (const std::string& n : names) {
-      shown.push_back({Dialog::Message, U"Keine Rechte für Datei \"" + FromFsName(n) +
-                                            U"\"\n oder Datei existiert nicht (mehr)."});
+      if (shown.empty()) {
+        shown.push_back({Dialog::Message, MissingFileMessage(FromFsName(n))});
+      } else {
+        later.push_back(FromFsName(n));
+      }
     }
+    if (!later.empty()) shown.push_back({Dialog::MessageList, kMoreMissingFiles, later});
     return shown;
   }
 

@@ -1,0 +1,171 @@
+#include "rules/regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 32
+#include <pcre2.h>
+
+#include <bitset>
+
+namespace tovrin {
+namespace {
+
+constexpr char32_t kFirstEscape = 0xDC80;
+constexpr char32_t kBlockSize = 128;
+// The blocks that stand in for the escapes: 511 in each of the private-use
+// planes 15 and 16.
+constexpr int kBlocksPerPlane = 511;
+constexpr int kBlocks = 2 * kBlocksPerPlane;
+
+char32_t BlockStart(int block) {
+  return block < kBlocksPerPlane
+             ? 0xF0000 + kBlockSize * static_cast<char32_t>(block)
+             : 0x100000 + kBlockSize * static_cast<char32_t>(block - kBlocksPerPlane);
+}
+
+int BlockOf(char32_t c) {
+  for (int plane = 0; plane < 2; ++plane) {
+    const char32_t start = BlockStart(plane * kBlocksPerPlane);
+    if (c >= start && c < start + kBlockSize * kBlocksPerPlane) {
+      return plane * kBlocksPerPlane + static_cast<int>((c - start) / kBlockSize);
+    }
+  }
+  return -1;
+}
+
+bool IsEscape(char32_t c) { return c >= kFirstEscape && c < kFirstEscape + kBlockSize; }
+
+using Blocks = std::bitset<kBlocks>;
+
+void MarkBlocks(const Text& text, Blocks& used) {
+  for (const char32_t c : text) {
+    if (const int block = BlockOf(c); block >= 0) used.set(static_cast<size_t>(block));
+  }
+}
+
+Text WithStandIns(Text text, int block) {
+  for (char32_t& c : text) {
+    if (IsEscape(c)) c = BlockStart(block) + (c - kFirstEscape);
+  }
+  return text;
+}
+
+Text WithEscapes(Text text, int block) {
+  const char32_t start = BlockStart(block);
+  for (char32_t& c : text) {
+    if (c >= start && c < start + kBlockSize) c = kFirstEscape + (c - start);
+  }
+  return text;
+}
+
+Text ErrorMessage(int code) {
+  PCRE2_UCHAR buffer[256];
+  const int length = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
+  if (length < 0) return U"PCRE2 error " + ToText(code);
+  return Text(reinterpret_cast<const char32_t*>(buffer), static_cast<size_t>(length));
+}
+
+PCRE2_SPTR Units(const Text& text) { return reinterpret_cast<PCRE2_SPTR>(text.data()); }
+
+bool IsReplacementError(int code) {
+  switch (code) {
+    case PCRE2_ERROR_BADREPLACEMENT:
+    case PCRE2_ERROR_BADREPESCAPE:
+    case PCRE2_ERROR_REPMISSINGBRACE:
+    case PCRE2_ERROR_BADSUBSTITUTION:
+    case PCRE2_ERROR_NOSUBSTRING:
+    case PCRE2_ERROR_UNSET:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+struct Regex::Code {
+  pcre2_code* code = nullptr;
+  pcre2_match_context* context = nullptr;
+  ~Code() {
+    pcre2_match_context_free(context);
+    pcre2_code_free(code);
+  }
+};
+
+Regex::Regex(const Text& pattern, bool ignoreCase, std::uint32_t matchLimit)
+    : pattern_(pattern), ignoreCase_(ignoreCase), matchLimit_(matchLimit) {
+  for (const char32_t c : pattern_) patternHasEscapes_ = patternHasEscapes_ || IsEscape(c);
+  Blocks used;
+  MarkBlocks(pattern_, used);
+  int block = 0;
+  while (block < kBlocks && used.test(static_cast<size_t>(block))) ++block;
+  // With every block taken, Substitute refuses each name; the expression is
+  // still compiled for its error.
+  if (block == kBlocks) block = 0;
+  RegexError error;
+  if (CodeFor(block, &error) == nullptr) error_ = std::move(error);
+}
+
+Regex::~Regex() = default;
+Regex::Regex(Regex&&) noexcept = default;
+Regex& Regex::operator=(Regex&&) noexcept = default;
+
+const Regex::Code* Regex::CodeFor(int block, RegexError* error) const {
+  const int key = patternHasEscapes_ ? block : 0;
+  if (const auto found = codes_.find(key); found != codes_.end()) return found->second.get();
+  const Text pattern = WithStandIns(pattern_, block);
+  int errorCode = 0;
+  PCRE2_SIZE errorOffset = 0;
+  auto code = std::make_unique<Code>();
+  code->code = pcre2_compile(Units(pattern), pattern.size(),
+                             PCRE2_UTF | PCRE2_UCP | (ignoreCase_ ? PCRE2_CASELESS : 0u),
+                             &errorCode, &errorOffset, nullptr);
+  if (code->code == nullptr) {
+    if (error != nullptr) *error = RegexError{ErrorMessage(errorCode), errorOffset + 1};
+    return nullptr;
+  }
+  code->context = pcre2_match_context_create(nullptr);
+  pcre2_set_match_limit(code->context, matchLimit_);
+  return codes_.emplace(key, std::move(code)).first->second.get();
+}
+
+Regex::Result Regex::Substitute(const Text& subject, const Text& replacement, bool all) const {
+  Blocks used;
+  MarkBlocks(pattern_, used);
+  MarkBlocks(replacement, used);
+  MarkBlocks(subject, used);
+  int block = 0;
+  while (block < kBlocks && used.test(static_cast<size_t>(block))) ++block;
+  // No block left to stand in for the escapes: the name is refused as one
+  // that cannot be searched.
+  if (block == kBlocks) return {Result::LimitReached, {}, {}};
+  const Code* code = error_ ? nullptr : CodeFor(block, nullptr);
+  if (code == nullptr) return {Result::Done, subject, {}};
+
+  const Text mappedSubject = WithStandIns(subject, block);
+  const Text mappedReplacement = WithStandIns(replacement, block);
+  const std::uint32_t options = PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_SUBSTITUTE_UNSET_EMPTY |
+                                (all ? PCRE2_SUBSTITUTE_GLOBAL : 0u);
+  Text out(subject.size() + replacement.size() + 16, U'\0');
+  int rc = 0;
+  PCRE2_SIZE length = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    length = out.size();
+    rc = pcre2_substitute(code->code, Units(mappedSubject), mappedSubject.size(), 0, options,
+                          nullptr, code->context, Units(mappedReplacement),
+                          mappedReplacement.size(), reinterpret_cast<PCRE2_UCHAR*>(out.data()),
+                          &length);
+    if (rc != PCRE2_ERROR_NOMEMORY) break;
+    out.assign(length + 1, U'\0');  // the size it needs, with the closing zero
+  }
+  if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
+      rc == PCRE2_ERROR_HEAPLIMIT) {
+    return {Result::LimitReached, {}, {}};
+  }
+  if (rc < 0 && IsReplacementError(rc)) {
+    return {Result::BadReplacement, {}, {ErrorMessage(rc), length == PCRE2_UNSET ? 0 : length + 1}};
+  }
+  if (rc <= 0) return {Result::Done, subject, {}};
+  out.resize(length);
+  return {Result::Done, WithEscapes(std::move(out), block), {}};
+}
+
+}  // namespace tovrin

@@ -1,0 +1,184 @@
+#include "engine/photo_dates.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <map>
+
+#include "engine/number_run.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/exif_jpeg.h"
+
+namespace tovrin {
+
+void PrintTo(const LocalTime& t, std::ostream* out) {
+  *out << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":"
+       << t.second;
+}
+
+namespace {
+
+using test::ExifJpeg;
+using test::kExifDateTime;
+using test::kExifDateTimeOriginal;
+using test::Names;
+
+// The last-write time of a file, given in UTC.
+void SetModified(const std::string& name, int year, int month, int day, int hour) {
+  struct tm utc {};
+  utc.tm_year = year - 1900;
+  utc.tm_mon = month - 1;
+  utc.tm_mday = day;
+  utc.tm_hour = hour;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {::timegm(&utc), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0) << name;
+}
+
+TEST(ParseExifDateTime, ExifDatesAndTheEmptyOnes) {
+  const struct {
+    const char* text;
+    std::optional<LocalTime> date;
+  } cases[] = {
+      {"2024:07:14 10:22:33", LocalTime{2024, 7, 14, 10, 22, 33}},
+      {"2024-07-14 10:22:33", LocalTime{2024, 7, 14, 10, 22, 33}},
+      {"1999:12:31 23:59:60", LocalTime{1999, 12, 31, 23, 59, 60}},
+      {"0000:00:00 00:00:00", std::nullopt},
+      {"    :  :     :  :  ", std::nullopt},
+      {"2024:13:01 10:00:00", std::nullopt},
+      {"2024:07:14 24:00:00", std::nullopt},
+      {"2024:07:14", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseExifDateTime(c.text), c.date) << c.text;
+}
+
+class PhotoDatesTest : public test::EngineTest {};
+
+TEST_F(PhotoDatesTest, DateTakenFromExifOnly) {
+  const std::string date = "2024:07:14 10:22:33";
+  const std::string jpeg = ExifJpeg({{0x010F, "Kamera"}}, {{kExifDateTimeOriginal, date}});
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<LocalTime> taken;
+  } cases[] = {
+      {"intel.jpg", jpeg, LocalTime{2024, 7, 14, 10, 22, 33}},
+      {"motorola.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, date}}, true),
+       LocalTime{2024, 7, 14, 10, 22, 33}},
+      // The extension does not decide: exiv2 looks at the bytes.
+      {"photo.dat", jpeg, LocalTime{2024, 7, 14, 10, 22, 33}},
+      {"changed only.jpg", ExifJpeg({{kExifDateTime, date}}, {}), std::nullopt},
+      {"blank date.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "    :  :     :  :  "}}),
+       std::nullopt},
+      {"no exif.jpg", "\xFF\xD8\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x55\x55\xFF\xD9", std::nullopt},
+      {"cut short.jpg", jpeg.substr(0, 40), std::nullopt},
+      {"empty.jpg", "", std::nullopt},
+      {"notes.txt", "Einkaufen: Brot, Milch", std::nullopt},
+      // exiv2 would read "-" from stdin.
+      {"-", jpeg, LocalTime{2024, 7, 14, 10, 22, 33}},
+  };
+  for (const auto& c : cases) {
+    folder.Create(c.name, c.bytes);
+    EXPECT_EQ(ReadDateTaken(FromFsName(c.name)), c.taken) << c.name;
+  }
+  EXPECT_EQ(ReadDateTaken(U"missing.jpg"), std::nullopt);
+  // A pipe is not read at all (it would wait for a writer).
+  ASSERT_EQ(::mkfifo("pipe.jpg", 0600), 0);
+  EXPECT_EQ(ReadDateTaken(U"pipe.jpg"), std::nullopt);
+}
+
+TEST_F(PhotoDatesTest, LastWriteTimeIsLocalTimeOfItsDay) {
+  CreateAll({"summer", "winter"});
+  SetModified("summer", 2024, 7, 14, 8);  // CEST, two hours ahead
+  SetModified("winter", 2024, 1, 10, 8);  // CET, one hour ahead
+  EXPECT_EQ(LastWriteLocalTime(U"summer"), (LocalTime{2024, 7, 14, 10, 0, 0}));
+  EXPECT_EQ(LastWriteLocalTime(U"winter"), (LocalTime{2024, 1, 10, 9, 0, 0}));
+  EXPECT_EQ(LastWriteLocalTime(U"missing"), std::nullopt);
+}
+
+class NumberByDateTest : public test::EngineTest {
+ protected:
+  // a and c were taken at the same time, b and d carry no date taken and
+  // count with their last-write times.
+  void SetUp() override {
+    CreateAll({"a.jpg", "b.jpg", "c.JPG", "d.txt"});
+    SetModified("a.jpg", 2020, 1, 1, 0);
+    SetModified("b.jpg", 2024, 7, 14, 7);   // 09:00 local
+    SetModified("c.JPG", 2020, 1, 1, 0);
+    SetModified("d.txt", 2024, 7, 13, 20);  // 22:00 local, the day before
+    Select({"a.jpg", "b.jpg", "c.JPG", "d.txt"});
+  }
+  DateTakenReader reader = [](const Text& name) -> std::optional<LocalTime> {
+    if (name == U"a.jpg" || name == U"c.JPG") return LocalTime{2024, 7, 14, 12, 0, 0};
+    return std::nullopt;
+  };
+};
+
+TEST_F(NumberByDateTest, OrderAndPrefix) {
+  const struct {
+    const char* what;
+    NumberOrder order;
+    bool prefix;
+    std::string journal;
+  } cases[] = {
+      {"by date, ties in list order", NumberOrder::DateTaken, false,
+       "file01.txt\\d.txt\r\nfile02.jpg\\b.jpg\r\nfile03.jpg\\a.jpg\r\nfile04.jpg\\c.JPG\r\n"},
+      {"list order with the date before the stem", NumberOrder::List, true,
+       "2024-07-14 file01.jpg\\a.jpg\r\n2024-07-14 file02.jpg\\b.jpg\r\n"
+       "2024-07-14 file03.jpg\\c.JPG\r\n2024-07-13 file04.txt\\d.txt\r\n"},
+      {"both", NumberOrder::DateTaken, true,
+       "2024-07-13 file01.txt\\d.txt\r\n2024-07-14 file02.jpg\\b.jpg\r\n"
+       "2024-07-14 file03.jpg\\a.jpg\r\n2024-07-14 file04.jpg\\c.JPG\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    NumberOptions options;
+    options.order = c.order;
+    options.datePrefix = c.prefix;
+    RenameByNumber(ctx, options, reader);
+    EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal);
+    EXPECT_EQ(status.count, U"4");
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+  }
+}
+
+// A file that vanished before the run uses up no number in date order either.
+TEST_F(NumberByDateTest, VanishedFileIsPassedOver) {
+  folder.Remove("b.jpg");
+  NumberOptions options;
+  options.order = NumberOrder::DateTaken;
+  RenameByNumber(ctx, options, reader);
+  EXPECT_EQ(prompts.shown, Messages({"b.jpg"}));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"),
+            "file01.txt\\d.txt\r\nfile02.jpg\\a.jpg\r\nfile03.jpg\\c.JPG\r\n");
+}
+
+TEST_F(PhotoDatesTest, PhotosFromTwoCamerasInTheOrderTheyWereTaken) {
+  folder.Create("IMG_0002.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 15:00:00"}}));
+  folder.Create("DSC_0001.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 14:00:00"}}));
+  folder.Create("IMG_0001.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 09:30:00"}}));
+  Select({"DSC_0001.jpg", "IMG_0001.jpg", "IMG_0002.jpg"});
+  NumberOptions options;
+  options.stem = U"Urlaub";
+  options.order = NumberOrder::DateTaken;
+  options.datePrefix = true;
+  RenameByNumber(ctx, options);
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"),
+            "2024-07-14 Urlaub01.jpg\\IMG_0001.jpg\r\n2024-07-14 Urlaub02.jpg\\DSC_0001.jpg\r\n"
+            "2024-07-14 Urlaub03.jpg\\IMG_0002.jpg\r\n");
+}
+
+TEST(NumberPreview, ShowsWhereTheDateGoes) {
+  NumberOptions options;
+  EXPECT_EQ(NumberPreview(options), U"file01.???");
+  options.datePrefix = true;
+  options.wholeExtension = true;
+  options.extension = U".jpeg";
+  EXPECT_EQ(NumberPreview(options), U"JJJJ-MM-TT file01.jpeg");
+}
+
+}  // namespace
+}  // namespace tovrin
