@@ -114,9 +114,12 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   state_.baseTimeStamp = Now();
   exampleEdit->setText(QStringLiteral("Beispiel DateiName.ext"));
 
-  // The folder the path arguments opened last, and the files they name in it.
+  // The files the path arguments name, each with the folder it opened.
   Text openedFolder;
-  std::vector<Text> namedFiles;
+  std::vector<std::pair<Text, Text>> namedFiles;
+  // Relative paths count from where the program was started, not from the
+  // folder an earlier argument opened.
+  const Text startFolder = CurrentDirectory();
   for (const Text& argument : arguments) {
     if (argument.empty()) continue;
     const Text lower = ToLower(argument);
@@ -128,14 +131,12 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
     if (isSwitch) {
       applySwitches(lower.substr(1));
     } else {
-      // Taken before the folder it opens becomes the working folder.
-      const Text absolute = AbsolutePath(CurrentDirectory(), argument);
+      const Text absolute = AbsolutePath(startFolder, argument);
       const bool isFolder = IsFolder(absolute);
       const Text folder = applyPathArgument(absolute, isFolder);
       if (folder.empty()) continue;
-      if (folder != openedFolder) namedFiles.clear();
       openedFolder = folder;
-      if (!isFolder) namedFiles.push_back(LastComponent(absolute));
+      if (!isFolder) namedFiles.emplace_back(folder, LastComponent(absolute));
     }
   }
 
@@ -190,7 +191,11 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   }
   state_.undoJournal.clear();
   // After the start values, which clear the risk flag that the selection may set.
-  selectNamedFiles(namedFiles);
+  std::vector<Text> namedHere;
+  for (const auto& [folder, name] : namedFiles) {
+    if (folder == openedFolder) namedHere.push_back(name);
+  }
+  selectNamedFiles(namedHere);
 }
 
 void MainWindow::applySwitches(const Text& letters) {
