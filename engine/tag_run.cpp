@@ -33,17 +33,19 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
     long long runningNumber = 1;
     long long count = 0;
     for (const Text& oldName : ctx.selected) {
+      StopIfCancelled(ctx);
       const Text extension = ExtensionOf(oldName);
       if (ToLower(extension) != U".mp3") continue;
       const TagParts parts =
-          CompleteTagParts(ReadTagFields(oldName), runningNumber, options.digits);
+          CompleteTagParts(ctx.files->TagFieldsOf(oldName), runningNumber, options.digits);
       const Text name = ComposeTagName(options.choices, separator, parts);
       if (name.empty()) throw TovrinError(kAllNothing);
-      if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
+      if (!CheckWritable(ctx, oldName)) continue;
       RenameOrFail(ctx, oldName, name + extension, true);
       ++count;
       ++runningNumber;
     }
+    FinishRenames(ctx);
     ctx.status.SetCount(ToText(count));
   });
 }
