@@ -118,7 +118,11 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
 }
 
 void WaitWithRenames(RunContext& ctx) {
-  if (!ctx.resolveConflicts || ctx.queue) return;
+  if (ctx.queue) {  // a context used for another command before
+    ctx.files = &ctx.queue->files;
+    ctx.queue.reset();
+  }
+  if (!ctx.resolveConflicts) return;
   ctx.queue = std::make_shared<RenameQueue>(*ctx.files);
   ctx.files = ctx.queue.get();
 }
