@@ -74,11 +74,15 @@ PlanCache::Read* PlanCache::Look(const Text& name, const std::string& path) {
 }
 
 const FolderEntry* DryFiles::Find(const Text& name) const {
-  if (const auto found = changed_.find(name); found != changed_.end()) {
-    return found->second ? &*found->second : nullptr;
+  if (name == lastName_) return lastEntry_;
+  lastName_ = name;
+  if (const auto* changed = changed_.Find(name)) {
+    lastEntry_ = *changed ? &**changed : nullptr;
+  } else {
+    const auto found = entries_.find(name);
+    lastEntry_ = found == entries_.end() ? nullptr : &found->second;
   }
-  const auto found = entries_.find(name);
-  return found == entries_.end() ? nullptr : &found->second;
+  return lastEntry_;
 }
 
 FileCheck DryFiles::CheckFile(const Text& name) {
@@ -95,6 +99,8 @@ bool DryFiles::RenameFile(const Text& oldName, const Text& newName) {
   const FolderEntry moved = *from;
   changed_[oldName] = std::nullopt;
   changed_[newName] = moved;
+  lastName_.clear();
+  lastEntry_ = nullptr;
   return true;
 }
 

@@ -113,7 +113,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.clearReadOnlyForAll = false;
   ctx.state.readOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
-  ctx.givenNames.clear();
+  ctx.givenNames.Clear();
   WaitWithRenames(ctx);
 }
 
@@ -135,8 +135,8 @@ Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newNa
   }
   if (oldName == newName) return {};
   if (IsJournalName(newName)) return U"Name einer Journaldatei";
-  if (const auto taken = ctx.givenNames.find(newName); taken != ctx.givenNames.end()) {
-    return U"derselbe neue Name wie f\u00FCr \u201E" + taken->second + U"\u201C";
+  if (const TextView* taken = ctx.givenNames.Find(newName)) {
+    return U"derselbe neue Name wie f\u00FCr \u201E" + Text(*taken) + U"\u201C";
   }
   // A character takes at most four bytes: only a long name is encoded.
   if (newName.size() * 4 > kNameMax && ToFsName(newName).size() > kNameMax) {
@@ -148,10 +148,9 @@ Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newNa
 void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
   Text refusal = RenameRefusal(ctx, oldName, newName, recordJournal);
-  if (refusal.empty()) {
-    ctx.givenNames.erase(oldName);
-    ctx.givenNames[newName] = oldName;
-  }
+  // A name given stays given: its file takes it, at once or (waiting) in
+  // its turn.
+  if (refusal.empty()) ctx.givenNames[newName] = ctx.givenNames.Keep(oldName);
   if (ctx.queue) {
     const bool refused = !refusal.empty();
     ctx.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});

@@ -70,7 +70,7 @@ struct RunContext {
   // and a refused one does not end the run.
   std::vector<RenameAttempt>* attempts = nullptr;
   // The new names given so far in this run, each with its file's old name.
-  std::unordered_map<Text, Text> givenNames{};
+  NameMap<TextView> givenNames{};
   // The waiting renames while resolveConflicts is on.
   std::shared_ptr<RenameQueue> queue{};
 };
