@@ -33,12 +33,14 @@ class NoStatus : public StatusSink {
   void SetName(const Text&) override {}
 };
 
-void RunPage(RunContext& ctx, const PlanRequest& request) {
+}  // namespace
+
+void RunPage(RunContext& ctx, const PageOptions& page, const DateTakenReader& readDateTaken) {
   std::visit(
       [&](const auto& options) {
         using Options = std::decay_t<decltype(options)>;
         if constexpr (std::is_same_v<Options, NumberOptions>) {
-          RenameByNumber(ctx, options, request.readDateTaken);
+          RenameByNumber(ctx, options, readDateTaken);
         } else if constexpr (std::is_same_v<Options, DiverseOptions>) {
           RenameDiverse(ctx, options);
         } else if constexpr (std::is_same_v<Options, PositionOptions>) {
@@ -49,10 +51,8 @@ void RunPage(RunContext& ctx, const PlanRequest& request) {
           RenameByTag(ctx, options);
         }
       },
-      request.page);
+      page);
 }
-
-}  // namespace
 
 RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
                    const std::atomic<bool>* cancel) {
@@ -80,7 +80,7 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
 
   RenamePlan plan;
   try {
-    RunPage(ctx, request);
+    RunPage(ctx, request.page, request.readDateTaken);
   } catch (const RunCancelled&) {
     plan.cancelled = true;
   } catch (const TovrinError& error) {
