@@ -1,14 +1,9 @@
 #include "cli/cli_run.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <map>
 #include <optional>
-#include <set>
 
 #include "engine/datetime.h"
 #include "engine/error.h"

@@ -150,14 +150,16 @@ void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
   Text refusal = RenameRefusal(ctx, oldName, newName, recordJournal);
   // A name given stays given: its file takes it, at once or (waiting) in
   // its turn.
-  if (refusal.empty()) ctx.givenNames[newName] = ctx.givenNames.Keep(oldName);
+  auto give = [&] { ctx.givenNames[newName] = ctx.givenNames.Keep(oldName); };
   if (ctx.queue) {
     const bool refused = !refusal.empty();
+    if (!refused) give();
     ctx.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});
     if (refused && !ctx.attempts) FinishRenames(ctx);  // the run ends at this file
     return;
   }
   if (refusal.empty()) refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal);
+  if (refusal.empty()) give();
   Settle(ctx, oldName, newName, refusal);
 }
 
