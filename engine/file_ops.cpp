@@ -58,7 +58,7 @@ FolderEntries ReadFolderEntries(const Text& folder, bool withModes) {
       entry.isFile = followed && !S_ISDIR(st.st_mode);
       entry.readOnly = followed && (st.st_mode & S_IWUSR) == 0;
     }
-    entries.emplace(FromFsName(name), entry);
+    entries[FromFsName(name)] = entry;
   }
   ::closedir(dir);
   return entries;
@@ -79,8 +79,7 @@ const FolderEntry* DryFiles::Find(const Text& name) const {
   if (const auto* changed = changed_.Find(name)) {
     lastEntry_ = *changed ? &**changed : nullptr;
   } else {
-    const auto found = entries_.find(name);
-    lastEntry_ = found == entries_.end() ? nullptr : &found->second;
+    lastEntry_ = entries_.Find(name);
   }
   return lastEntry_;
 }

@@ -32,14 +32,14 @@ class NameMap {
 
  public:
   void Reserve(size_t names) { map_->reserve(names); }
+  size_t Size() const { return map_->size(); }
   const Value* Find(TextView name) const {
     const auto found = map_->find(name);
     return found == map_->end() ? nullptr : &found->second;
   }
-  Value& operator[](TextView name) {
-    if (const auto found = map_->find(name); found != map_->end()) return found->second;
-    return map_->emplace(Keep(name), Value()).first->second;
-  }
+  // One look into the map: a name that is there already costs a copy in
+  // the arena, which is rare where this is used.
+  Value& operator[](TextView name) { return map_->try_emplace(Keep(name)).first->second; }
   void Clear() {
     arena_->release();
     map_ = NewMap();
@@ -98,7 +98,7 @@ struct FolderEntry {
 // take them), read with one pass over the folder; a look at an entry itself
 // only for links, for entries whose kind the folder does not tell, and with
 // modes for every entry.
-using FolderEntries = std::unordered_map<Text, FolderEntry>;
+using FolderEntries = NameMap<FolderEntry>;
 FolderEntries ReadFolderEntries(const Text& folder, bool withModes = false);
 
 // What a plan read from a file, kept for the next plan: a file is read again

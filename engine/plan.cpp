@@ -131,9 +131,8 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
       }
     } else {
       line.newName = name;
-      const auto entry = entries.find(name);
-      line.status = entry != entries.end() && entry->second.isFile ? PlanStatus::Unchanged
-                                                                   : PlanStatus::Missing;
+      const FolderEntry* entry = entries.Find(name);
+      line.status = entry && entry->isFile ? PlanStatus::Unchanged : PlanStatus::Missing;
     }
     plan.lines.push_back(std::move(line));
   }
