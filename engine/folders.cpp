@@ -11,8 +11,8 @@
 
 namespace tovrin {
 
-std::vector<FolderEntry> ListFolders(const Text& folder, bool withHidden) {
-  std::vector<FolderEntry> entries;
+std::vector<SubFolder> ListFolders(const Text& folder, bool withHidden) {
+  std::vector<SubFolder> entries;
   DIR* dir = ::opendir(ToFsName(folder).c_str());
   if (!dir) return entries;
   const int fd = ::dirfd(dir);
@@ -40,7 +40,7 @@ std::vector<FolderEntry> ListFolders(const Text& folder, bool withHidden) {
     const int c = CompareNatural(a.first, b.first);
     return c != 0 ? c < 0 : entries[a.second].name < entries[b.second].name;
   });
-  std::vector<FolderEntry> sorted;
+  std::vector<SubFolder> sorted;
   sorted.reserve(entries.size());
   for (const auto& k : keyed) sorted.push_back(std::move(entries[k.second]));
   return sorted;

@@ -25,16 +25,16 @@ void MissingFileReport::ShowCollected(Prompts& prompts) {
 }
 
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
-                    MissingFileReport& missing) {
+                    MissingFileReport& missing, FileOps& files) {
   // One stat per file: on a memory file system it costs as much as the rename.
-  const FileCheck file = CheckFile(name);
+  const FileCheck file = files.CheckFile(name);
   if (file.exists) {
     if (file.readOnly) {
       if (!state.readOnlyQuestionAsked) {
         if (prompts.Confirm(kReadOnlyQuestion)) state.clearReadOnlyForAll = true;
         state.readOnlyQuestionAsked = true;
       }
-      if (state.clearReadOnlyForAll) ClearReadOnly(name);
+      if (state.clearReadOnlyForAll) files.ClearReadOnly(name);
     }
     return true;
   }

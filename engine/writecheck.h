@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/file_ops.h"
 #include "engine/prompts.h"
 #include "engine/state.h"
 
@@ -38,7 +39,8 @@ class MissingFileReport {
 // The write check before a file is renamed. True when the file exists (read-only
 // or not); asks the read-only question at most once per run and clears the
 // attribute after "Ja"; reports a missing file until the question was asked.
+// The file is looked at and made writable through files.
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
-                    MissingFileReport& missing);
+                    MissingFileReport& missing, FileOps& files = RealFiles());
 
 }  // namespace tovrin
