@@ -7,8 +7,10 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   tovrin::SetUpApplication();
-  QStringList arguments = QApplication::arguments();
-  arguments.removeFirst();
+  // The arguments as bytes: QApplication::arguments() would turn the bytes
+  // of a name that is no UTF-8 into U+FFFD.
+  std::vector<tovrin::Text> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(tovrin::FromFsName(argv[i]));
   tovrin::QtPrompts prompts;
   tovrin::MainWindow window(prompts, arguments);
   prompts.SetOwner(&window);

@@ -1,30 +1,34 @@
 // The main window: its controls, menus and status bar, and the handlers that
-// drive the engine. The window's construction and start-up are in
-// main_window.cpp; the handlers are grouped by what they serve in
-// main_window_browser.cpp, main_window_pages.cpp and main_window_commands.cpp.
+// drive the engine. The window's construction is in main_window_layout.cpp,
+// its start-up in main_window.cpp; the handlers are grouped by what they
+// serve in main_window_browser.cpp, main_window_pages.cpp and
+// main_window_commands.cpp.
+//
+// Every control is a public member under the name that it also carries as
+// its object name; each page's layout is a member too, so a control can be
+// added to a page as a new row.
 #pragma once
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
-#include <QStatusBar>
-#include <QStringList>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "app/shell_views.h"
+#include "app/widgets.h"
 #include "engine/prompts.h"
 #include "engine/run.h"
 #include "engine/state.h"
@@ -32,51 +36,19 @@
 
 namespace tovrin {
 
-// A label that reacts to clicks and double clicks, like a link.
-class ClickLabel : public QLabel {
-  Q_OBJECT
- public:
-  using QLabel::QLabel;
- signals:
-  void clicked();
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-// A group box that reports a double click on its surface.
-class DoubleClickGroupBox : public QGroupBox {
-  Q_OBJECT
- public:
-  using QGroupBox::QGroupBox;
- signals:
-  void doubleClicked();
- protected:
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-};
-
-// A panel that reports a double click on its surface.
-class DoubleClickFrame : public QFrame {
-  Q_OBJECT
- public:
-  using QFrame::QFrame;
- signals:
-  void doubleClicked();
- protected:
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-};
-
 class MainWindow : public QMainWindow, private StatusSink {
   Q_OBJECT
  public:
   // Builds the window and runs startUp with the command-line arguments
-  // (without the program name). The prompts outlive the window.
-  MainWindow(Prompts& prompts, const QStringList& arguments, QWidget* parent = nullptr);
+  // (without the program name), taken as the bytes main() got. The prompts
+  // outlive the window.
+  MainWindow(Prompts& prompts, const std::vector<Text>& arguments, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   ProgramState& state() { return state_; }
   Prompts& prompts() { return prompts_; }
   // Status bar panel 0 to 3.
-  QLabel* statusPanel(int index) const { return panels_[index]; }
+  StatusPanel* statusPanel(int index) const { return panels_[index]; }
   QString statusText(int index) const { return panels_[index]->text(); }
   // The example name of the previews (the text of exampleEdit).
   Text exampleName() const;
@@ -86,21 +58,19 @@ class MainWindow : public QMainWindow, private StatusSink {
   std::function<void(const QUrl&)> openUrl;
 
   // ------------------------------------------------------------ controls
-  ShellTreeView* folderTree;
-  ShellListView* fileList;
+  // The left panel: the pages, the buttons under them, the folder tree.
   DoubleClickFrame* leftPanel;
   QFrame* commandPanel;
-  QFrame* renameFrame;
   QTabWidget* pageTabs;
-  QWidget* numberPage;
-  QWidget* diversePage;
-  QWidget* positionPage;
-  QWidget* textPage;
-  QWidget* tagPage;
-  QStatusBar* statusBarPanels;
+  QFrame* renameFrame;
   QPushButton* renameButton;
   QPushButton* undoButton;
   QPushButton* closeButton;
+  ShellTreeView* folderTree;
+  // The right side: the file list, with the profiles box over its corner.
+  QWidget* listPanel;
+  QGridLayout* listLayout;
+  ShellListView* fileList;
   DoubleClickGroupBox* profilesBox;
   ClickLabel* defaultProfileLabel;
   ClickLabel* samplerProfileLabel;
@@ -108,17 +78,21 @@ class MainWindow : public QMainWindow, private StatusSink {
   ClickLabel* fullProfileLabel;
   QPushButton* profilesCloseButton;
   // "Nummer"
+  QWidget* numberPage;
+  QGridLayout* numberLayout;
   QLabel* stemLabel;
   QLineEdit* stemEdit;
   QLabel* digitsLabel;
   QSpinBox* digitsSpin;
   QLabel* startLabel;
-  QSpinBox* startSpin;
+  SoftSpinBox* startSpin;
   QLabel* stepLabel;
   QSpinBox* stepSpin;
   QCheckBox* replaceExtensionCheck;
   QLineEdit* extensionEdit;
   // "Diverse"
+  QWidget* diversePage;
+  QGridLayout* diverseLayout;
   QLabel* noUndoLabel;
   QCheckBox* percentCodesCheck;
   QCheckBox* jolietCheck;
@@ -128,15 +102,19 @@ class MainWindow : public QMainWindow, private StatusSink {
   QGroupBox* caseStyleBox;
   QButtonGroup* caseStyleButtons;
   // "Position"
+  QWidget* positionPage;
+  QGridLayout* positionLayout;
   QLineEdit* exampleEdit;
   QPushButton* takeMarkButton;
   QLabel* fromLabel;
-  QSpinBox* fromSpin;
+  SoftSpinBox* fromSpin;
   QLabel* beforeLabel;
-  QSpinBox* beforeSpin;
+  SoftSpinBox* beforeSpin;
   QLabel* insertLabel;
   QLineEdit* insertEdit;
   // "Text"
+  QWidget* textPage;
+  QGridLayout* textLayout;
   QLabel* textTitleLabel;
   QLabel* searchLabel;
   QLineEdit* searchEdit;
@@ -144,13 +122,14 @@ class MainWindow : public QMainWindow, private StatusSink {
   QLineEdit* replacementEdit;
   QCheckBox* capitalizeCheck;
   // "MP3-Tag"
+  QWidget* tagPage;
+  QGridLayout* tagLayout;
   QLabel* firstPartLabel;
   QComboBox* firstPartCombo;
   ClickLabel* profilesLink;
   QLabel* secondPartLabel;
   QComboBox* secondPartCombo;
   QLabel* tagDigitsLabel;
-  QLabel* tagDigitsLabelEnd;
   QSpinBox* tagDigitsSpin;
   QLabel* thirdPartLabel;
   QComboBox* thirdPartCombo;
@@ -190,18 +169,20 @@ class MainWindow : public QMainWindow, private StatusSink {
 
   // ------------------------------------------------------------ handlers
   // Start-up and the folder tree (main_window.cpp)
-  void startUp(const QStringList& arguments);
+  void startUp(const std::vector<Text>& arguments);
   void onFolderChanged();
   // The browser (main_window_browser.cpp)
   void onFileListClicked();
+  // Rows that joined the selection, however they were selected.
+  void onSelectionGrew(const std::vector<int>& rows);
   void checkRiskyExtension(int index);
   void onFileListDoubleClicked();
   void onRefreshListClicked();
   void setViewStyle(ShellListView::ViewStyle style);
   void onGridLinesToggled();
   void onDesktopRootToggled();
-  // Dropped files: their local paths in the drop's order.
-  void openDroppedPaths(const QStringList& paths);
+  // Dropped files and folders: their paths in the drop's order.
+  void openDroppedPaths(const std::vector<Text>& paths);
   // The pages' previews and controls (main_window_pages.cpp)
   void updateNumberPreview();
   void onDigitsChanged();
@@ -249,6 +230,9 @@ class MainWindow : public QMainWindow, private StatusSink {
   // The four part combo boxes of the "MP3-Tag" page, and their texts.
   std::array<QComboBox*, 4> tagPartCombos() const;
   TagChoices tagChoices() const;
+  // The folder of the tree that a command works in; the virtual
+  // "Computer" is none, and a command there ends with the I/O error.
+  Text commandFolder() const;
 
   // Runs a command; an error that ends it goes to the standard error box
   // (after the command's own closing steps, which run inside it).
@@ -256,11 +240,24 @@ class MainWindow : public QMainWindow, private StatusSink {
   RunContext makeContext(std::vector<Text> selected);
   // Makes a page active without the page-change handling.
   void setActivePage(QWidget* page);
-  void applySwitches(const QString& letters);
-  void applyPathArgument(const QString& argument);
+  void applySwitches(const Text& letters);
+  void applyPathArgument(const Text& argument);
+  // Start size and place, fitted into the screen's available area.
+  void fitIntoScreen();
   void buildWindow();
   void buildMenu();
-  void buildPages();
+  void buildStatusBar();
+  void buildNumberPage();
+  void buildDiversePage();
+  void buildPositionPage();
+  void buildTextPage();
+  void buildTagPage();
+  void buildProfilesBox();
+  // Gives every control without a hint of its own the hint of the nearest
+  // widget around it that has one, up to its page.
+  void inheritHints();
+  // Names every control after its member, for tests, style sheets and accessibility.
+  void nameControls();
   void connectHandlers();
 
   // StatusSink: panels 2 and 3.
@@ -269,10 +266,11 @@ class MainWindow : public QMainWindow, private StatusSink {
 
   Prompts& prompts_;
   ProgramState state_;
-  QLabel* panels_[4];
+  StatusPanel* panels_[4];
 };
 
-// Names the application; main() calls it before the window is built.
+// Names the application and loads Qt's German texts; main() calls it
+// before the window is built.
 void SetUpApplication();
 
 // Settings of the build: the CMake cache variables TOVRIN_AUTHOR_NAME,
@@ -286,21 +284,20 @@ QString AboutText();
 // The mail link to the author, with the subject as typed (not encoded).
 QString MailToAuthorLink();
 
-// Reads a spin edit as the integer its text holds now, or its minimum when
+// Reads a spin box as the integer its text holds now, or its minimum when
 // the text is no whole number (the value as typed, before it is clamped).
 long long SpinValue(const QSpinBox* spin);
 
-// Colours of the window.
+// Colours of the window. Each background comes with the text colour that
+// reads on it, whatever the palette of the desktop.
 inline constexpr QRgb kCream = qRgb(255, 251, 240);
 inline constexpr QRgb kSkyBlue = qRgb(166, 202, 240);
 inline constexpr QRgb kLime = qRgb(0, 255, 0);
 inline constexpr QRgb kFuchsia = qRgb(255, 0, 255);
 inline constexpr QRgb kRed = qRgb(255, 0, 0);
 inline constexpr QRgb kNavy = qRgb(0, 0, 128);
+inline constexpr QRgb kBlack = qRgb(0, 0, 0);
 void SetBackground(QWidget* widget, QRgb colour);
 QRgb Background(const QWidget* widget);
-
-inline QString ToQ(const Text& text) { return QString::fromStdU32String(text); }
-inline Text FromQ(const QString& text) { return text.toStdU32String(); }
 
 }  // namespace tovrin

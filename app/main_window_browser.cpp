@@ -1,48 +1,38 @@
-// The folder tree and the file list: clicks, view options, the root, drops.
-#include "app/main_window.h"
-
+// The folder tree and the file list: clicks, the selection's risk test,
+// view options, the root, re-reading and drops.
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 
 #include <unordered_set>
 
+#include "app/main_window.h"
 #include "engine/error.h"
+#include "engine/folders.h"
 #include "engine/fs.h"
 #include "rules/numbering.h"
 
 namespace tovrin {
 namespace {
 
-// The part of a path from its last "." on, when no "/" follows; else empty.
-Text PathExtension(const Text& path) {
-  const size_t dot = path.rfind(U'.');
-  if (dot == Text::npos || path.find(U'/', dot) != Text::npos) return Text();
-  return path.substr(dot);
-}
-
-// The text after the last "/".
-Text NamePart(const Text& path) {
-  const size_t slash = path.rfind(U'/');
-  return slash == Text::npos ? path : path.substr(slash + 1);
-}
-
-// The path without its last component and without a trailing "/" ("/" stays).
-Text FolderPart(const Text& path) {
-  const size_t slash = path.rfind(U'/');
-  if (slash == Text::npos) return Text();
-  return slash == 0 ? Text(U"/") : path.substr(0, slash);
-}
-
-// Sets a spin edit's maximum without touching the number it shows: Qt would
-// bring the value down into the new range and run the change handler.
-void SetMaximumKeepingValue(QSpinBox* spin, int maximum) {
-  QLineEdit* edit = spin->findChild<QLineEdit*>();
-  const QString shown = edit ? edit->text() : QString();
-  const QSignalBlocker block(spin);
-  spin->setMaximum(maximum);
-  if (edit && edit->text() != shown) edit->setText(shown);
+// The local paths of a text/uri-list, as bytes: QUrl would turn the bytes
+// of a name that is no UTF-8 into U+FFFD.
+std::vector<Text> LocalPathsOf(const QByteArray& uriList) {
+  std::vector<Text> paths;
+  for (QByteArray line : uriList.split('\n')) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    QByteArray rest;
+    if (line.startsWith("file:///")) {
+      rest = line.mid(7);
+    } else if (line.startsWith("file://localhost/")) {
+      rest = line.mid(16);
+    } else {
+      continue;  // another host's file, or no file at all
+    }
+    paths.push_back(FromFsName(QByteArray::fromPercentEncoding(rest).toStdString()));
+  }
+  return paths;
 }
 
 }  // namespace
@@ -53,12 +43,15 @@ void MainWindow::onFileListClicked() {
   const Text example = exampleName();
   if (example.size() > 1) {
     const int length = static_cast<int>(example.size());
-    SetMaximumKeepingValue(fromSpin, length);
-    SetMaximumKeepingValue(beforeSpin, length);
+    fromSpin->setSoftMaximum(length);
+    beforeSpin->setSoftMaximum(length);
   }
   SetName(example);
   SetCount(Text());
-  for (int index : selected) checkRiskyExtension(index);
+}
+
+void MainWindow::onSelectionGrew(const std::vector<int>& rows) {
+  for (int row : rows) checkRiskyExtension(row);
 }
 
 void MainWindow::checkRiskyExtension(int index) {
@@ -69,20 +62,14 @@ void MainWindow::checkRiskyExtension(int index) {
   }
 }
 
-void MainWindow::onFileListDoubleClicked() {
-  fileList->SelectAll();
-  const int count = fileList->Count();
-  for (int index = 0; index < count; ++index) checkRiskyExtension(index);
-}
+// The selection's growth runs the risk test.
+void MainWindow::onFileListDoubleClicked() { fileList->SelectAll(); }
 
 void MainWindow::onRefreshListClicked() {
   guard([this] {
     folderTree->repaint();
-    SetCurrentDirectory(folderTree->Path());  // "Computer" is no folder: the I/O error
-    try {
-      SetCurrentDirectory(folderTree->Path());
-    } catch (const TovrinError&) {
-    }
+    const Text folder = commandFolder();
+    SetCurrentDirectory(folder);
     fileList->repaint();
     fileList->Refresh();
   });
@@ -101,20 +88,20 @@ void MainWindow::onGridLinesToggled() { fileList->SetGridLines(gridLinesAction->
 // while rootFolderPath still holds the former root.
 void MainWindow::onDesktopRootToggled() {
   folderTree->SetRoot(desktopRootAction->isChecked() ? ShellTreeView::Root::Desktop
-                                                       : ShellTreeView::Root::MyComputer);
+                                                     : ShellTreeView::Root::MyComputer);
   state_.rootFolderPath = folderTree->Path();
 }
 
-void MainWindow::openDroppedPaths(const QStringList& paths) {
+void MainWindow::openDroppedPaths(const std::vector<Text>& paths) {
   // Whatever happens, the window comes to the front (before an error box).
   struct ToFront {
-    MainWindow* form;
+    MainWindow* window;
     ~ToFront() {
-      form->raise();
-      form->activateWindow();
+      window->raise();
+      window->activateWindow();
     }
   };
-  if (paths.isEmpty()) {
+  if (paths.empty()) {
     raise();
     activateWindow();
     return;
@@ -124,15 +111,12 @@ void MainWindow::openDroppedPaths(const QStringList& paths) {
     // Names are matched without regard to case. Paths are taken whole, also
     // beyond 255 characters.
     std::unordered_set<Text> names;
-    Text last;
-    for (const QString& path : paths) {
-      last = FromQ(path);
-      names.insert(ToLower(NamePart(last)));
-    }
+    for (const Text& path : paths) names.insert(ToLower(LastComponent(path)));
+    const Text& last = paths.back();
     fileList->setEnabled(true);
     if (!folderTree->SetPath(last)) {
-      // A file: the tree shows its folder. A hidden folder it cannot show.
-      const Text folder = QFileInfo(ToQ(last)).isDir() ? last : FolderPart(last);
+      // A file: the tree shows its folder.
+      const Text folder = IsFolder(last) ? last : ParentPath(last);
       if (folder == last || !folderTree->SetPath(folder)) {
         throw TovrinError(U"Das Verzeichnis " + folder +
                           U" kann im Verzeichnisbaum nicht angezeigt werden.");
@@ -156,10 +140,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  QStringList paths;
-  for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) paths << url.toLocalFile();
-  }
+  const std::vector<Text> paths = LocalPathsOf(event->mimeData()->data(QStringLiteral("text/uri-list")));
   event->acceptProposedAction();
   openDroppedPaths(paths);
 }

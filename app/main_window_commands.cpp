@@ -25,7 +25,9 @@ const char* const HomepageUrl = TOVRIN_HOMEPAGE_URL;
 void MainWindow::onRenameClicked() {
   guard([this] {
     RunContext ctx = makeContext(fileList->SelectedNames());
-    BeginRenameCommand(ctx, folderTree->Path());
+    // The command's start forgets the last run's lines before it finds no folder.
+    if (folderTree->IsComputer()) state_.undoJournal.clear();
+    BeginRenameCommand(ctx, commandFolder());
     QWidget* page = pageTabs->currentWidget();
     if (page == numberPage) {
       renameByNumber(ctx);
@@ -105,7 +107,7 @@ void MainWindow::renameByTag(RunContext& ctx) {
 void MainWindow::onUndoClicked() {
   guard([this] {
     RunContext ctx = makeContext({});
-    UndoLastRun(ctx, folderTree->Path());
+    UndoLastRun(ctx, commandFolder());
   });
 }
 

@@ -21,7 +21,7 @@ void MainWindow::updateNumberPreview() {
 void MainWindow::onDigitsChanged() {
   long long maximum = 1;
   for (long long k = SpinValue(digitsSpin); k > 0; --k) maximum *= 10;
-  startSpin->setMaximum(static_cast<int>(std::min<long long>(maximum - 1, 999999999)));
+  startSpin->setSoftMaximum(static_cast<int>(std::min<long long>(maximum - 1, 999999999)));
   updateNumberPreview();
 }
 

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/qt_text.h"
+
 namespace tovrin {
 namespace {
-
-QString ToQ(const Text& text) { return QString::fromStdU32String(text); }
 
 bool AskYesNo(QWidget* owner, QMessageBox::Icon icon, const char* caption, const Text& text) {
   QMessageBox box(icon, QString::fromUtf8(caption), ToQ(text), QMessageBox::NoButton, owner);

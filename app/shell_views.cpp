@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QByteArray>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -20,47 +21,16 @@
 
 #include <algorithm>
 
+#include "engine/folders.h"
 #include "engine/fs.h"
 
 namespace tovrin {
 namespace {
 
-constexpr int kPathRole = Qt::UserRole + 1;
-constexpr int kLoadedRole = Qt::UserRole + 2;
-
-QString ToQ(const Text& text) { return QString::fromStdU32String(text); }
-Text FromQ(const QString& text) { return text.toStdU32String(); }
-
-bool IsFolder(const Text& path) {
-  struct stat st;
-  return ::stat(ToFsName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The sub-folders of a folder (no hidden ones), in natural order.
-std::vector<Text> SubFolders(const Text& folder) {
-  std::vector<Text> names;
-  const QDir dir(ToQ(folder));
-  const QStringList entries =
-      dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
-  names.reserve(static_cast<size_t>(entries.size()));
-  for (const QString& e : entries) {
-    if (!e.startsWith(QLatin1Char('.'))) names.push_back(FromQ(e));
-  }
-  std::sort(names.begin(), names.end(), [](const Text& a, const Text& b) { return NaturalLess(a, b); });
-  return names;
-}
-
-Text JoinPath(const Text& folder, const Text& name) {
-  if (!folder.empty() && folder.back() == U'/') return folder + name;
-  return folder + U"/" + name;
-}
-
-// Whether path lies inside folder (or is it).
-bool IsInside(const Text& path, const Text& folder) {
-  if (folder == U"/") return !path.empty() && path[0] == U'/';
-  return path == folder || (path.size() > folder.size() && path.starts_with(folder) &&
-                            path[folder.size()] == U'/');
-}
+constexpr int kPathRole = Qt::UserRole + 1;    // Text; empty for "Computer"
+constexpr int kLoadedRole = Qt::UserRole + 2;  // the children were read
+constexpr int kNameRole = Qt::UserRole + 3;    // Text
+constexpr int kComputerRole = Qt::UserRole + 4;
 
 // Views that tell the list about clicks after they handled them themselves,
 // so the selection is up to date. The release that ends a double click is
@@ -134,7 +104,18 @@ namespace {
 
 void OpenWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
 
+// The details speak German whatever the system's language.
+const QLocale& German() {
+  static const QLocale german(QLocale::German, QLocale::Germany);
+  return german;
+}
+
 }  // namespace
+
+QUrl FileUrl(const Text& path) {
+  const QByteArray bytes = QByteArray::fromStdString(ToFsName(path));
+  return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode);
+}
 
 // ---------------------------------------------------------------- the tree
 
@@ -163,31 +144,62 @@ ShellTreeView::ShellTreeView(QWidget* parent) : QTreeView(parent), openUrl(OpenW
 Text ShellTreeView::DesktopPath() {
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   if (!desktop.isEmpty() && QDir(desktop).exists() && desktop != QDir::homePath()) {
-    return FromQ(QDir(desktop).canonicalPath());
+    return ResolvedPath(FromQ(desktop));
   }
-  return FromQ(QDir(QDir::homePath()).canonicalPath());
+  return HomePath();
 }
 
-QStandardItem* ShellTreeView::AddFolder(QStandardItem* parent, const QString& name,
-                                        const Text& path) {
-  auto* item = new QStandardItem(folderIcon_, name);
-  item->setData(ToQ(path), kPathRole);
-  item->setData(false, kLoadedRole);
+Text ShellTreeView::HomePath() {
+  const Text home = ResolvedPath(FromFsName(qgetenv("HOME").toStdString()));
+  return home.empty() ? Text(U"/") : home;
+}
+
+Text ShellTreeView::PathOf(const QStandardItem* item) {
+  return item ? item->data(kPathRole).value<Text>() : Text();
+}
+
+bool ShellTreeView::IsComputerItem(const QStandardItem* item) {
+  return item && item->data(kComputerRole).toBool();
+}
+
+QStandardItem* ShellTreeView::AddFolder(QStandardItem* parent, const Text& name,
+                                        const Text& path, bool expandable, int row) {
+  auto* item = new QStandardItem(folderIcon_, ToQ(name));
+  item->setData(QVariant::fromValue(path), kPathRole);
+  item->setData(QVariant::fromValue(name), kNameRole);
+  item->setData(!expandable, kLoadedRole);
   item->setEditable(false);
   // A placeholder child, so the node can be opened before it is read.
-  item->appendRow(new QStandardItem());
-  parent->appendRow(item);
+  if (expandable) item->appendRow(new QStandardItem());
+  if (row < 0) {
+    parent->appendRow(item);
+  } else {
+    parent->insertRow(row, item);
+  }
   return item;
+}
+
+QStandardItem* ShellTreeView::AddChild(QStandardItem* parent, const SubFolder& entry, int row) {
+  const Text folder = PathOf(parent);
+  const Text path = JoinPath(folder, entry.name);
+  // A link that leads back to the folder it is in, or above it, would open
+  // the same folders again at every level: it is shown, but not opened.
+  bool expandable = true;
+  if (entry.link) {
+    const Text target = ResolvedPath(path);
+    expandable = !target.empty() && !IsInsideFolder(ResolvedPath(folder), target);
+  }
+  return AddFolder(parent, entry.name, path, expandable, row);
 }
 
 QStandardItem* ShellTreeView::AddComputer(QStandardItem* parent) {
   auto* computer = new QStandardItem(computerIcon_, ToQ(kComputerName));
-  computer->setData(ToQ(kComputerName), kPathRole);
+  computer->setData(true, kComputerRole);
   computer->setData(true, kLoadedRole);
   computer->setEditable(false);
   parent->appendRow(computer);
-  AddFolder(computer, QDir::homePath(), FromQ(QDir(QDir::homePath()).canonicalPath()));
-  AddFolder(computer, QStringLiteral("/"), U"/");
+  AddFolder(computer, FromFsName(qgetenv("HOME").toStdString()), HomePath(), true);
+  AddFolder(computer, U"/", U"/", true);
   return computer;
 }
 
@@ -201,11 +213,8 @@ void ShellTreeView::Rebuild() {
     top = AddComputer(model_.invisibleRootItem());
   } else {
     const Text desktop = DesktopPath();
-    top = new QStandardItem(folderIcon_, ToQ(desktop).section(QLatin1Char('/'), -1));
-    top->setData(ToQ(desktop), kPathRole);
-    top->setData(false, kLoadedRole);
-    top->setEditable(false);
-    model_.invisibleRootItem()->appendRow(top);
+    top = AddFolder(model_.invisibleRootItem(), desktop.substr(desktop.rfind(U'/') + 1), desktop,
+                    true);
     Populate(top);
     AddComputer(top);
   }
@@ -222,14 +231,27 @@ void ShellTreeView::Populate(QStandardItem* item) {
   if (!item || item->data(kLoadedRole).toBool()) return;
   item->setData(true, kLoadedRole);
   item->removeRows(0, item->rowCount());
-  const Text path = FromQ(item->data(kPathRole).toString());
-  for (const Text& name : SubFolders(path)) AddFolder(item, ToQ(name), JoinPath(path, name));
+  for (const SubFolder& entry : ListFolders(PathOf(item))) AddChild(item, entry);
 }
 
-Text ShellTreeView::Path() const {
-  const QModelIndex current = currentIndex();
-  if (!current.isValid()) return Text();
-  return FromQ(current.data(kPathRole).toString());
+Text ShellTreeView::Path() const { return PathOf(model_.itemFromIndex(currentIndex())); }
+
+bool ShellTreeView::IsComputer() const {
+  return IsComputerItem(model_.itemFromIndex(currentIndex()));
+}
+
+QStandardItem* ShellTreeView::ComputerItem() const {
+  // The top node, or the one below the desktop.
+  QStandardItem* top = model_.item(0);
+  if (IsComputerItem(top)) return top;
+  for (int r = 0; top && r < top->rowCount(); ++r) {
+    if (IsComputerItem(top->child(r))) return top->child(r);
+  }
+  return nullptr;
+}
+
+void ShellTreeView::SelectComputer() {
+  if (QStandardItem* computer = ComputerItem()) setCurrentIndex(computer->index());
 }
 
 QStandardItem* ShellTreeView::FindChild(QStandardItem* parent, const Text& path) {
@@ -239,9 +261,9 @@ QStandardItem* ShellTreeView::FindChild(QStandardItem* parent, const Text& path)
   size_t bestLength = 0;
   for (int r = 0; r < parent->rowCount(); ++r) {
     QStandardItem* child = parent->child(r);
-    const Text childPath = FromQ(child->data(kPathRole).toString());
-    if (childPath.empty() || childPath == kComputerName) continue;
-    if (IsInside(path, childPath) && childPath.size() >= bestLength) {
+    const Text childPath = PathOf(child);
+    if (childPath.empty()) continue;
+    if (IsInsideFolder(path, childPath) && childPath.size() >= bestLength) {
       best = child;
       bestLength = childPath.size();
     }
@@ -249,47 +271,36 @@ QStandardItem* ShellTreeView::FindChild(QStandardItem* parent, const Text& path)
   return best;
 }
 
-bool ShellTreeView::SetPath(const Text& rawPath) {
-  if (rawPath == kComputerName) {
-    // The virtual root: the top node with that name, or the one below the desktop.
-    QStandardItem* top = model_.item(0);
-    QStandardItem* computer = top && FromQ(top->data(kPathRole).toString()) == kComputerName
-                                  ? top
-                                  : nullptr;
-    for (int r = 0; !computer && top && r < top->rowCount(); ++r) {
-      if (FromQ(top->child(r)->data(kPathRole).toString()) == kComputerName) computer = top->child(r);
-    }
-    if (!computer) return false;
-    setCurrentIndex(computer->index());
-    return true;
+QStandardItem* ShellTreeView::AddHiddenChild(QStandardItem* parent, const Text& path) {
+  // The next component of the path below the parent, when it is a hidden folder.
+  const Text folder = PathOf(parent);
+  const size_t start = folder == U"/" ? 1 : folder.size() + 1;
+  const Text name = path.substr(start, path.find(U'/', start) - start);
+  if (name.empty() || name[0] != U'.' || !IsFolder(JoinPath(folder, name))) return nullptr;
+  int row = 0;
+  while (row < parent->rowCount() &&
+         NaturalLess(parent->child(row)->data(kNameRole).value<Text>(), name)) {
+    ++row;
   }
+  return AddChild(parent, SubFolder{name, true, false}, row);
+}
+
+bool ShellTreeView::SetPath(const Text& rawPath) {
   if (rawPath.empty() || rawPath[0] != U'/' || !IsFolder(rawPath)) return false;
-  const Text path = FromQ(QDir(ToQ(rawPath)).canonicalPath());
+  const Text path = ResolvedPath(rawPath);
   if (path.empty()) return false;
   QStandardItem* item = model_.item(0);
   if (!item) return false;
   // Under the desktop root, folders outside the desktop are reached through "Computer".
-  if (root_ == Root::Desktop) {
-    const Text desktop = FromQ(item->data(kPathRole).toString());
-    if (!IsInside(path, desktop)) {
-      QStandardItem* computer = nullptr;
-      for (int r = 0; r < item->rowCount(); ++r) {
-        if (FromQ(item->child(r)->data(kPathRole).toString()) == kComputerName) computer = item->child(r);
-      }
-      if (!computer) return false;
-      item = computer;
-    }
-  }
-  if (FromQ(item->data(kPathRole).toString()) != path) {
+  if (root_ == Root::Desktop && !IsInsideFolder(path, PathOf(item))) item = ComputerItem();
+  if (!item) return false;
+  while (PathOf(item) != path) {
     Populate(item);
     QStandardItem* next = FindChild(item, path);
-    while (next) {
-      item = next;
-      if (FromQ(item->data(kPathRole).toString()) == path) break;
-      Populate(item);
-      next = FindChild(item, path);
-    }
-    if (FromQ(item->data(kPathRole).toString()) != path) return false;
+    // A hidden folder is shown only on the path that was asked for.
+    if (!next && !IsComputerItem(item)) next = AddHiddenChild(item, path);
+    if (!next) return false;
+    item = next;
   }
   for (QStandardItem* up = item->parent(); up; up = up->parent()) expand(up->index());
   setCurrentIndex(item->index());
@@ -308,15 +319,15 @@ void ShellTreeView::mousePressEvent(QMouseEvent* event) {
 void ShellTreeView::contextMenuEvent(QContextMenuEvent* event) {
   const QModelIndex index = indexAt(event->pos());
   if (!index.isValid()) return;
-  const Text path = FromQ(index.data(kPathRole).toString());
+  const Text path = PathOf(model_.itemFromIndex(index));
   QMenu menu(this);
   QAction* open = menu.addAction(QString::fromUtf8("Im Dateimanager ö&ffnen"));
   open->setEnabled(IsFolder(path));
   QAction* expandItem = menu.addAction(QStringLiteral("&Aufklappen"));
-  expandItem->setEnabled(!isExpanded(index));
+  expandItem->setEnabled(!isExpanded(index) && model_.itemFromIndex(index)->hasChildren());
   QAction* chosen = menu.exec(event->globalPos());
   if (chosen == open) {
-    openUrl(QUrl::fromLocalFile(ToQ(path)));
+    openUrl(FileUrl(path));
   } else if (chosen == expandItem) {
     expand(index);
   }
@@ -389,15 +400,15 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
       case 0:
         return shown_[static_cast<size_t>(row)];
       case 1:
-        return QLocale().formattedDataSize(DetailsOf(row).size);
+        return German().formattedDataSize(DetailsOf(row).size);
       case 2: {
         static const QMimeDatabase mime;
         return mime.mimeTypeForFile(shown_[static_cast<size_t>(row)], QMimeDatabase::MatchExtension)
             .comment();
       }
       case 3:
-        return QLocale().toString(QDateTime::fromSecsSinceEpoch(DetailsOf(row).modified),
-                                  QLocale::ShortFormat);
+        return QDateTime::fromSecsSinceEpoch(DetailsOf(row).modified)
+            .toString(QStringLiteral("dd.MM.yyyy HH:mm"));
       default:
         return QVariant();
     }
@@ -480,6 +491,14 @@ ShellListView::ShellListView(QWidget* parent)
     addWidget(view);
   }
   connect(&model_, &FileListModel::RenameRefused, this, &ShellListView::RenameRefused);
+  connect(&selection_, &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection&) {
+            std::vector<int> rows;
+            for (const QItemSelectionRange& range : selected) {
+              for (int r = range.top(); r <= range.bottom(); ++r) rows.push_back(r);
+            }
+            if (!rows.empty()) emit SelectionGrew(rows);
+          });
   connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { UpdateItemSize(); });
   itemSize_ = new FixedSizeDelegate(list_);
   list_->setItemDelegate(itemSize_);
@@ -499,7 +518,7 @@ ShellListView::ShellListView(QWidget* parent)
   auto doubleClick = [this](const QModelIndex& index) {
     // The file opens with its default program first, then the window's handler runs.
     if (index.isValid()) {
-      openUrl(QUrl::fromLocalFile(ToQ(JoinPath(model_.Folder(), model_.Name(index.row())))));
+      openUrl(FileUrl(JoinPath(model_.Folder(), model_.Name(index.row()))));
     }
     emit DoubleClicked();
   };
@@ -676,11 +695,11 @@ void ShellListView::ShowContextMenu(QAbstractItemView* view, const QPoint& posit
   QAction* chosen = menu.exec(view->viewport()->mapToGlobal(position));
   if (!chosen) return;
   if (chosen == open) {
-    openUrl(QUrl::fromLocalFile(ToQ(JoinPath(model_.Folder(), model_.Name(index.row())))));
+    openUrl(FileUrl(JoinPath(model_.Folder(), model_.Name(index.row()))));
   } else if (chosen == rename) {
     EditName(index.row());
   } else if (chosen == folder) {
-    openUrl(QUrl::fromLocalFile(ToQ(model_.Folder())));
+    openUrl(FileUrl(model_.Folder()));
   }
 }
 

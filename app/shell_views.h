@@ -17,12 +17,17 @@
 #include <functional>
 #include <vector>
 
+#include "app/qt_text.h"
+#include "engine/folders.h"
 #include "text/text.h"
 
 namespace tovrin {
 
 // The tree's virtual root of the whole machine.
 inline constexpr char32_t kComputerName[] = U"Computer";
+
+// A file URL that holds the path's bytes, also those that are no UTF-8.
+QUrl FileUrl(const Text& path);
 
 class ShellTreeView : public QTreeView {
   Q_OBJECT
@@ -31,16 +36,20 @@ class ShellTreeView : public QTreeView {
 
   explicit ShellTreeView(QWidget* parent = nullptr);
 
-  // The file-system path of the selected folder; for the virtual "Computer"
-  // its display name; empty when nothing is selected.
+  // The file-system path of the selected folder; empty for the virtual
+  // "Computer" and when nothing is selected.
   Text Path() const;
-  // Selects the folder (opening the nodes above it); false when the path
-  // names no folder the tree can show.
+  // The virtual "Computer" is selected: it is no folder.
+  bool IsComputer() const;
+  void SelectComputer();
+  // Selects the folder (opening the nodes above it, hidden ones too); false
+  // when the path names no folder the tree can show.
   bool SetPath(const Text& path);
   void SetRoot(Root root);
   Root RootKind() const { return root_; }
   // The desktop folder shown as root: the XDG desktop, or home without one.
   static Text DesktopPath();
+  static Text HomePath();
   // How the context menu opens a folder; the window replaces it.
   std::function<void(const QUrl&)> openUrl;
 
@@ -53,10 +62,17 @@ class ShellTreeView : public QTreeView {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  QStandardItem* AddFolder(QStandardItem* parent, const QString& name, const Text& path);
+  static Text PathOf(const QStandardItem* item);
+  static bool IsComputerItem(const QStandardItem* item);
+  // Adds a folder node at the row (-1: at the end).
+  QStandardItem* AddFolder(QStandardItem* parent, const Text& name, const Text& path,
+                           bool expandable, int row = -1);
+  QStandardItem* AddChild(QStandardItem* parent, const SubFolder& entry, int row = -1);
+  QStandardItem* AddHiddenChild(QStandardItem* parent, const Text& path);
   void Populate(QStandardItem* item);
   QStandardItem* FindChild(QStandardItem* parent, const Text& path);
   QStandardItem* AddComputer(QStandardItem* parent);
+  QStandardItem* ComputerItem() const;
   void Rebuild();
 
   QStandardItemModel model_;
@@ -152,6 +168,8 @@ class ShellListView : public QStackedWidget {
   void DoubleClicked();
   // An in-place rename was refused; the item keeps its name.
   void RenameRefused(const QString& oldName, const QString& newName);
+  // Rows joined the selection, by the mouse, the keyboard or the program.
+  void SelectionGrew(const std::vector<int>& rows);
 
  private:
   void ApplyGridLines();

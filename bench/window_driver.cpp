@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   YesPrompts prompts;
-  MainWindow form(prompts, {});
-  form.openUrl = [](const QUrl&) {};
-  form.show();
-  QListView* list = form.fileList->ListView();
+  MainWindow window(prompts, {});
+  window.openUrl = [](const QUrl&) {};
+  window.show();
+  QListView* list = window.fileList->ListView();
   {
     QElapsedTimer warmUp;
     warmUp.start();
@@ -91,31 +91,31 @@ int main(int argc, char** argv) {
 
   QElapsedTimer clock;
   clock.start();
-  if (!form.folderTree->SetPath(FromFsName(argv[1]))) {
+  if (!window.folderTree->SetPath(FromFsName(argv[1]))) {
     std::fprintf(stderr, "cannot open %s\n", argv[1]);
     return 1;
   }
   const double open = Settle(list, clock);
-  const int files = form.fileList->Count();
+  const int files = window.fileList->Count();
 
   clock.restart();
-  form.onFileListDoubleClicked();
+  window.onFileListDoubleClicked();
   // Until the list's double click selects, the driver selects as it would.
-  if (static_cast<int>(form.fileList->SelectedIndexes().size()) != files) {
-    form.fileList->SelectAll();
+  if (static_cast<int>(window.fileList->SelectedIndexes().size()) != files) {
+    window.fileList->SelectAll();
   }
   const double select = Settle(list, clock);
 
-  form.stemEdit->setText(QStringLiteral("file"));
-  form.digitsSpin->setValue(6);
-  form.startSpin->setValue(1);
-  form.stepSpin->setValue(1);
+  window.stemEdit->setText(QStringLiteral("file"));
+  window.digitsSpin->setValue(6);
+  window.startSpin->setValue(1);
+  window.stepSpin->setValue(1);
   clock.restart();
-  form.renameButton->click();
+  window.renameButton->click();
   const double run = Settle(list, clock);
 
   std::printf("open=%.4f select=%.4f run=%.4f files=%d renamed=%s rss_empty_kib=%ld hwm_kib=%ld\n",
-              open, select, run, files, form.statusText(2).toUtf8().constData(), rssEmpty,
+              open, select, run, files, window.statusText(2).toUtf8().constData(), rssEmpty,
               StatusKib("VmHWM:"));
   return prompts.shown == 0 ? 0 : 1;
 }

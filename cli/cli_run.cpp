@@ -104,9 +104,9 @@ class ConsolePrompts : public Prompts {
   bool probe_;
 };
 
-// A name as the probe shows it: control characters escaped, so that every
-// file keeps one line of its own, and the backslash too, so that no name
-// reads like another.
+// A name as the probe shows it: control characters (C0, DEL and C1)
+// escaped, so that every file keeps one line of its own and a terminal acts
+// on none, and the backslash too, so that no name reads like another.
 Text Shown(const Text& name) {
   static const char kHex[] = "0123456789abcdef";
   Text shown;
@@ -119,7 +119,7 @@ Text Shown(const Text& name) {
       shown += U"\\r";
     } else if (c == U'\t') {
       shown += U"\\t";
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {  // C0, DEL and C1 controls
       shown += U"\\x";
       shown += static_cast<char32_t>(kHex[c >> 4]);
       shown += static_cast<char32_t>(kHex[c & 0xF]);
@@ -162,8 +162,6 @@ void PrintSummary(std::ostream& err, const RenamePlan& plan) {
         << "\u201C mit \u201E" << Text(kRenameFailed) << "\u201C enden.\n";
   }
 }
-
-bool IsMp3(const Text& name) { return ToLower(ExtensionOf(name)) == U".mp3"; }
 
 PageOptions PageOf(const CommandLine& line) {
   switch (line.command) {
@@ -232,9 +230,11 @@ int Probe(const CommandLine& line, const Text& folder, const ProgramState& state
 int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std::ostream& out,
            std::ostream& err, bool terminal) {
   const std::vector<Text> selected = SelectFiles(line.files, folder);
-  const size_t total = line.command == Command::Mp3
-                           ? static_cast<size_t>(std::count_if(selected.begin(), selected.end(), IsMp3))
-                           : selected.size();
+  const size_t total =
+      line.command == Command::Mp3
+          ? static_cast<size_t>(std::count_if(selected.begin(), selected.end(),
+                                              [&](const Text& name) { return TakesPartInTagRun(name, line.tag); }))
+          : selected.size();
   ConsoleStatus status(err, terminal, total);
   ConsolePrompts prompts(err, status, line.yes, line.probe);
   // As a click in the list does for every selected file.

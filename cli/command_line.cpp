@@ -196,6 +196,10 @@ const std::vector<CommandSpec> kCommands = {
           [](CommandLine& line, const OptionValue& value) {
             line.tag.digits = static_cast<int>(value.Number(1, 5));
           }},
+         {"--alle-formate", {}, {}, {},
+          "auch .flac, .ogg, .oga, .opus, .m4a und .mp4 umbenennen\n"
+          "(\"Auch FLAC, Ogg, Opus und M4A\"; ihre Tags liest TagLib)",
+          [](CommandLine& line, const OptionValue&) { line.tag.otherFormats = true; }},
      }},
     {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", false, {}},
     {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", false, {}},

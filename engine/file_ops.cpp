@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "tags/audio_tags.h"
 #include "text/error.h"
 
 namespace tovrin {
@@ -23,7 +24,7 @@ class SystemFiles : public FileOps {
   std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return tovrin::PhotoDate(name, reader);
   }
-  TagFields TagFieldsOf(const Text& name) override { return ReadTagFields(name); }
+  TagFields TagFieldsOf(const Text& name) override { return ReadAudioTagFields(name); }
 };
 
 }  // namespace
@@ -111,10 +112,10 @@ std::optional<LocalTime> DryFiles::PhotoDate(const Text& name, const DateTakenRe
 TagFields DryFiles::TagFieldsOf(const Text& name) {
   const Text path = PathOf(name);
   PlanCache::Read* read = cache_.Look(name, ToFsName(path));
-  if (!read) return ReadTagFields(path);  // raises the reader's message
+  if (!read) return ReadAudioTagFields(path);  // raises the reader's message
   if (!read->tags && read->tagError.empty()) {
     try {
-      read->tags = ReadTagFields(path);
+      read->tags = ReadAudioTagFields(path);
     } catch (const TovrinError& error) {
       read->tagError = error.message();
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/error.h"
+#include "engine/folders.h"
 
 namespace tovrin {
 namespace {
@@ -192,7 +193,7 @@ bool ClearReadOnly(const Text& name) {
 
 void SetCurrentDirectory(const Text& path) {
   if (path.empty() || ::chdir(ToFsName(path).c_str()) != 0) {
-    throw IoError(U"Das Verzeichnis %s kann nicht geöffnet werden. %s", path,
+    throw IoError(kFolderOpenFailed, path,
                   path.empty() ? ENOENT : errno);
   }
 }

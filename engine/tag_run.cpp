@@ -3,6 +3,7 @@
 #include "engine/writecheck.h"
 #include "text/error.h"
 #include "rules/numbering.h"
+#include "tags/audio_tags.h"
 #include "tags/id3.h"
 
 namespace tovrin {
@@ -22,7 +23,14 @@ class BusyScope {
   const BusyCallback& busy_;
 };
 
+bool IsMp3Extension(const Text& extension) { return ToLower(extension) == U".mp3"; }
+
 }  // namespace
+
+bool TakesPartInTagRun(const Text& name, const TagOptions& options) {
+  const Text extension = ExtensionOf(name);
+  return IsMp3Extension(extension) || (options.otherFormats && IsTagLibAudioExtension(extension));
+}
 
 void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback& busy) {
   ctx.status.SetCount(Text());
@@ -34,8 +42,8 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
     long long count = 0;
     for (const Text& oldName : ctx.selected) {
       StopIfCancelled(ctx);
+      if (!TakesPartInTagRun(oldName, options)) continue;
       const Text extension = ExtensionOf(oldName);
-      if (ToLower(extension) != U".mp3") continue;
       const TagParts parts =
           CompleteTagParts(ctx.files->TagFieldsOf(oldName), runningNumber, options.digits);
       const Text name = ComposeTagName(options.choices, separator, parts);

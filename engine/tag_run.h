@@ -1,5 +1,5 @@
 // The run of the "MP3-Tag" page: names from the ID3 tags of the selected
-// MP3 files.
+// MP3 files and, when asked, from the tags of FLAC, Ogg, Opus and M4A files.
 #pragma once
 
 #include <functional>
@@ -16,16 +16,23 @@ struct TagOptions {
   TagChoices choices{U"Interpret", U"Nichts", U"Nummer", U"Titel"};  // "Dateiname Teil 1:" to "4:"
   Text separator = U" - ";  // "Trennzeichen:", as typed
   int digits = 2;           // "Anzahl Stellen der Nummer"
+  // "Auch FLAC, Ogg, Opus und M4A": .flac, .ogg, .oga, .opus, .m4a and .mp4
+  // files take part too, their tags read with TagLib.
+  bool otherFormats = false;
 };
+
+// Whether the run renames a file of this name: its extension, lower-cased,
+// is ".mp3", or with otherFormats one of the TagLib formats.
+bool TakesPartInTagRun(const Text& name, const TagOptions& options);
 
 // Called with true when the run starts and with false as its first closing
 // step, before the list refresh and the journal: the window shows the
 // hourglass cursor in between.
 using BusyCallback = std::function<void(bool busy)>;
 
-// Renames the selected files whose extension, lower-cased, is ".mp3" (others
-// are passed over without a word) to the name composed from their tags, with
-// the old extension appended as written. Per file: the tags are read (a file
+// Renames the selected files that take part (others are passed over without
+// a word) to the name composed from their tags, with the old extension
+// appended as written. Per file: the tags are read (a file
 // that cannot be opened stops the run with the reader's error, before the
 // write check), the fields completed, and an empty composed name stops the
 // run with "Alles Nichts macht keinen Sinn." before anything of that file is

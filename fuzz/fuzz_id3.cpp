@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TagFields fields;
   if (size > kId3v1Size) {
-    const size_t n = std::min(size, kTagReadSize);
+    const size_t n = std::min(size, TagReadSize(bytes));
     const std::unique_ptr<char[]> head(new char[n]);
     const std::unique_ptr<char[]> tail(new char[kId3v1Size]);
     std::memcpy(head.get(), data, n);
@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(fields == TagFieldsOfBytes(bytes));
   Check(std::all_of(fields.Track.begin(), fields.Track.end(),
-                    [](char c) { return c >= '0' && c <= '9'; }));
-  for (const std::string* text : {&fields.Title, &fields.Album, &fields.Artist}) {
-    Check(text->size() <= std::min(size, kTagReadSize));
+                    [](char32_t c) { return c >= U'0' && c <= U'9'; }));
+  for (const Text* text : {&fields.Title, &fields.Album, &fields.Artist}) {
+    Check(text->size() <= std::min(size, TagReadSize(bytes)));
   }
 
   // The fields as name parts: never empty, never a character a name cannot hold.
@@ -55,13 +55,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Text* part : {&parts.Artist, &parts.Album, &parts.Track, &parts.Title}) {
     Check(!part->empty());
     Check(part->find_first_of(U"\"*/:<>?\\|") == Text::npos);
-    for (const char32_t c : *part) Check(c >= 32);
+    for (const char32_t c : *part) Check(c >= 32 && !(c >= 0x80 && c <= 0x9F));
   }
   Check(runningNumber >= 1 && runningNumber <= 2147483647);
 
-  const std::string decoded = DecodeFrameText(bytes);
-  const bool utf16 = size >= 4 && data[0] == 0xFF && data[1] == 0xFE;
-  Check(decoded.size() == (utf16 ? (size - 2) / 2 : size));
+  // Every encoding byte on the whole input as a frame's text.
+  const std::string latin1 = Latin1FrameBytes(bytes);
+  const bool marked = size >= 4 && data[0] == 0xFF && data[1] == 0xFE;
+  Check(latin1.size() == (marked ? (size - 2) / 2 : size));
+  for (const unsigned char encoding : {0, 1, 2, 3, 4}) {
+    const Text decoded = DecodeFrameText(encoding, bytes);
+    if (decoded == FromCp1252(latin1)) continue;  // read as ISO-8859-1
+    Check(encoding >= 1 && encoding <= 3);
+    if (encoding == 3) {
+      Check(ToUtf8(decoded) == bytes);  // valid UTF-8 comes back whole
+    } else {
+      // At most one character per two bytes, and never a lone surrogate.
+      Check(decoded.size() <= size / 2);
+      for (const char32_t c : decoded) Check(c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF));
+    }
+  }
 
   if (g_file.Write(data, size)) Check(ReadTagFields(FromFsName(g_file.path())) == fields);
   return 0;

@@ -48,8 +48,27 @@ int main(int argc, char** argv) {
       {"size_past_data", Id3v2Header(5000) + RawFrame("TIT2", Syncsafe(5000), "\0abc"s) +
                              std::string(120, '\0')},
       {"v22", Mp3(Id3v2({"TT2\0\0\x06\0Title"s}, 0, 2))},
+      {"encodings", Mp3(Id3v2({EncodedFrame("TIT2", 3, "Mot\xC3\xB6rhead"),
+                               EncodedFrame("TPE1", 1, MarkedUtf16(U"𝄞 A\0B", true)),
+                               EncodedFrame("TALB", 2, Utf16(U"Кино", true)),
+                               EncodedFrame("TRCK", 1, MarkedUtf16(U"06/12", false))}))},
   };
   for (const auto& [name, bytes] : tags) Write(id3, name, bytes);
+
+  // For fuzz_id3_large: gap size (2 bytes), gap offset (2 bytes), then a tag
+  // whose declared size reaches past the gap.
+  const std::string large = std::string(argv[1]) + "/id3_large";
+  auto gapped = [](int kib, int at, const std::string& tag) {
+    return std::string{static_cast<char>(kib), 0, static_cast<char>(at >> 8),
+                       static_cast<char>(at)} + tag;
+  };
+  const std::string big = Id3v2Header(300000) + TextFrameV23("APIC", std::string(40, 'p')) +
+                          EncodedFrame("TIT2", 1, MarkedUtf16(U"Über Grün", false)) +
+                          EncodedFrame("TPE1", 3, "Die \xC3\x84rzte") + TextFrame("TRCK", "7");
+  Write(large, "picture_200k", gapped(200, 40, big));
+  Write(large, "first_page", gapped(4, 10, Id3v2({TextFrame("TIT2", "T"), TextFrame("TALB", "A")})));
+  Write(large, "past_the_tag",
+        gapped(8, 30, Id3v2Header(20) + RawFrame("TIT2", Syncsafe(9000), std::string(1, '\0') + std::string(20, 't'))));
 
   const std::vector<std::pair<std::string, std::string>> journals = {
       {"crlf", "Artist - 01 - Title.mp3\\song.mp3\r\nfile02.jpg\\IMG_0002.jpg\r\n"},

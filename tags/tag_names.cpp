@@ -30,15 +30,22 @@ std::optional<std::int32_t> TrackValue(const Text& track) {
   return static_cast<std::int32_t>(value);
 }
 
+// A tag field without the C1 controls U+0080-U+009F, which, like the codes
+// 0-31 that the clean-up drops, must not reach a file name.
+Text WithoutC1Controls(Text field) {
+  std::erase_if(field, [](char32_t c) { return c >= 0x80 && c <= 0x9F; });
+  return field;
+}
+
 }  // namespace
 
 TagParts CompleteTagParts(const TagFields& fields, long long& runningNumber, int digits) {
   const Text running = ToText(runningNumber);
   TagParts parts;
-  parts.Artist = CleanFileName(TagText(fields.Artist), U"Unknown");
-  parts.Album = CleanFileName(TagText(fields.Album), U"Album");
-  parts.Title = CleanFileName(TagText(fields.Title), U"Track" + running);
-  parts.Track = CleanFileName(TagText(fields.Track), running);
+  parts.Artist = CleanFileName(WithoutC1Controls(fields.Artist), U"Unknown");
+  parts.Album = CleanFileName(WithoutC1Controls(fields.Album), U"Album");
+  parts.Title = CleanFileName(WithoutC1Controls(fields.Title), U"Track" + running);
+  parts.Track = CleanFileName(fields.Track, running);
 
   const std::optional<std::int32_t> value = TrackValue(parts.Track);
   if (value && *value > 0) {

@@ -1,4 +1,4 @@
-// Names built from the tags of an MP3 file: what each of the four choices
+// Names built from the tags of an audio file: what each of the four choices
 // stands for, how the chosen parts are joined, and the pattern the status
 // bar shows while the user picks them.
 #pragma once
@@ -34,7 +34,8 @@ struct TagParts {
   bool operator==(const TagParts&) const = default;
 };
 
-// Completes the fields of one file with CleanFileName and the fallbacks
+// Completes the fields of one file: the C1 controls U+0080-U+009F are
+// dropped, then CleanFileName with the fallbacks
 // "Unknown", "Album", "Track" + runningNumber and runningNumber. Then the
 // track is settled: a number from 1 to 2147483647 (leading zeros allowed and
 // kept) becomes runningNumber; 0, or a number beyond that range, is replaced

@@ -1,5 +1,6 @@
 // The "?" menu: About box, help page, homepage and mail; closing the window.
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -70,7 +71,7 @@ class AboutTest : public QObject {
   // clicks on to the window's About box.
   void barsAreNoPartOfTheWindowSurface() {
     Form form;
-    QTest::mouseDClick(form->statusBarPanels, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(static_cast<QWidget*>(form->statusBar()), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseDClick(form->menuBar(), Qt::LeftButton, {},
                        QPoint(form->menuBar()->width() - 5, 5));
     QVERIFY(form.prompts.shown.empty());
@@ -143,8 +144,8 @@ class AboutTest : public QObject {
       TempFolder folder;
       folder.Create("a.txt");
       Form form;
-      OpenFolder(*form.window, folder.path());
-      Select(*form.window, {"a.txt"});
+      QVERIFY(OpenFolder(*form.window, folder.path()));
+      QVERIFY(Select(*form.window, {"a.txt"}));
       form->renameButton->click();
       QVERIFY(QFileInfo::exists(QString::fromStdString(folder.path() + "/UnDoTovrin.udo")));
       QVERIFY(form->isVisible());

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QMimeData>
 
@@ -15,32 +16,61 @@ using namespace tovrin::test;
 namespace {
 using Names = std::vector<std::string>;
 
-void MakeFolder(const std::string& path) { QVERIFY(::mkdir(path.c_str(), 0755) == 0); }
+[[nodiscard]] bool MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0755) == 0) return true;
+  qWarning("cannot make the folder %s", path.c_str());
+  return false;
+}
 
-void CreateAt(const std::string& path) {
+[[nodiscard]] bool CreateAt(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "w");
-  QVERIFY(f);
+  if (!f) {
+    qWarning("cannot create %s", path.c_str());
+    return false;
+  }
   std::fclose(f);
+  return true;
 }
 
 Names SelectedNames(MainWindow& form) {
   Names names;
-  for (const Text& n : form.fileList->SelectedNames()) names.push_back(ToUtf8(n));
+  for (const Text& n : form.fileList->SelectedNames()) names.push_back(ToFsName(n));
   return names;
 }
 
-// Drops the paths onto the window as a file manager does: enter, then drop.
-void Drop(MainWindow& form, const Names& paths) {
+// Drops the paths onto the window as a file manager does: enter, then drop,
+// with the paths' bytes percent-encoded in a text/uri-list.
+[[nodiscard]] bool Drop(MainWindow& form, const Names& paths) {
   QMimeData data;
-  QList<QUrl> urls;
-  for (const std::string& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
-  data.setUrls(urls);
+  QByteArray list;
+  for (const std::string& p : paths) {
+    list += "file://" + QByteArray::fromStdString(p).toPercentEncoding("/") + "\r\n";
+  }
+  data.setData(QStringLiteral("text/uri-list"), list);
   const QPoint at(form.width() / 2, form.height() / 2);
   QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &enter);
-  QVERIFY(enter.isAccepted());
+  if (!enter.isAccepted()) {
+    qWarning("the window refused the drag");
+    return false;
+  }
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &drop);
+  return true;
+}
+
+// The names of the selected tree node's children, once it is opened, and
+// whether each can be opened.
+std::vector<std::pair<std::string, bool>> Children(MainWindow& form) {
+  const QAbstractItemModel* model = form.folderTree->model();
+  const QModelIndex current = form.folderTree->currentIndex();
+  form.folderTree->expand(current);
+  std::vector<std::pair<std::string, bool>> children;
+  for (int r = 0; r < model->rowCount(current); ++r) {
+    const QModelIndex child = model->index(r, 0, current);
+    children.emplace_back(model->data(child).toString().toStdString(), model->hasChildren(child));
+  }
+  return children;
 }
 
 // The centre of an item of the list on screen, once the list is laid out.
@@ -58,7 +88,7 @@ QPoint ItemCentre(MainWindow& form, int row) {
 class FakeHome {
  public:
   FakeHome() : previous_(qgetenv("HOME")) {
-    MakeFolder(home_.path() + "/Desktop");
+    if (!MakeFolder(home_.path() + "/Desktop")) std::abort();
     qputenv("HOME", QByteArray::fromStdString(home_.path()));
   }
   ~FakeHome() { qputenv("HOME", previous_); }
@@ -90,19 +120,19 @@ class BrowserTest : public QObject {
     TempFolder folder;
     for (const char* name : {"a", "ab.c", "zz.txt"}) folder.Create(name);
     Form form;
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     form->fromSpin->setValue(30);
     form->beforeSpin->setValue(40);
     form->exampleEdit->setText(QStringLiteral("Beispiel DateiName.ext"));
     form->statusPanel(2)->setText(QStringLiteral("7"));
-    Select(*form.window, selected);
+    QVERIFY(Select(*form.window, selected));
     form->onFileListClicked();
     QCOMPARE(form->exampleEdit->text(), example);
     QCOMPARE(form->statusText(3), example);
     QCOMPARE(form->statusText(2), QString());
-    QCOMPARE(form->fromSpin->maximum(), maximum);
-    QCOMPARE(form->beforeSpin->maximum(), maximum);
-    // A new maximum leaves the numbers the spin edits hold.
+    QCOMPARE(form->fromSpin->softMaximum(), maximum);
+    QCOMPARE(form->beforeSpin->softMaximum(), maximum);
+    // A new maximum leaves the numbers the spin boxes hold.
     QCOMPARE(SpinValue(form->fromSpin), 30LL);
     QCOMPARE(SpinValue(form->beforeSpin), 40LL);
   }
@@ -112,10 +142,10 @@ class BrowserTest : public QObject {
     full.Create("name.txt");
     TempFolder empty;
     Form form;
-    OpenFolder(*form.window, full.path());
-    OpenFolder(*form.window, empty.path());
+    QVERIFY(OpenFolder(*form.window, full.path()));
+    QVERIFY(OpenFolder(*form.window, empty.path()));
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("name.txt"));
-    QCOMPARE(form->fromSpin->maximum(), 255);
+    QCOMPARE(form->fromSpin->softMaximum(), 255);
   }
 
   void riskyExtensions_data() {
@@ -134,8 +164,8 @@ class BrowserTest : public QObject {
     TempFolder folder;
     folder.Create(name.toStdString());
     Form form;
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {name.toStdString()});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {name.toStdString()}));
     form->onFileListClicked();
     QCOMPARE(form->state().riskyExtensionSelected, risky);
   }
@@ -145,10 +175,10 @@ class BrowserTest : public QObject {
     folder.Create("setup.exe");
     folder.Create("photo.jpg");
     Form form;
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {"setup.exe"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"setup.exe"}));
     form->onFileListClicked();
-    Select(*form.window, {"photo.jpg"});
+    QVERIFY(Select(*form.window, {"photo.jpg"}));
     form->onFileListClicked();
     QVERIFY(form->state().riskyExtensionSelected);
   }
@@ -157,7 +187,7 @@ class BrowserTest : public QObject {
     TempFolder folder;
     for (const char* name : {"a.txt", "b.exe", "c.txt"}) folder.Create(name);
     Form form;
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     QWidget* viewport = form->fileList->ListView()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*form.window, 2));
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("c.txt"));
@@ -168,7 +198,7 @@ class BrowserTest : public QObject {
     QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*form.window, 0));
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, ItemCentre(*form.window, 0));
     QCOMPARE(form.opened, (std::vector<QUrl>{
-                              QUrl::fromLocalFile(QString::fromStdString(folder.path() + "/a.txt"))}));
+                              FileUrl(folder.text() + U"/a.txt")}));
     QCOMPARE(SelectedNames(*form.window), (Names{"a.txt", "b.exe", "c.txt"}));
     QVERIFY(form->state().riskyExtensionSelected);
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));  // from the first click
@@ -179,7 +209,7 @@ class BrowserTest : public QObject {
     TempFolder folder;
     for (const char* name : {"a.txt", "b.txt", "z.com"}) folder.Create(name);
     Form form;
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     form->exampleEdit->setText(QStringLiteral("keep"));
     form->statusPanel(2)->setText(QStringLiteral("3"));
     form->onFileListDoubleClicked();
@@ -187,7 +217,7 @@ class BrowserTest : public QObject {
     QVERIFY(form->state().riskyExtensionSelected);
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("keep"));
     QCOMPARE(form->statusText(2), QStringLiteral("3"));
-    QCOMPARE(form->fromSpin->maximum(), 255);
+    QCOMPARE(form->fromSpin->softMaximum(), 255);
   }
 
   void viewStylesAndGridLines() {
@@ -222,7 +252,7 @@ class BrowserTest : public QObject {
     const std::string longName = "Ein recht langer Dateiname mit vielen Worten.txt";
     folder.Create(longName);
     Form form;
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     QListView* view = form->fileList->ListView();
     const int needed = view->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
     for (QAction* style : {form->listStyleAction, form->smallIconsAction}) {
@@ -238,7 +268,7 @@ class BrowserTest : public QObject {
     TempFolder folder;
     folder.Create("notes.txt", "12345");
     Form form({"-d"});
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     FileListModel& model = form->fileList->Model();
     QCOMPARE(model.columnCount(), 4);
     QStringList headers;
@@ -252,8 +282,8 @@ class BrowserTest : public QObject {
   void desktopRootSequence() {
     FakeHome home;
     const std::string desktop = home.Desktop();
-    CreateAt(desktop + "/on-the-desktop.txt");
-    MakeFolder(desktop + "/Sub");
+    QVERIFY(CreateAt(desktop + "/on-the-desktop.txt"));
+    QVERIFY(MakeFolder(desktop + "/Sub"));
     Form form;
     form->desktopRootAction->trigger();
     QVERIFY(form->desktopRootAction->isChecked());
@@ -262,18 +292,18 @@ class BrowserTest : public QObject {
     QVERIFY(form->fileList->isEnabled());
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("on-the-desktop.txt"));
     QCOMPARE(form->state().rootFolderPath, FromFsName(desktop));
-    OpenFolder(*form.window, desktop + "/Sub");
+    QVERIFY(OpenFolder(*form.window, desktop + "/Sub"));
     QVERIFY(form->fileList->isEnabled());
-    OpenFolder(*form.window, desktop);
+    QVERIFY(OpenFolder(*form.window, desktop));
     QVERIFY(!form->fileList->isEnabled());
 
     form->desktopRootAction->trigger();
     QVERIFY(!form->desktopRootAction->isChecked());
-    QCOMPARE(form->folderTree->Path(), Text(kComputerName));
+    QCOMPARE(form->folderTree->IsComputer(), true);
     QVERIFY(form->fileList->isEnabled());
-    QCOMPARE(form->state().rootFolderPath, Text(kComputerName));
-    OpenFolder(*form.window, desktop);
-    QVERIFY(form->folderTree->SetPath(kComputerName));
+    QCOMPARE(form->state().rootFolderPath, Text());
+    QVERIFY(OpenFolder(*form.window, desktop));
+    form->folderTree->SelectComputer();
     QVERIFY(!form->fileList->isEnabled());
   }
 
@@ -286,8 +316,8 @@ class BrowserTest : public QObject {
     TempFolder folder;
     folder.Create("a.txt");
     folder.Create("c.txt");
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {"a.txt", "c.txt"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"a.txt", "c.txt"}));
     folder.Create("b.txt");
     form->refreshListAction->trigger();
     QCOMPARE(form.prompts.shown.size(), size_t{1});
@@ -301,7 +331,7 @@ class BrowserTest : public QObject {
     folder.Create("a.txt", "A");
     folder.Create("b.txt", "B");
     Form form;
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     FileListModel& model = form->fileList->Model();
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("b.txt"), Qt::EditRole));
@@ -323,19 +353,20 @@ class BrowserTest : public QObject {
     for (const char* name : {"setup.exe", "x.mp3", "y.txt", "z.txt"}) b.Create(name);
     Form form;
     form->statusPanel(2)->setText(QStringLiteral("7"));
-    Drop(*form.window, {a.path() + "/x.mp3", b.path() + "/setup.exe", b.path() + "/y.txt"});
+    QVERIFY(Drop(*form.window, {a.path() + "/x.mp3", b.path() + "/setup.exe", b.path() + "/y.txt"}));
     QCOMPARE(form->folderTree->Path(), b.text());
     QVERIFY(form->fileList->isEnabled());
     QCOMPARE(form->pageTabs->currentWidget(), form->numberPage);
     QCOMPARE(SelectedNames(*form.window), (Names{"setup.exe", "x.mp3", "y.txt"}));
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("y.txt"));
-    // A drop runs no risk test and touches neither maxima nor panels.
-    QVERIFY(!form->state().riskyExtensionSelected);
-    QCOMPARE(form->fromSpin->maximum(), 255);
+    // The dropped setup.exe is selected, so the risk test has run; a drop
+    // touches neither maxima nor panels.
+    QVERIFY(form->state().riskyExtensionSelected);
+    QCOMPARE(form->fromSpin->softMaximum(), 255);
     QCOMPARE(form->statusText(2), QStringLiteral("7"));
     QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
     // A drop into the same folder deselects nothing.
-    Drop(*form.window, {b.path() + "/Z.TXT"});
+    QVERIFY(Drop(*form.window, {b.path() + "/Z.TXT"}));
     QCOMPARE(SelectedNames(*form.window), (Names{"setup.exe", "x.mp3", "y.txt", "z.txt"}));
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("z.txt"));
     QVERIFY(form.prompts.shown.empty());
@@ -343,18 +374,18 @@ class BrowserTest : public QObject {
 
   void dropOfAFolder() {
     TempFolder parent;
-    MakeFolder(parent.path() + "/Fotos");
-    CreateAt(parent.path() + "/Fotos/a.jpg");
-    CreateAt(parent.path() + "/Fotos/b.jpg");
+    QVERIFY(MakeFolder(parent.path() + "/Fotos"));
+    QVERIFY(CreateAt(parent.path() + "/Fotos/a.jpg"));
+    QVERIFY(CreateAt(parent.path() + "/Fotos/b.jpg"));
     Form form;
-    Drop(*form.window, {parent.path() + "/Fotos"});
+    QVERIFY(Drop(*form.window, {parent.path() + "/Fotos"}));
     QCOMPARE(form->folderTree->Path(), FromFsName(parent.path() + "/Fotos"));
     QCOMPARE(SelectedNames(*form.window), Names{});
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.jpg"));
     // A file with the folder's name (any case) is selected.
-    CreateAt(parent.path() + "/Fotos/fotos");
-    OpenFolder(*form.window, parent.path());
-    Drop(*form.window, {parent.path() + "/Fotos"});
+    QVERIFY(CreateAt(parent.path() + "/Fotos/fotos"));
+    QVERIFY(OpenFolder(*form.window, parent.path()));
+    QVERIFY(Drop(*form.window, {parent.path() + "/Fotos"}));
     QCOMPARE(SelectedNames(*form.window), Names{"fotos"});
   }
 
@@ -363,7 +394,7 @@ class BrowserTest : public QObject {
     folder.Create("a.txt");
     folder.Create("Song.MP3");
     Form form;
-    Drop(*form.window, {folder.path() + "/Song.MP3"});
+    QVERIFY(Drop(*form.window, {folder.path() + "/Song.MP3"}));
     QCOMPARE(form->pageTabs->currentWidget(), form->tagPage);
     QCOMPARE(SelectedNames(*form.window), Names{"Song.MP3"});
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("Song.MP3"));
@@ -372,12 +403,12 @@ class BrowserTest : public QObject {
 
   void dropOnTheDesktopRootLeavesTheListDisabled() {
     FakeHome home;
-    CreateAt(home.Desktop() + "/note.txt");
+    QVERIFY(CreateAt(home.Desktop() + "/note.txt"));
     Form form({"-r"});
     TempFolder elsewhere;
     elsewhere.Create("x.txt");
-    OpenFolder(*form.window, elsewhere.path());
-    Drop(*form.window, {home.Desktop() + "/note.txt"});
+    QVERIFY(OpenFolder(*form.window, elsewhere.path()));
+    QVERIFY(Drop(*form.window, {home.Desktop() + "/note.txt"}));
     QCOMPARE(form->folderTree->Path(), FromFsName(home.Desktop()));
     QVERIFY(!form->fileList->isEnabled());
     QCOMPARE(SelectedNames(*form.window), Names{"note.txt"});
@@ -389,11 +420,11 @@ class BrowserTest : public QObject {
     std::string path = folder.path();
     while (path.size() < 300) {
       path += "/" + std::string(60, 'd');
-      MakeFolder(path);
+      QVERIFY(MakeFolder(path));
     }
-    CreateAt(path + "/long.txt");
+    QVERIFY(CreateAt(path + "/long.txt"));
     Form form;
-    Drop(*form.window, {path + "/long.txt"});
+    QVERIFY(Drop(*form.window, {path + "/long.txt"}));
     QVERIFY(form.prompts.shown.empty());
     QCOMPARE(form->folderTree->Path(), FromFsName(path));
     QCOMPARE(SelectedNames(*form.window), Names{"long.txt"});
@@ -401,16 +432,109 @@ class BrowserTest : public QObject {
 
   void dropThatTheTreeCannotShowGivesTheErrorBox() {
     TempFolder folder;
-    MakeFolder(folder.path() + "/.hidden");
-    CreateAt(folder.path() + "/.hidden/x.txt");
     Form form;
-    Drop(*form.window, {folder.path() + "/.hidden/x.txt"});
+    QVERIFY(Drop(*form.window, {folder.path() + "/gone/x.txt"}));
     QCOMPARE(form.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis " + folder.text() +
-                                                     U"/.hidden kann im Verzeichnisbaum nicht "
+                                                     U"/gone kann im Verzeichnisbaum nicht "
                                                      U"angezeigt werden."}}));
-    QCOMPARE(form->folderTree->Path(), Text(kComputerName));
+    QVERIFY(form->folderTree->IsComputer());
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("Beispiel DateiName.ext"));
+  }
+
+  // Guards against a hidden folder that was asked for being refused, and
+  // against hidden folders showing up elsewhere in the tree.
+  void dropIntoAHiddenFolderOpensItAndShowsNoOtherHiddenFolder() {
+    TempFolder folder;
+    for (const char* name : {"/.hidden", "/.other", "/seen"}) QVERIFY(MakeFolder(folder.path() + name));
+    QVERIFY(CreateAt(folder.path() + "/.hidden/x.txt"));
+    Form form;
+    QVERIFY(Drop(*form.window, {folder.path() + "/.hidden/x.txt"}));
+    QVERIFY(form.prompts.shown.empty());
+    QCOMPARE(form->folderTree->Path(), folder.text() + U"/.hidden");
+    QCOMPARE(SelectedNames(*form.window), Names{"x.txt"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QCOMPARE(Children(*form.window), (std::vector<std::pair<std::string, bool>>{
+                                         {".hidden", true}, {"seen", true}}));
+  }
+
+  // Guards against folder names that are no UTF-8 being lost on the way
+  // through QString ("caf\uFFFD"): dropped, shown, renamed in.
+  void folderNamedInLatin1BytesOpensAndRenames() {
+    TempFolder folder;
+    const std::string cafe = folder.path() + "/caf\xE9";
+    QVERIFY(MakeFolder(cafe));
+    QVERIFY(CreateAt(cafe + "/a.txt"));
+    Form form;
+    QVERIFY(Drop(*form.window, {cafe + "/a.txt"}));
+    QVERIFY(form.prompts.shown.empty());
+    QCOMPARE(form->folderTree->Path(), FromFsName(cafe));
+    QCOMPARE(SelectedNames(*form.window), Names{"a.txt"});
+    form->renameButton->click();
+    QVERIFY(form.prompts.shown.empty());
+    QCOMPARE(::access((cafe + "/file01.txt").c_str(), F_OK), 0);
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QCOMPARE(Children(*form.window), (std::vector<std::pair<std::string, bool>>{
+                                         {"caf\uFFFD", true}}));
+  }
+
+  // Guards against linked folders missing from the tree (/bin, /lib), and
+  // against a link that opens its own ancestors again and again.
+  void linkedFoldersAreShownButNeverOpenIntoTheirAncestors() {
+    TempFolder folder;
+    QVERIFY(MakeFolder(folder.path() + "/real"));
+    QVERIFY(MakeFolder(folder.path() + "/real/sub"));
+    QCOMPARE(::symlink("real", (folder.path() + "/link").c_str()), 0);
+    QCOMPARE(::symlink(".", (folder.path() + "/self").c_str()), 0);
+    QCOMPARE(::symlink("..", (folder.path() + "/real/up").c_str()), 0);
+    Form form;
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QCOMPARE(Children(*form.window), (std::vector<std::pair<std::string, bool>>{
+                                         {"link", true}, {"real", true}, {"self", false}}));
+    QVERIFY(OpenFolder(*form.window, folder.path() + "/real"));
+    QCOMPARE(Children(*form.window), (std::vector<std::pair<std::string, bool>>{
+                                         {"sub", true}, {"up", false}}));
+  }
+
+  // Guards against the virtual "Computer" node being taken as the relative
+  // folder "Computer" of the working folder.
+  void theComputerNodeIsNoFolder() {
+    TempFolder folder;  // the working folder while it lives
+    QVERIFY(MakeFolder(folder.path() + "/Computer"));
+    QVERIFY(CreateAt(folder.path() + "/Computer/x.txt"));
+    Form form;
+    form->show();
+    form->folderTree->setFocus();
+    QTest::keyClick(form->folderTree, Qt::Key_End);
+    QTest::keyClick(form->folderTree, Qt::Key_Home);
+    QVERIFY(form->folderTree->IsComputer());
+    QCOMPARE(form->folderTree->Path(), Text());
+    QCOMPARE(form->fileList->Count(), 0);
+    form->renameButton->click();
+    QCOMPARE(form.prompts.shown,
+             (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis Computer kann nicht geöffnet "
+                                                 U"werden. Datei oder Verzeichnis nicht gefunden"}}));
+    QCOMPARE(folder.Listing(), Names{"Computer"});
+  }
+
+  // Guards against keyboard selections skipping the risky-extension test.
+  void everySelectionRunsTheRiskTest() {
+    TempFolder folder;
+    for (const char* name : {"a.jpg", "setup.exe"}) folder.Create(name);
+    Form form;
+    form->show();
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QWidget* viewport = form->fileList->ListView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*form.window, 0));
+    QVERIFY(!form->state().riskyExtensionSelected);
+    QTest::keyClick(form->fileList->ListView(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(SelectedNames(*form.window), (Names{"a.jpg", "setup.exe"}));
+    QVERIFY(form->state().riskyExtensionSelected);
+    form.prompts.Answer(false);
+    form->renameButton->click();
+    QCOMPARE(form.prompts.shown.size(), size_t{1});
+    QCOMPARE(form.prompts.shown[0].kind, Dialog::Warn);
+    QCOMPARE(folder.Listing(), (Names{"a.jpg", "setup.exe"}));
   }
 };
 

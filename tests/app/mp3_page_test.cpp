@@ -63,8 +63,8 @@ class Mp3PageTest : public QObject {
     folder.Create("SONG.MP3", Tagged("AC/DC", "7", "Thunder"));
     folder.Create("b.mp3", Mp3(std::string()));
     Form form;
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {"song.txt", "SONG.MP3", "b.mp3"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"song.txt", "SONG.MP3", "b.mp3"}));
     form->pageTabs->setCurrentWidget(form->tagPage);
     form->separatorEdit->setText(QStringLiteral(" : "));
     form->renameButton->click();
@@ -82,8 +82,8 @@ class Mp3PageTest : public QObject {
     TempFolder folder;
     folder.Create("a.mp3", Mp3(std::string()));
     Form form;
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {"a.mp3"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"a.mp3"}));
     form->pageTabs->setCurrentWidget(form->tagPage);
     for (QComboBox* combo : {form->firstPartCombo, form->thirdPartCombo, form->fourthPartCombo}) {
       combo->setCurrentText(QStringLiteral("Nichts"));

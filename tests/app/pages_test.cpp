@@ -50,7 +50,9 @@ class PagesTest : public QObject {
     QVERIFY(form->undoAction->isEnabled());
   }
 
-  // Guards against the pages having no hint of their own under the mouse.
+  // Guards against the pages having no hint of their own under the mouse,
+  // and against panel 0 keeping the last control's hint over a control
+  // without one ("Anzahl Stellen..." to "Beginne mit").
   void hoveringShowsTheHintInPanel0() {
     Form form;
     struct Hover { QWidget* MainWindow::*page; QWidget* (*control)(MainWindow&); QString hint; };
@@ -58,6 +60,17 @@ class PagesTest : public QObject {
         {&MainWindow::numberPage, [](MainWindow& f) -> QWidget* { return f.numberPage; }, "Dateien durchnummerieren"},
         {&MainWindow::numberPage, [](MainWindow& f) -> QWidget* { return f.stemEdit; },
          "Dateinamensstamm wird mit laufender Nummer ergänzt"},
+        {&MainWindow::numberPage, [](MainWindow& f) -> QWidget* { return f.digitsLabel; },
+         "Anzahl der Stellen der laufenden Nummer"},
+        // Controls without a hint of their own show their page's.
+        {&MainWindow::numberPage, [](MainWindow& f) -> QWidget* { return f.startLabel; },
+         "Dateien durchnummerieren"},
+        {&MainWindow::numberPage, [](MainWindow& f) -> QWidget* { return f.stepSpin; },
+         "Dateien durchnummerieren"},
+        {&MainWindow::textPage, [](MainWindow& f) -> QWidget* { return f.searchLabel; },
+         "Textteile in den Dateinamen suchen und ersetzen"},
+        {&MainWindow::positionPage, [](MainWindow& f) -> QWidget* { return f.fromSpin; },
+         "Position des zu ersetzenden Textes"},
         {&MainWindow::diversePage, [](MainWindow& f) -> QWidget* { return f.diversePage; },
          "Platzhalter %20 durch Leerzeichen ersetzen"},
         {&MainWindow::positionPage, [](MainWindow& f) -> QWidget* { return f.positionPage; },

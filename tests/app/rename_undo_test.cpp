@@ -18,10 +18,10 @@ class RenameUndoTest : public QObject {
     TempFolder folder;
     for (const char* name : {"a.JPG", "b.jpeg", "c", "skip.txt"}) folder.Create(name);
     Form form;
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     QVERIFY(form->fileList->isEnabled());
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.JPG"));
-    Select(*form.window, {"a.JPG", "b.jpeg", "c"});
+    QVERIFY(Select(*form.window, {"a.JPG", "b.jpeg", "c"}));
     form->renameButton->click();
     QVERIFY(form.prompts.shown.empty());
     QCOMPARE(folder.Listing(), (Names{"UnDoTovrin.udo", "file01.jpg", "file02.jpe", "file03",
@@ -47,8 +47,8 @@ class RenameUndoTest : public QObject {
     folder.Create("file01.jpg");
     folder.Create("x.jpg");
     Form form;
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {"x.jpg"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"x.jpg"}));
     form->renameButton->click();
     QCOMPARE(form.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Datei kann leider nicht umbenannt werden.\n"
@@ -61,8 +61,8 @@ class RenameUndoTest : public QObject {
     TempFolder folder;
     folder.Create("setup.exe");
     Form form;
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {"setup.exe"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"setup.exe"}));
     form->state().riskyExtensionSelected = true;
     form.prompts.Answer(false);
     form->renameButton->click();
@@ -79,8 +79,8 @@ class RenameUndoTest : public QObject {
     TempFolder folder;
     folder.Create("p.png");
     Form form({"-n"});
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {"p.png"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"p.png"}));
     form->renameButton->click();
     QCOMPARE(folder.Listing(), (Names{"file01.png"}));
     QCOMPARE(form->state().undoJournal, (std::vector<Text>{U"file01.png\\p.png"}));
@@ -97,19 +97,44 @@ class RenameUndoTest : public QObject {
     form->stemEdit->setText(QStringLiteral("img"));
     form->digitsSpin->setValue(3);
     QCOMPARE(form->statusText(3), QStringLiteral("img001.???"));
-    QCOMPARE(form->startSpin->maximum(), 999);
+    QCOMPARE(form->startSpin->softMaximum(), 999);
     form->digitsSpin->setValue(2);
-    QCOMPARE(form->startSpin->maximum(), 99);
+    QCOMPARE(form->startSpin->softMaximum(), 99);
     form->stepSpin->setValue(10);
     QCOMPARE(form->digitsSpin->value(), 3);
-    QCOMPARE(form->startSpin->maximum(), 999);
+    QCOMPARE(form->startSpin->softMaximum(), 999);
     form->stepSpin->setValue(100);
     QCOMPARE(form->digitsSpin->value(), 4);
-    QCOMPARE(form->startSpin->maximum(), 9999);
+    QCOMPARE(form->startSpin->softMaximum(), 9999);
     form->replaceExtensionCheck->click();
     QVERIFY(form->extensionEdit->isVisible());
     QTest::keyClicks(form->extensionEdit, QStringLiteral("X"));
     QCOMPARE(form->extensionEdit->text(), QStringLiteral(".???x"));  // forced to lower case
+  }
+
+  // Guards against a fourth digit being dropped ("5000" became 500): the
+  // number is brought into range when the user leaves the field.
+  void typedStartIsKeptInRangeOnLeaving() {
+    Form form;
+    form->startSpin->setFocus();
+    form->startSpin->selectAll();
+    QTest::keyClicks(form->startSpin, QStringLiteral("5000"));
+    QCOMPARE(form->statusText(3), QStringLiteral("file5000.???"));
+    QTest::keyClick(form->startSpin, Qt::Key_Return);
+    QCOMPARE(form->startSpin->value(), 999);
+    QCOMPARE(form->statusText(3), QStringLiteral("file999.???"));
+    QTest::keyClick(form->startSpin, Qt::Key_Up);
+    QCOMPARE(form->startSpin->value(), 999);
+  }
+
+  // Guards against fewer digits changing the start ("file9.???" after 50).
+  void fewerDigitsKeepTheStart() {
+    Form form;
+    form->startSpin->setValue(50);
+    form->digitsSpin->setValue(1);
+    QCOMPARE(form->startSpin->softMaximum(), 9);
+    QCOMPARE(SpinValue(form->startSpin), 50LL);
+    QCOMPARE(form->statusText(3), QStringLiteral("file50.???"));
   }
 
   void timeStampMenuKeepsOneModeAtMost() {
@@ -132,7 +157,7 @@ class RenameUndoTest : public QObject {
     TempFolder folder;
     folder.Create("Old_UnDoTovrin.udo", "old");
     Form form;
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     form->deleteJournalAction->trigger();
     QVERIFY(form.prompts.shown.empty());
     folder.Create("UnDoTovrin.udo", "x\\y\r\n");

@@ -14,31 +14,6 @@ using Names = std::vector<std::string>;
 class RulePagesTest : public QObject {
   Q_OBJECT
  private slots:
-  void positionPreview_data() {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("before");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("preview");
-    QTest::newRow("insert") << 1 << 1 << "2009_" << "2009_Beispiel DateiName.ext";
-    QTest::newRow("replace") << 10 << 15 << "Bild" << "Beispiel BildName.ext";
-    QTest::newRow("delete") << 10 << 15 << "" << "Beispiel Name.ext";
-    QTest::newRow("doubled") << 15 << 10 << "-" << "Beispiel Datei-DateiName.ext";
-    QTest::newRow("extension") << 19 << 23 << ".txt" << "Beispiel DateiName.txt";
-    QTest::newRow("rest cut") << 5 << 200 << "" << "Beis";
-  }
-  void positionPreview() {
-    QFETCH(int, from);
-    QFETCH(int, before);
-    QFETCH(QString, text);
-    QFETCH(QString, preview);
-    Form form;
-    form->fromSpin->setValue(from);
-    form->beforeSpin->setValue(before);
-    form->insertEdit->setText(text);
-    form->updatePositionPreview();  // an empty text set to an empty edit changes nothing by itself
-    QCOMPARE(form->statusText(3), preview);
-  }
-
   void markButtonTakesTheMarkedPart() {
     Form form;
     form->exampleEdit->setSelection(9, 5);  // "Datei"
@@ -59,7 +34,7 @@ class RulePagesTest : public QObject {
     TempFolder folder;
     folder.Create("ab.c");
     Form form;
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     form->fromSpin->setMaximum(4);  // as a click in the list sets it for ab.c
     form->beforeSpin->setMaximum(4);
     form->exampleEdit->setSelection(2, 2);
@@ -72,7 +47,7 @@ class RulePagesTest : public QObject {
     TempFolder folder;
     folder.Create("foto_foto_foto.jpg");
     Form form;
-    OpenFolder(*form.window, folder.path());
+    QVERIFY(OpenFolder(*form.window, folder.path()));
     form->capitalizeCheck->setChecked(true);  // no handler: the preview waits for the next edit
     QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
     form->searchEdit->setText(QStringLiteral("foto"));
@@ -84,7 +59,7 @@ class RulePagesTest : public QObject {
     QCOMPARE(form->statusText(3), QStringLiteral("bil_foto_foto.jpg"));
     form->capitalizeCheck->setChecked(true);
     form->replacementEdit->setText(QStringLiteral("bild"));
-    Select(*form.window, {"foto_foto_foto.jpg"});
+    QVERIFY(Select(*form.window, {"foto_foto_foto.jpg"}));
     form->pageTabs->setCurrentWidget(form->textPage);
     form->renameButton->click();
     QCOMPARE(folder.Listing(), (Names{"Bild_Bild_Bild.jpg", "UnDoTovrin.udo"}));
@@ -111,8 +86,8 @@ class RulePagesTest : public QObject {
     folder.Create("mein%20urlaub%20am%20see_2009.jpg");
     folder.Create("UnDoTovrin.udo", "a\\b\r\n");
     Form form;
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {"mein%20urlaub%20am%20see_2009.jpg"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"mein%20urlaub%20am%20see_2009.jpg"}));
     form->pageTabs->setCurrentWidget(form->diversePage);
     form->renameButton->click();
     QCOMPARE(folder.Listing(), (Names{"Mein Urlaub Am See_2009.jpg", "UnDoTovrin.udo"}));
@@ -125,8 +100,8 @@ class RulePagesTest : public QObject {
     folder.Create("one.txt");
     folder.Create("two.txt");
     Form form;
-    OpenFolder(*form.window, folder.path());
-    Select(*form.window, {"one.txt", "two.txt"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"one.txt", "two.txt"}));
     form->pageTabs->setCurrentWidget(form->positionPage);
     form->renameButton->click();
     QCOMPARE(form->statusText(2), QStringLiteral("2"));

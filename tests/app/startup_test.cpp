@@ -1,6 +1,8 @@
 // Start-up of the window: defaults, switches and path arguments.
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "tests/app/window_fixture.h"
 
 using namespace tovrin;
@@ -14,7 +16,7 @@ class StartupTest : public QObject {
     QCOMPARE(form->windowTitle(), QString::fromUtf8("Dateien umbenennen...  V2.6 09/2009"));
     QCOMPARE(form->pageTabs->currentWidget(), form->numberPage);
     QVERIFY(!form->fileList->isEnabled());
-    QCOMPARE(form->folderTree->Path(), Text(kComputerName));
+    QCOMPARE(form->folderTree->IsComputer(), true);
     QVERIFY(form->journalFileAction->isChecked());
     QCOMPARE(int(form->state().timeStampMode), 0);
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("Beispiel DateiName.ext"));
@@ -23,7 +25,7 @@ class StartupTest : public QObject {
     QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
     QCOMPARE(Background(form->renameFrame), kLime);
     QVERIFY(form->extensionEdit->isHidden());
-    QCOMPARE(form->startSpin->maximum(), 999);
+    QCOMPARE(form->startSpin->softMaximum(), 999);
     QVERIFY(!form->gridLinesAction->isEnabled());
     QVERIFY(form->profilesBox->isHidden());
     QCOMPARE(form->firstPartCombo->currentText(), QStringLiteral("Interpret"));
@@ -64,11 +66,13 @@ class StartupTest : public QObject {
   }
   void switches() {
     QFETCH(QStringList, arguments);
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments) bytes.push_back(argument.toStdString());
     QFETCH(bool, journalFile);
     QFETCH(int, style);
     QFETCH(bool, gridItem);
     QFETCH(int, mode);
-    Form form(arguments);
+    Form form(bytes);
     QCOMPARE(form->journalFileAction->isChecked(), journalFile);
     QCOMPARE(Background(form->renameFrame), journalFile ? kLime : kFuchsia);
     QCOMPARE(int(form->fileList->Style()), style);
@@ -83,7 +87,7 @@ class StartupTest : public QObject {
     folder.Create("b.txt");
     folder.Create("a.txt");
     folder.Create("Song.MP3");
-    Form form({QString::fromStdString(folder.path() + "/Song.MP3")});
+    Form form({folder.path() + "/Song.MP3"});
     QCOMPARE(form->folderTree->Path(), folder.text());
     QVERIFY(form->fileList->isEnabled());
     QCOMPARE(form->pageTabs->currentWidget(), form->tagPage);
@@ -95,8 +99,34 @@ class StartupTest : public QObject {
   void pathWithATrailingSlashOpensThatFolder() {
     TempFolder folder;
     folder.Create("a.txt");
-    Form form({QString::fromStdString(folder.path() + "/")});
+    Form form({folder.path() + "/"});
     QCOMPARE(form->folderTree->Path(), folder.text());
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));
+  }
+
+  // Guards against a path argument inside a hidden folder being dropped
+  // without a word, and against the bytes of a name that is no UTF-8 being
+  // lost on the way from main()'s arguments.
+  void pathsInHiddenAndLatin1FoldersOpen_data() {
+    QTest::addColumn<QByteArray>("folder");
+    QTest::newRow("hidden") << QByteArray(".config");
+    QTest::newRow("Latin-1") << QByteArray("caf\xE9");
+    QTest::newRow("hidden inside hidden") << QByteArray(".a/.b");
+  }
+  void pathsInHiddenAndLatin1FoldersOpen() {
+    QFETCH(QByteArray, folder);
+    TempFolder parent;
+    std::string path = parent.path();
+    for (const QByteArray& part : folder.split('/')) {
+      path += "/" + part.toStdString();
+      QCOMPARE(::mkdir(path.c_str(), 0755), 0);
+    }
+    FILE* file = std::fopen((path + "/a.txt").c_str(), "w");
+    QVERIFY(file);
+    std::fclose(file);
+    Form form({path + "/a.txt"});
+    QCOMPARE(form->folderTree->Path(), FromFsName(path));
+    QVERIFY(form->fileList->isEnabled());
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));
   }
 
@@ -105,12 +135,12 @@ class StartupTest : public QObject {
     first.Create("one.jpg");
     TempFolder second;
     second.Create("two.jpg");
-    Form form({QString::fromStdString(first.path() + "/one.jpg"), "/no/such/folder/x.jpg",
-               QString::fromStdString(second.path() + "/two.jpg")});
+    Form form({first.path() + "/one.jpg", "/no/such/folder/x.jpg",
+               second.path() + "/two.jpg"});
     QCOMPARE(form->folderTree->Path(), second.text());
     QVERIFY(form.prompts.shown.empty());
     Form missing({"/no/such/folder/x.mp3"});
-    QCOMPARE(missing->folderTree->Path(), Text(kComputerName));
+    QCOMPARE(missing->folderTree->IsComputer(), true);
     QCOMPARE(missing->pageTabs->currentWidget(), missing->numberPage);
     QVERIFY(missing.prompts.shown.empty());
   }

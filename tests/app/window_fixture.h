@@ -20,10 +20,13 @@ struct FormPrompts : ScriptedPrompts {
   }
 };
 
-// A window started with the given arguments; it opens no URLs.
+// A window started with the given arguments, as the bytes main() would get;
+// it opens no URLs.
 struct Form {
-  explicit Form(const QStringList& arguments = {}) {
-    window = std::make_unique<MainWindow>(prompts, arguments);
+  explicit Form(const std::vector<std::string>& arguments = {}) {
+    std::vector<Text> texts;
+    for (const std::string& argument : arguments) texts.push_back(FromFsName(argument));
+    window = std::make_unique<MainWindow>(prompts, texts);
     window->openUrl = [this](const QUrl& url) { opened.push_back(url); };
   }
   MainWindow* operator->() { return window.get(); }
@@ -33,20 +36,28 @@ struct Form {
   std::vector<QUrl> opened;
 };
 
-// Opens a folder in the tree as the user would and selects the named files.
-inline void OpenFolder(MainWindow& form, const std::string& path) {
-  QVERIFY(form.folderTree->SetPath(FromFsName(path)));
+// The helpers report what failed and return false, so the test stops with
+// QVERIFY(Helper(...)); a QVERIFY inside a helper would only end the helper.
+
+// Opens a folder in the tree as the user would.
+[[nodiscard]] inline bool OpenFolder(MainWindow& form, const std::string& path) {
+  if (form.folderTree->SetPath(FromFsName(path))) return true;
+  qWarning("the tree cannot show %s", path.c_str());
+  return false;
 }
 
-inline void Select(MainWindow& form, const std::vector<std::string>& names) {
+// Selects exactly the named files of the list.
+[[nodiscard]] inline bool Select(MainWindow& form, const std::vector<std::string>& names) {
   form.fileList->ClearSelection();
   for (const std::string& name : names) {
     const int row = form.fileList->Model().RowOf(FromFsName(name));
-    QVERIFY2(row >= 0, name.c_str());
+    if (row < 0) {
+      qWarning("no file %s in the list", name.c_str());
+      return false;
+    }
     form.fileList->SetSelected(row, true);
   }
+  return true;
 }
-
-inline QString Panel(MainWindow& form, int index) { return form.statusText(index); }
 
 }  // namespace tovrin::test

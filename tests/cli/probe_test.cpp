@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Regression: a backslash followed by n read like a line feed.
         ProbeCase{"a backslash is shown doubled", {"a\\nb.txt", "c\\d"}, {"nummer"},
                   "a\\\\nb.txt \u2192 file01.txt\nc\\\\d \u2192 file02\n", Summary(2, 0)},
+        // Regression: C1 controls (U+0080-U+009F), as tags once gave them, reached the terminal raw.
+        ProbeCase{"C1 controls are shown escaped", {"e\xC2\x85" "f.txt"}, {"nummer"},
+                  "e\\x85f.txt \u2192 file01.txt\n", Summary(1, 0)},
         ProbeCase{"an empty name", {"ab"}, {"position", "--bis", "9"},
                   "ab \u2192   [abgelehnt: ung\u00FCltiger Name]\n", Summary(0, 1, "ab"), 1},
         ProbeCase{"a missing named file gets the window's message", {"1.txt"},

@@ -4,6 +4,7 @@
 
 #include "cli/cli_run.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/audio_builder.h"
 #include "tests/support/exif_jpeg.h"
 #include "tests/support/id3_builder.h"
 
@@ -206,6 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The MP3 files of the MP3 table carry these tags.
 const std::string kTagged = Mp3With({"A", "B", "7", "T"});
+const std::string kFlac = TaggedAudioBytes(AudioFormat::Flac, {"C", "", "3", "U"});
 
 INSTANTIATE_TEST_SUITE_P(
     Mp3, CliRunTest,
@@ -226,6 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"--trenner empty", {{"x.mp3", kTagged}},
                 {"mp3", "--profil", "3", "--trenner", ""}, {"AT.mp3"}, {"AT.mp3\\x.mp3"},
                 "Umbenannt: 1\n"},
+        RunCase{"without --alle-formate only the MP3 file",
+                {{"x.mp3", kTagged}, {"y.flac", kFlac}, {"z.ogg", "no Ogg"}}, {"mp3"},
+                {"A - 07 - T.mp3", "y.flac", "z.ogg"}, {"A - 07 - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"--alle-formate",
+                {{"x.mp3", kTagged}, {"y.flac", kFlac}, {"z.ogg", "no Ogg"}},
+                {"mp3", "--alle-formate"},
+                {"A - 07 - T.mp3", "C - 03 - U.flac", "Unknown - 04 - Track4.ogg"},
+                {"A - 07 - T.mp3\\x.mp3", "C - 03 - U.flac\\y.flac", "Unknown - 04 - Track4.ogg\\z.ogg"},
+                "Umbenannt: 3\n"},
         RunCase{"all parts Nichts stops with status 1", {{"x.mp3", kTagged}},
                 {"mp3", "--teile", "Nichts,Nichts,Nichts,Nichts"}, {"x.mp3"}, {},
                 "Alles Nichts macht keinen Sinn.\n", 1}));

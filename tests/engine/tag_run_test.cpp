@@ -11,6 +11,7 @@
 #include "engine/error.h"
 #include "engine/fs.h"
 #include "tags/id3.h"
+#include "tests/support/audio_builder.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/id3_builder.h"
 
@@ -144,6 +145,47 @@ TEST_F(TagRunTest, AVanishedFileStopsTheRunWithTheReadersError) {
                 U"/gone.mp3 kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(folder.Listing(), (Names{"A - 01 - T.mp3", "UnDoTovrin.udo"}));
+}
+
+TEST_F(TagRunTest, OtherFormatsTakePartOnlyWhenAskedAndKeepTheirExtension) {
+  using test::AudioFormat;
+  ASSERT_TRUE(test::WriteTaggedAudio("a.FLAC", AudioFormat::Flac, {"Die Ärzte", "", "3", "Zu spät"}));
+  ASSERT_TRUE(test::WriteTaggedAudio("b.ogg", AudioFormat::OggVorbis, {"Кино", "", "", "Звезда"}));
+  ASSERT_TRUE(test::WriteTaggedAudio("c.m4a", AudioFormat::Mp4, {"B", "", "9", "T"}));
+  folder.Create("d.opus", "not an Opus file");  // counts as a file without tags
+  folder.Create("e.mp3", Mp3With({"A", "", "", "T"}));
+  folder.Create("f.wav", "x");
+  const Names all = {"a.FLAC", "b.ogg", "c.m4a", "d.opus", "e.mp3", "f.wav"};
+
+  Select(all);
+  RenameByTag(ctx, kDefault);
+  EXPECT_EQ(folder.Listing(),
+            (Names{"A - 01 - T.mp3", "UnDoTovrin.udo", "a.FLAC", "b.ogg", "c.m4a", "d.opus", "f.wav"}));
+  folder.Remove("A - 01 - T.mp3");
+  folder.Create("e.mp3", Mp3With({"A", "", "", "T"}));
+
+  TagOptions options;
+  options.otherFormats = true;
+  Select(all);
+  RenameByTag(ctx, options);
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"),
+            "Die Ärzte - 03 - Zu spät.FLAC\\a.FLAC\r\n"
+            "Кино - 04 - Звезда.ogg\\b.ogg\r\n"
+            "B - 09 - T.m4a\\c.m4a\r\n"
+            "Unknown - 10 - Track10.opus\\d.opus\r\n"
+            "A - 11 - T.mp3\\e.mp3\r\n");
+  EXPECT_EQ(status.count, U"5");
+  EXPECT_TRUE(TakesPartInTagRun(U"x.Opus", options));
+  EXPECT_FALSE(TakesPartInTagRun(U"x.Opus", kDefault));
+  EXPECT_FALSE(TakesPartInTagRun(U"x.wav", options));
+}
+
+TEST_F(TagRunTest, AVanishedFlacFileStopsTheRunAsAnMp3FileDoes) {
+  TagOptions options;
+  options.otherFormats = true;
+  Select({"gone.flac"});
+  EXPECT_EQ(RunAndCatch(options), U"Datei " + folder.text() +
+                                      U"/gone.flac kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
 }
 
 // Removes b.mp3 while its tags are read (its first read is the third of the

@@ -32,16 +32,46 @@ inline std::string RawFrame(std::string_view id, const std::string& sizeBytes,
   return std::string(id) + sizeBytes + std::string(2, '\0') + std::string(body);
 }
 
+// A text frame with the given encoding byte before the text's bytes.
+inline std::string EncodedFrame(std::string_view id, char encoding, std::string_view bytes) {
+  return RawFrame(id, Syncsafe(static_cast<std::uint32_t>(bytes.size() + 1)),
+                  std::string(1, encoding) + std::string(bytes));
+}
+
 // A text frame: encoding byte 0 (ISO-8859-1) followed by text.
 inline std::string TextFrame(std::string_view id, std::string_view text) {
-  return RawFrame(id, Syncsafe(static_cast<std::uint32_t>(text.size() + 1)),
-                  std::string(1, '\0') + std::string(text));
+  return EncodedFrame(id, 0, text);
+}
+
+// A text as UTF-16 code units, surrogate pairs beyond U+FFFF, in either byte
+// order, without a byte-order mark.
+inline std::string Utf16(std::u32string_view text, bool bigEndian) {
+  std::string bytes;
+  auto unit = [&](char32_t u) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  };
+  for (const char32_t c : text) {
+    if (c >= 0x10000) {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      unit(c);
+    }
+  }
+  return bytes;
+}
+
+// The same with the mark FF FE (little-endian) or FE FF (big-endian) first.
+inline std::string MarkedUtf16(std::u32string_view text, bool bigEndian) {
+  return (bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE")) + Utf16(text, bigEndian);
 }
 
 // A version 2.3 text frame, whose size is a plain 32-bit number.
-inline std::string TextFrameV23(std::string_view id, std::string_view text) {
+inline std::string TextFrameV23(std::string_view id, std::string_view text, char encoding = 0) {
   return RawFrame(id, BigEndian32(static_cast<std::uint32_t>(text.size() + 1)),
-                  std::string(1, '\0') + std::string(text));
+                  std::string(1, encoding) + std::string(text));
 }
 
 // A whole ID3v2 tag: header (its size covering frames and padding), frames,

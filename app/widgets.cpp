@@ -1,0 +1,80 @@
+#include "app/widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tovrin {
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    emit clicked();
+  }
+}
+
+// Both take the double click, so it does not reach the window as well.
+void DoubleClickGroupBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QGroupBox::mouseDoubleClickEvent(event);
+  event->accept();
+  emit doubleClicked();
+}
+
+void DoubleClickFrame::mouseDoubleClickEvent(QMouseEvent* event) {
+  QFrame::mouseDoubleClickEvent(event);
+  event->accept();
+  emit doubleClicked();
+}
+
+SoftSpinBox::SoftSpinBox(int minimum, int hardMaximum, int value, QWidget* parent)
+    : QSpinBox(parent), softMaximum_(hardMaximum) {
+  setRange(minimum, hardMaximum);
+  setValue(value);
+  connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+    if (QSpinBox::value() > softMaximum_) QSpinBox::setValue(softMaximum_);
+  });
+}
+
+void SoftSpinBox::setSoftMaximum(int soft) { softMaximum_ = std::clamp(soft, minimum(), maximum()); }
+
+void SoftSpinBox::setValue(int value) { QSpinBox::setValue(std::min(value, softMaximum_)); }
+
+void SoftSpinBox::stepBy(int steps) {
+  QSpinBox::setValue(std::clamp(value() + steps, minimum(), std::max(softMaximum_, minimum())));
+  selectAll();
+}
+
+QAbstractSpinBox::StepEnabled SoftSpinBox::stepEnabled() const {
+  StepEnabled enabled = StepNone;
+  if (value() > minimum()) enabled |= StepDownEnabled;
+  if (value() < softMaximum_) enabled |= StepUpEnabled;
+  return enabled;
+}
+
+StatusPanel::StatusPanel(int preferredWidth, int minimumWidth, QWidget* parent)
+    : QLabel(parent), preferredWidth_(preferredWidth), minimumWidth_(minimumWidth) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setTextFormat(Qt::PlainText);
+  setMaximumWidth(preferredWidth);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize StatusPanel::sizeHint() const {
+  return QSize(preferredWidth_, QLabel::sizeHint().height());
+}
+
+QSize StatusPanel::minimumSizeHint() const {
+  return QSize(minimumWidth_, QLabel::minimumSizeHint().height());
+}
+
+void StatusPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawFrame(&painter);
+  const QRect area = contentsRect().adjusted(3, 0, -3, 0);
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
+
+}  // namespace tovrin

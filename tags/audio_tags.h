@@ -1,0 +1,28 @@
+// Title, album, track number and artist of FLAC, Ogg (Vorbis, Opus, FLAC)
+// and MP4 audio files, read with TagLib. The MP3 files keep the program's own
+// ID3 reader (tags/id3.h); these fields go through the same name rules.
+#pragma once
+
+#include "tags/id3.h"
+#include "text/text.h"
+
+namespace tovrin {
+
+// Whether an extension (from its dot on, any case) is one of .flac, .ogg,
+// .oga, .opus, .m4a and .mp4.
+bool IsTagLibAudioExtension(const Text& extension);
+
+// Reads the four fields of such a file (a name relative to the current
+// folder, or a path). Raises the file-open error of ReadTagFields when the
+// file cannot be opened; a file whose content TagLib cannot parse (or that
+// is not a regular file) gives four empty fields, as an MP3 file without
+// tags does. Several values of one field are joined by NUL characters, as
+// an ID3v2 frame holds them; the track is the first run of digits of its
+// text, so "07" stays "07" and "3/12" gives "3".
+TagFields ReadTagLibFields(const Text& fileName);
+
+// The fields of any audio file the tag run takes: an .mp3 file (any case)
+// through the program's own ID3 reader, every other one through TagLib.
+TagFields ReadAudioTagFields(const Text& fileName);
+
+}  // namespace tovrin

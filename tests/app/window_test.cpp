@@ -1,0 +1,235 @@
+// The window as a whole: its place on the screen, the status bar's panels,
+// the layouts of the pages, the colours under a dark palette, the names and
+// mnemonics of the controls, and Qt's own texts in German.
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <QAbstractSpinBox>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "tests/app/window_fixture.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+double Luminance(const QColor& colour) {
+  return 0.2126 * colour.redF() + 0.7152 * colour.greenF() + 0.0722 * colour.blueF();
+}
+
+// The visible controls of a page, without the parts inside spin and combo boxes.
+std::vector<QWidget*> Controls(QWidget* page) {
+  std::vector<QWidget*> controls;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    bool inner = false;
+    for (QWidget* up = w->parentWidget(); up && up != page; up = up->parentWidget()) {
+      inner = inner || qobject_cast<QAbstractSpinBox*>(up) || qobject_cast<QComboBox*>(up);
+    }
+    if (!inner) controls.push_back(w);
+  }
+  return controls;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Guards against the window being placed and sized in fixed pixels, so
+  // that at a large scale its list and status bar lay off the screen.
+  void fitsIntoTheScreen() {
+    Form form;
+    QApplication::processEvents();
+    const QRect area = form->screen()->availableGeometry();
+    QVERIFY2(area.contains(form->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(form->frameGeometry().x())
+                            .arg(form->frameGeometry().y()).arg(form->frameGeometry().width())
+                            .arg(form->frameGeometry().height()).arg(area.width()).arg(area.height())));
+    QCOMPARE(form->size(), QSize(726, 616).boundedTo(area.size()));
+    QVERIFY(area.contains(form->statusBar()->mapTo(form.window.get(), QPoint()) + form->pos()));
+  }
+
+  void statusPanelsKeepTheirWidthsAndTheLastGivesWay_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("lastShrinks");
+    QTest::newRow("wide") << 1000 << false;
+    QTest::newRow("narrow") << 600 << true;
+  }
+  void statusPanelsKeepTheirWidthsAndTheLastGivesWay() {
+    QFETCH(int, windowWidth);
+    QFETCH(bool, lastShrinks);
+    Form form;
+    form->resize(windowWidth, 500);
+    QApplication::processEvents();
+    const int widths[4] = {279, 80, 50, 453};
+    for (int i = 0; i < 3; ++i) QCOMPARE(form->statusPanel(i)->width(), widths[i]);
+    if (lastShrinks) {
+      QVERIFY(form->statusPanel(3)->width() < 453);
+      QVERIFY(form->statusPanel(3)->width() >= 40);
+    } else {
+      QCOMPARE(form->statusPanel(3)->width(), 453);
+    }
+  }
+
+  // Guards against captions cut off or running into their neighbours
+  // ("Leerzeichen ersetzen" into "Schreibweise", "3:" touching its field).
+  void noCaptionIsCutOrOverlapped() {
+    Form form;
+    for (int page = 0; page < form->pageTabs->count(); ++page) {
+      form->pageTabs->setCurrentIndex(page);
+      if (page == 0) form->replaceExtensionCheck->click();  // the extension field shows
+      QApplication::processEvents();
+      QWidget* surface = form->pageTabs->widget(page);
+      const std::vector<QWidget*> controls = Controls(surface);
+      for (QWidget* control : controls) {
+        const QString name = control->objectName();
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(name));
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(name));
+        const QRect mine(control->mapTo(surface, QPoint()), control->size());
+        QVERIFY2(surface->rect().contains(mine), qPrintable(name));
+        for (QWidget* other : controls) {
+          if (other == control || other->isAncestorOf(control) || control->isAncestorOf(other)) continue;
+          const QRect theirs(other->mapTo(surface, QPoint()), other->size());
+          QVERIFY2(!mine.intersects(theirs), qPrintable(name + " / " + other->objectName()));
+        }
+      }
+    }
+  }
+
+  // Guards against light text on the cream backgrounds under a dark palette.
+  void everyBackgroundHasTheMatchingTextColour() {
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+      dark.setColor(role, QColor(40, 40, 40));
+    }
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+      dark.setColor(role, QColor(235, 235, 235));
+    }
+    QApplication::setPalette(dark);
+    {
+      Form form;
+      form->showProfiles();
+      // Greyed text (the list before a folder is chosen) is grey, yet reads.
+      int filled = 0;
+      for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->autoFillBackground() || !w->isVisibleTo(form.window.get())) continue;
+        ++filled;
+        const QPalette& p = w->palette();
+        QVERIFY2(std::abs(Luminance(p.color(QPalette::Window)) - Luminance(p.color(QPalette::WindowText))) > 0.4,
+                 qPrintable(w->objectName() + w->metaObject()->className()));
+        QVERIFY2(std::abs(Luminance(p.color(QPalette::Base)) - Luminance(p.color(QPalette::Text))) > 0.4,
+                 qPrintable(w->objectName()));
+      }
+      QVERIFY(filled >= 10);
+      // The profiles link keeps its navy on its own cream.
+      QCOMPARE(form->profilesLink->palette().color(QPalette::WindowText).rgb(), kNavy);
+      QCOMPARE(Background(form->profilesLink), kCream);
+    }
+    QApplication::setPalette(before);
+  }
+
+  void labelsFocusTheirControls_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("control");
+    const char* const pairs[][2] = {
+        {"stemLabel", "stemEdit"},           {"digitsLabel", "digitsSpin"},
+        {"startLabel", "startSpin"},         {"stepLabel", "stepSpin"},
+        {"fromLabel", "fromSpin"},           {"beforeLabel", "beforeSpin"},
+        {"insertLabel", "insertEdit"},       {"searchLabel", "searchEdit"},
+        {"replacementLabel", "replacementEdit"}, {"firstPartLabel", "firstPartCombo"},
+        {"secondPartLabel", "secondPartCombo"},  {"thirdPartLabel", "thirdPartCombo"},
+        {"fourthPartLabel", "fourthPartCombo"},  {"tagDigitsLabel", "tagDigitsSpin"},
+        {"separatorLabel", "separatorEdit"},
+    };
+    for (const auto& pair : pairs) QTest::newRow(pair[0]) << pair[0] << pair[1];
+  }
+  void labelsFocusTheirControls() {
+    QFETCH(QString, label);
+    QFETCH(QString, control);
+    Form form;
+    auto* caption = form->findChild<QLabel*>(label);
+    QVERIFY(caption);
+    QCOMPARE(caption->buddy(), form->findChild<QWidget*>(control));
+    QVERIFY2(caption->text().contains(QLatin1Char('&')), qPrintable(caption->text()));
+  }
+
+  // One mnemonic letter per page among the page's labels and the buttons
+  // and menus that are always there.
+  void mnemonicsDoNotClash() {
+    Form form;
+    QString always;
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(form->renameButton),
+                                    static_cast<QAbstractButton*>(form->closeButton)}) {
+      always += button->text().at(button->text().indexOf('&') + 1).toLower();
+    }
+    for (QMenu* menu : {form->fileMenu, form->optionsMenu, form->toolsMenu, form->helpMenu}) {
+      always += menu->title().at(menu->title().indexOf('&') + 1).toLower();
+    }
+    for (int page = 0; page < form->pageTabs->count(); ++page) {
+      QString letters = always;
+      for (QLabel* label : form->pageTabs->widget(page)->findChildren<QLabel*>()) {
+        const int at = label->text().indexOf('&');
+        if (at < 0) continue;
+        const QChar letter = label->text().at(at + 1).toLower();
+        QVERIFY2(!letters.contains(letter), qPrintable(label->text()));
+        letters += letter;
+      }
+    }
+  }
+
+  // Every control on the pages carries the name it has in the code.
+  void controlsCarryTheirNames() {
+    Form form;
+    for (int page = 0; page < form->pageTabs->count(); ++page) {
+      for (QWidget* control : Controls(form->pageTabs->widget(page))) {
+        QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
+        QCOMPARE(form->findChild<QWidget*>(control->objectName()), control);
+      }
+    }
+    QCOMPARE(form->findChild<QAction*>("journalFileAction"), form->journalFileAction);
+  }
+
+  // Guards against Qt's own texts in English (the line edits' context menu).
+  void qtsOwnTextsAreGerman() {
+    SetUpApplication();
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    QCOMPARE(texts.first(), QString::fromUtf8("&Rückgängig"));
+    QVERIFY2(texts.contains(QString::fromUtf8("Einf&ügen")), qPrintable(texts.join(", ")));
+  }
+
+  // Guards against the details speaking the system's language ("0 bytes",
+  // "plain text document", "22 Dec 2026 09:14:42").
+  void detailsSpeakGerman() {
+    SetUpApplication();
+    TempFolder folder;
+    folder.Create("empty.txt", "");
+    folder.Create("twelve.txt", std::string(12 * 1024, 'x'));
+    struct utimbuf times {};
+    times.modtime = 1797927282;  // 2026-12-22 08:14:42 UTC
+    QCOMPARE(::utime("empty.txt", &times), 0);
+    Form form({"-d"});
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    const FileListModel& model = form->fileList->Model();
+    auto cell = [&model](int row, int column) {
+      return model.data(model.index(row, column), Qt::DisplayRole).toString();
+    };
+    QCOMPARE(cell(0, 1), QStringLiteral("0 Bytes"));
+    QCOMPARE(cell(1, 1), QStringLiteral("12,00 KiB"));
+    QCOMPARE(cell(0, 2), QStringLiteral("Einfaches Textdokument"));
+    QCOMPARE(cell(0, 3), QStringLiteral("22.12.2026 09:14"));
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
