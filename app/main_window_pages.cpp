@@ -11,6 +11,17 @@ namespace tovrin {
 
 // ---------------------------------------------------------------- "Nummer"
 
+NumberOptions MainWindow::numberOptions() const {
+  NumberOptions options;
+  options.stem = FromQ(stemEdit->text());
+  options.digits = static_cast<int>(SpinValue(digitsSpin));
+  options.start = SpinValue(startSpin);
+  options.step = SpinValue(stepSpin);
+  options.replaceExtension = replaceExtensionCheck->isChecked();
+  options.extension = FromQ(extensionEdit->text());
+  return options;
+}
+
 void MainWindow::updateNumberPreview() {
   SetName(FromQ(stemEdit->text()) +
           PadNumber(SpinValue(startSpin), static_cast<int>(SpinValue(digitsSpin))) +
@@ -38,6 +49,17 @@ void MainWindow::onReplaceExtensionClicked() {
 
 // ---------------------------------------------------------------- "Diverse"
 
+DiverseOptions MainWindow::diverseOptions() const {
+  DiverseOptions options;
+  options.percentCodes = percentCodesCheck->isChecked();
+  options.joliet = jolietCheck->isChecked();
+  options.spacesToUnderscores = spacesToUnderscoresCheck->isChecked();
+  options.underscoresToSpaces = underscoresToSpacesCheck->isChecked();
+  options.umlauts = umlautsCheck->isChecked();
+  options.caseStyle = static_cast<CaseStyle>(caseStyleIndex());
+  return options;
+}
+
 void MainWindow::updateCaseStylePreview() {
   SetName(ApplyCaseStyle(exampleName(), static_cast<CaseStyle>(caseStyleIndex())));
 }
@@ -51,6 +73,14 @@ void MainWindow::onUnderscoresToSpacesClicked() {
 }
 
 // ---------------------------------------------------------------- "Position"
+
+PositionOptions MainWindow::positionOptions() const {
+  PositionOptions options;
+  options.from = SpinValue(fromSpin);
+  options.before = SpinValue(beforeSpin);
+  options.text = FromQ(insertEdit->text());
+  return options;
+}
 
 void MainWindow::updatePositionPreview() {
   SetName(ReplaceAtPosition(exampleName(), SpinValue(fromSpin), SpinValue(beforeSpin),
@@ -71,6 +101,14 @@ void MainWindow::onTakeMarkClicked() {
 
 // ---------------------------------------------------------------- "Text"
 
+TextOptions MainWindow::textOptions() const {
+  TextOptions options;
+  options.search = FromQ(searchEdit->text());
+  options.replacement = FromQ(replacementEdit->text());
+  options.capitalize = capitalizeCheck->isChecked();
+  return options;
+}
+
 void MainWindow::updateTextPreview() {
   SetName(ReplaceFirstText(exampleName(), FromQ(searchEdit->text()),
                            FromQ(replacementEdit->text()), capitalizeCheck->isChecked()));
@@ -87,6 +125,15 @@ TagChoices MainWindow::tagChoices() const {
   const std::array<QComboBox*, 4> combos = tagPartCombos();
   for (size_t i = 0; i < combos.size(); ++i) choices[i] = FromQ(combos[i]->currentText());
   return choices;
+}
+
+// The separator cleaned as the run uses it.
+TagOptions MainWindow::tagOptions() const {
+  TagOptions options;
+  options.choices = tagChoices();
+  options.separator = CleanSeparator(FromQ(separatorEdit->text()));
+  options.digits = static_cast<int>(SpinValue(tagDigitsSpin));
+  return options;
 }
 
 void MainWindow::updateTagPreview() {
