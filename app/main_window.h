@@ -249,6 +249,8 @@ class MainWindow : public QMainWindow, private StatusSink {
   bool previewCurrent() const;
   // Plans begun for the preview so far.
   std::uint64_t previewPlansBegun() const;
+  // How long a command works before it shows its progress; tests shorten it.
+  qint64 progressAfterMs = 500;
 
  protected:
   bool event(QEvent* event) override;

@@ -15,9 +15,7 @@
 namespace tovrin {
 namespace {
 
-// How long a command works before it shows its progress, and how often it
-// then draws it and lets the window paint.
-constexpr qint64 kProgressAfterMs = 500;
+// How often a command that shows its progress draws it and lets the window paint.
 constexpr qint64 kProgressEveryMs = 50;
 // The clock is looked at once per this many files.
 constexpr size_t kFilesPerClockLook = 64;
@@ -50,13 +48,12 @@ void MainWindow::buildPreview() {
   rows->hide();
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setDefaultSectionSize(previewTable->fontMetrics().height() + 4);
+  // The three columns share the width, so the note is never out of sight;
+  // a long name is elided and shown whole in its tool tip.
   QHeaderView* columns = previewTable->horizontalHeader();
-  columns->setSectionResizeMode(QHeaderView::Interactive);
-  columns->setStretchLastSection(true);
+  columns->setSectionResizeMode(QHeaderView::Stretch);
   columns->setHighlightSections(false);
-  const int nameWidth = previewTable->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 30;
-  previewTable->setColumnWidth(PreviewModel::OldNameColumn, nameWidth);
-  previewTable->setColumnWidth(PreviewModel::NewNameColumn, nameWidth);
+  previewTable->setTextElideMode(Qt::ElideMiddle);
   column->addWidget(previewTable, 1);
   listSplitter->addWidget(previewPanel);
   listSplitter->setStretchFactor(0, 3);
@@ -97,13 +94,17 @@ void MainWindow::buildPreview() {
 }
 
 void MainWindow::connectPreview() {
-  // Every field of every page: the line edits (also those inside the spin
-  // and combo boxes, so a profile set with the combo's signals blocked
-  // counts too), the check and radio buttons, the lists to choose from.
+  // Every field of every page: the line edits (also those inside the combo
+  // boxes, so a profile set with the combo's signals blocked counts too),
+  // the spin boxes (which set their own edit's text with its signals
+  // blocked), the check and radio buttons, the lists to choose from.
   for (int i = 0; i < pageTabs->count(); ++i) {
     QWidget* page = pageTabs->widget(i);
     for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
       connect(edit, &QLineEdit::textChanged, this, &MainWindow::schedulePreview);
+    }
+    for (QSpinBox* spin : page->findChildren<QSpinBox*>()) {
+      connect(spin, &QSpinBox::textChanged, this, &MainWindow::schedulePreview);
     }
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
       if (button->isCheckable()) connect(button, &QAbstractButton::toggled, this, &MainWindow::schedulePreview);
@@ -220,7 +221,7 @@ void MainWindow::onBetweenFiles() {
   CommandProgress& progress = *command_;
   if (++progress.visited % kFilesPerClockLook != 0) return;
   const qint64 now = progress.clock.elapsed();
-  if (now < kProgressAfterMs || now - progress.drawnAt < kProgressEveryMs) return;
+  if (now < progressAfterMs || (progress.shown && now - progress.drawnAt < kProgressEveryMs)) return;
   if (!progress.shown) {
     // The window paints and answers from now on, but takes no input
     // except "Abbrechen".

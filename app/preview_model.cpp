@@ -29,8 +29,7 @@ int PreviewModel::columnCount(const QModelIndex& parent) const {
 Text PlanNote(const PlanLine& line) {
   switch (line.status) {
     case PlanStatus::Refused:
-      return (line.reached ? Text(U"abgelehnt: ") : Text(U"nicht erreicht, abgelehnt: ")) +
-             line.reason;
+      return line.reason;
     case PlanStatus::NotReached:
       return U"nicht erreicht";
     case PlanStatus::Missing:
@@ -56,9 +55,11 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
           return ToQ(PlanNote(line));
       }
     case Qt::ToolTipRole: {
-      const Text note = PlanNote(line);
-      if (note.empty()) return {};
-      return ToQ(line.oldName + U" \u2192 " + line.newName + U": " + note);
+      Text tip = line.oldName + U" \u2192 " + line.newName;
+      if (line.status == PlanStatus::Refused) tip += U"\nabgelehnt: " + line.reason;
+      if (!line.reached || line.status == PlanStatus::NotReached) tip += U"\nnicht erreicht";
+      if (line.status == PlanStatus::Missing) tip += U"\nfehlt";
+      return ToQ(tip);
     }
     case Qt::ForegroundRole:
       // The first refused name in red; what the run would not reach greyed.
@@ -89,14 +90,17 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
 
 Text PlanSummary(const RenamePlan& plan) {
   if (!plan.stopMessage.empty()) return U"Der Lauf endet mit: " + plan.stopMessage;
-  Text summary = ToText(static_cast<long long>(plan.renamed)) +
-                 (plan.renamed == 1 ? U" Datei wird umbenannt" : U" Dateien werden umbenannt");
+  const Text count = ToText(static_cast<long long>(plan.renamed)) +
+                     (plan.renamed == 1 ? U" Datei wird umbenannt." : U" Dateien werden umbenannt.");
+  Text summary;
   if (plan.refused > 0) {
-    summary += U", der Lauf endet bei \u201E" + plan.lines[plan.firstRefused].oldName +
-               U"\u201C mit \u201E" + kRenameFailed + U"\u201C";
+    const PlanLine& line = plan.lines[plan.firstRefused];
+    summary = U"Der Lauf endet bei \u201E" + line.oldName + U"\u201C: " + line.reason +
+              U". Vorher: " + count;
+  } else {
+    summary = count;
   }
-  summary += U".";
-  if (plan.riskyWarning) summary += U" Vorher kommt die Warnung vor Dateien, die man nicht umbenennen sollte.";
+  if (plan.riskyWarning) summary += U" Zuerst kommt die Warnung vor Dateien, die man nicht umbenennen sollte.";
   return summary;
 }
 

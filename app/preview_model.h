@@ -39,8 +39,9 @@ class PreviewModel : public QAbstractTableModel {
   std::shared_ptr<const RenamePlan> plan_;
 };
 
-// The note of a plan's line: why its name is refused, that the run would not
-// reach it, that the file is missing; empty for a rename and an unchanged name.
+// The note of a plan's line: why its name is refused (the colour tells
+// whether the run reaches it), that the run would not reach it, that the
+// file is missing; empty for a rename and an unchanged name.
 Text PlanNote(const PlanLine& line);
 
 // The line over the table: what a run would do now, or what ends it.
