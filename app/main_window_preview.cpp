@@ -177,7 +177,9 @@ void MainWindow::startPreview() {
 }
 
 void MainWindow::showPlan(const std::shared_ptr<const RenamePlan>& plan) {
-  previewModel->SetPlan(plan);
+  // The plan shown so far is freed on the planner's thread: 100,000 lines
+  // take a while to free.
+  planner_->Release(previewModel->SetPlan(plan));
   const bool stops = !plan->stopMessage.empty() || plan->refused > 0;
   previewSummaryLabel->setText(plan->lines.empty() && !stops ? QString() : ToQ(PlanSummary(*plan)));
   QPalette palette = previewSummaryLabel->palette();
@@ -196,7 +198,7 @@ void MainWindow::onPreviewToggled() {
   // Hidden, the preview plans nothing and holds no plan, entries or cache.
   previewTimer_->stop();
   planner_->Stop();
-  previewModel->SetPlan(nullptr);
+  planner_->Release(previewModel->SetPlan(nullptr));
   previewSelection_.reset();
   previewSelectionStale_ = true;
 }

@@ -12,10 +12,11 @@ namespace tovrin {
 
 // ---------------------------------------------------------------- the model
 
-void PreviewModel::SetPlan(std::shared_ptr<const RenamePlan> plan) {
+std::shared_ptr<const RenamePlan> PreviewModel::SetPlan(std::shared_ptr<const RenamePlan> plan) {
   beginResetModel();
-  plan_ = std::move(plan);
+  std::swap(plan_, plan);
   endResetModel();
+  return plan;
 }
 
 int PreviewModel::rowCount(const QModelIndex& parent) const {
@@ -141,26 +142,40 @@ void PreviewPlanner::Stop() {
   shown_ = ++posted_;
 }
 
+void PreviewPlanner::Release(std::shared_ptr<const RenamePlan> plan) {
+  if (!plan) return;
+  {
+    const std::lock_guard lock(mutex_);
+    released_.push_back(std::move(plan));
+  }
+  wake_.notify_one();
+}
+
 void PreviewPlanner::Work() {
   for (;;) {
     PreviewJob job;
     std::uint64_t generation = 0;
+    std::vector<std::shared_ptr<const RenamePlan>> released;
+    bool drop = false;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || waiting_ || dropCaches_; });
+      wake_.wait(lock, [this] { return stopping_ || waiting_ || dropCaches_ || !released_.empty(); });
       if (stopping_) return;
-      if (dropCaches_) {
-        dropCaches_ = false;
-        entries_.reset();
-        caches_.clear();
-        entriesFolder_.clear();
+      released.swap(released_);
+      std::swap(drop, dropCaches_);
+      if (waiting_) {
+        job = std::move(*waiting_);
+        waiting_.reset();
+        generation = waitingGeneration_;
+        cancel_ = false;
       }
-      if (!waiting_) continue;
-      job = std::move(*waiting_);
-      waiting_.reset();
-      generation = waitingGeneration_;
-      cancel_ = false;
     }
+    if (drop) {
+      entries_.reset();
+      caches_.clear();
+      entriesFolder_.clear();
+    }
+    if (generation == 0) continue;  // the plans released go now
     ++begun_;
     if (!entries_ || entriesFolder_ != job.request.folder ||
         entriesGeneration_ != job.listGeneration) {
@@ -175,8 +190,11 @@ void PreviewPlanner::Work() {
     if (plan->cancelled) continue;
     QMetaObject::invokeMethod(
         this,
-        [this, generation, plan] {
-          if (generation != posted_) return;  // a newer job is on its way
+        [this, generation, plan]() mutable {
+          if (generation != posted_) {  // a newer job is on its way
+            Release(std::move(plan));
+            return;
+          }
           shown_ = generation;
           emit Planned(plan);
         },

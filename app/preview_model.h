@@ -27,7 +27,8 @@ class PreviewModel : public QAbstractTableModel {
   enum Column { OldNameColumn, NewNameColumn, NoteColumn, ColumnCount };
 
   using QAbstractTableModel::QAbstractTableModel;
-  void SetPlan(std::shared_ptr<const RenamePlan> plan);
+  // Returns the plan shown before.
+  std::shared_ptr<const RenamePlan> SetPlan(std::shared_ptr<const RenamePlan> plan);
   const RenamePlan* Plan() const { return plan_.get(); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -73,6 +74,8 @@ class PreviewPlanner : public QObject {
   // Cancels what is planned or waiting and lets go of the entries and
   // caches: the hidden preview costs nothing.
   void Stop();
+  // Frees a plan on the planner's thread.
+  void Release(std::shared_ptr<const RenamePlan> plan);
   // A plan of the latest job was handed over, or there is no job.
   bool Current() const { return shown_ == posted_; }
   // Plans begun on the thread so far, cancelled ones too.
@@ -90,6 +93,7 @@ class PreviewPlanner : public QObject {
   std::uint64_t waitingGeneration_ = 0;
   bool stopping_ = false;
   bool dropCaches_ = false;
+  std::vector<std::shared_ptr<const RenamePlan>> released_;
   std::atomic<bool> cancel_{false};
   std::atomic<std::uint64_t> begun_{0};
   // Only on the window's thread.

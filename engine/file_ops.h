@@ -101,6 +101,9 @@ class DryFiles : public FileOps {
   bool SetTimeStamp(const Text&, DateTime) override { return true; }
   std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override;
   TagFields TagFieldsOf(const Text& name) override;
+  // Room for this many names given or given away, so the picture is not
+  // rehashed while a plan grows it.
+  void Reserve(size_t names) { changed_.reserve(names); }
   // The path of a name in the folder.
   Text PathOf(const Text& name) const { return folder_ + U"/" + name; }
 

@@ -70,6 +70,10 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
   ctx.cancel = cancel;
   ctx.attempts = &attempts;
   ctx.missingFiles.collect = false;
+  // A rename gives one name and gives one away: room for all of them at once.
+  ctx.givenNames.reserve(request.selected.size());
+  files.Reserve(2 * request.selected.size());
+  attempts.reserve(request.selected.size());
   // As the rename command begins, on the plan's own state and picture.
   PassOverJournalFiles(ctx.selected);
   ctx.resolveConflicts = request.resolveConflicts;
