@@ -216,7 +216,9 @@ void MainWindow::beginCommand(RunContext& ctx, size_t total) {
   cancelRequested_ = false;
   ctx.cancel = &cancelRequested_;
   ctx.betweenFiles = [this] { onBetweenFiles(); };
+  // The folder changes under a plan made now; the list's refresh plans anew.
   previewTimer_->stop();
+  planner_->Cancel();
 }
 
 void MainWindow::onBetweenFiles() {

@@ -130,12 +130,16 @@ std::uint64_t PreviewPlanner::Plan(PreviewJob job) {
   return posted_;
 }
 
-void PreviewPlanner::Stop() {
+void PreviewPlanner::Cancel() { Drop(false); }
+
+void PreviewPlanner::Stop() { Drop(true); }
+
+void PreviewPlanner::Drop(bool caches) {
   {
     const std::lock_guard lock(mutex_);
     waiting_.reset();
     cancel_ = true;
-    dropCaches_ = true;
+    dropCaches_ = dropCaches_ || caches;
   }
   wake_.notify_one();
   // A plan still on its way to the window is older than this.

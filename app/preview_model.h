@@ -71,8 +71,10 @@ class PreviewPlanner : public QObject {
 
   // Returns the job's generation number.
   std::uint64_t Plan(PreviewJob job);
-  // Cancels what is planned or waiting and lets go of the entries and
-  // caches: the hidden preview costs nothing.
+  // Cancels what is planned or waiting.
+  void Cancel();
+  // Cancels, and lets go of the entries and caches: the hidden preview
+  // costs nothing.
   void Stop();
   // Frees a plan on the planner's thread.
   void Release(std::shared_ptr<const RenamePlan> plan);
@@ -86,6 +88,7 @@ class PreviewPlanner : public QObject {
 
  private:
   void Work();
+  void Drop(bool caches);
 
   std::mutex mutex_;
   std::condition_variable wake_;
