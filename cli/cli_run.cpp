@@ -1,14 +1,9 @@
 #include "cli/cli_run.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <map>
 #include <optional>
-#include <set>
 
 #include "engine/datetime.h"
 #include "engine/error.h"
@@ -178,28 +173,6 @@ PageOptions PageOf(const CommandLine& line) {
   }
 }
 
-void RunPage(RunContext& ctx, const CommandLine& line) {
-  switch (line.command) {
-    case Command::Number:
-      RenameByNumber(ctx, line.number);
-      break;
-    case Command::Diverse:
-      RenameDiverse(ctx, line.diverse);
-      break;
-    case Command::Position:
-      RenameByPosition(ctx, line.position);
-      break;
-    case Command::Text:
-      RenameByText(ctx, line.text);
-      break;
-    case Command::Mp3:
-      RenameByTag(ctx, line.tag);
-      break;
-    default:
-      break;
-  }
-}
-
 // --probe: the run planned on the folder as it is, with the run's dialogs.
 int Probe(const CommandLine& line, const Text& folder, const ProgramState& state,
           const std::vector<Text>& selected, ConsolePrompts& prompts, std::ostream& out,
@@ -249,7 +222,7 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   BeginRenameCommand(ctx, folder);
   std::optional<Text> stopped;
   try {
-    RunPage(ctx, line);
+    RunPage(ctx, PageOf(line));
   } catch (const TovrinError& error) {
     stopped = error.message();
   }

@@ -59,7 +59,7 @@ FolderEntries ReadFolderEntries(const Text& folder, bool withModes) {
       entry.isFile = followed && !S_ISDIR(st.st_mode);
       entry.readOnly = followed && (st.st_mode & S_IWUSR) == 0;
     }
-    entries.emplace(FromFsName(name), entry);
+    entries[FromFsName(name)] = entry;
   }
   ::closedir(dir);
   return entries;
@@ -75,11 +75,14 @@ PlanCache::Read* PlanCache::Look(const Text& name, const std::string& path) {
 }
 
 const FolderEntry* DryFiles::Find(const Text& name) const {
-  if (const auto found = changed_.find(name); found != changed_.end()) {
-    return found->second ? &*found->second : nullptr;
+  if (name == lastName_) return lastEntry_;
+  lastName_ = name;
+  if (const auto* changed = changed_.Find(name)) {
+    lastEntry_ = *changed ? &**changed : nullptr;
+  } else {
+    lastEntry_ = entries_.Find(name);
   }
-  const auto found = entries_.find(name);
-  return found == entries_.end() ? nullptr : &found->second;
+  return lastEntry_;
 }
 
 FileCheck DryFiles::CheckFile(const Text& name) {
@@ -96,6 +99,8 @@ bool DryFiles::RenameFile(const Text& oldName, const Text& newName) {
   const FolderEntry moved = *from;
   changed_[oldName] = std::nullopt;
   changed_[newName] = moved;
+  lastName_.clear();
+  lastEntry_ = nullptr;
   return true;
 }
 

@@ -6,8 +6,13 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <ctime>
+#include <memory>
+#include <memory_resource>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/datetime.h"
@@ -17,6 +22,44 @@
 #include "text/text.h"
 
 namespace tovrin {
+
+// A map from names to values whose names, nodes and the map itself are kept
+// in one arena: a run or plan of many files makes no allocation of its own
+// per name, and frees them all at once without visiting a node.
+template <typename Value>
+class NameMap {
+  static_assert(std::is_trivially_destructible_v<Value>);
+
+ public:
+  void Reserve(size_t names) { map_->reserve(names); }
+  size_t Size() const { return map_->size(); }
+  const Value* Find(TextView name) const {
+    const auto found = map_->find(name);
+    return found == map_->end() ? nullptr : &found->second;
+  }
+  // One look into the map: a name that is there already costs a copy in
+  // the arena, which is rare where this is used.
+  Value& operator[](TextView name) { return map_->try_emplace(Keep(name)).first->second; }
+  void Clear() {
+    arena_->release();
+    map_ = NewMap();
+  }
+  // A copy of the name that lives as long as the map.
+  TextView Keep(TextView name) {
+    auto* chars = static_cast<char32_t*>(
+        arena_->allocate(std::max<size_t>(1, name.size()) * sizeof(char32_t), alignof(char32_t)));
+    std::copy(name.begin(), name.end(), chars);
+    return TextView(chars, name.size());
+  }
+
+ private:
+  using Map = std::pmr::unordered_map<TextView, Value>;
+  // Never destroyed: everything it holds is trivial and lives in the arena.
+  Map* NewMap() { return new (arena_->allocate(sizeof(Map), alignof(Map))) Map(arena_.get()); }
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_ =
+      std::make_unique<std::pmr::monotonic_buffer_resource>();
+  Map* map_ = NewMap();
+};
 
 class FileOps {
  public:
@@ -55,7 +98,7 @@ struct FolderEntry {
 // take them), read with one pass over the folder; a look at an entry itself
 // only for links, for entries whose kind the folder does not tell, and with
 // modes for every entry.
-using FolderEntries = std::unordered_map<Text, FolderEntry>;
+using FolderEntries = NameMap<FolderEntry>;
 FolderEntries ReadFolderEntries(const Text& folder, bool withModes = false);
 
 // What a plan read from a file, kept for the next plan: a file is read again
@@ -101,9 +144,8 @@ class DryFiles : public FileOps {
   bool SetTimeStamp(const Text&, DateTime) override { return true; }
   std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override;
   TagFields TagFieldsOf(const Text& name) override;
-  // Room for this many names given or given away, so the picture is not
-  // rehashed while a plan grows it.
-  void Reserve(size_t names) { changed_.reserve(names); }
+  // Room for the renames of so many files.
+  void Reserve(size_t files) { changed_.Reserve(2 * files); }
   // The path of a name in the folder.
   Text PathOf(const Text& name) const { return folder_ + U"/" + name; }
 
@@ -113,7 +155,10 @@ class DryFiles : public FileOps {
   const FolderEntries& entries_;
   PlanCache& cache_;
   // What the plan's renames changed: a name given (an entry) or given away.
-  std::unordered_map<Text, std::optional<FolderEntry>> changed_;
+  NameMap<std::optional<FolderEntry>> changed_;
+  // The name looked up last: a run checks a file and then renames it.
+  mutable Text lastName_;
+  mutable const FolderEntry* lastEntry_ = nullptr;
 };
 
 }  // namespace tovrin

@@ -33,12 +33,14 @@ class NoStatus : public StatusSink {
   void SetName(const Text&) override {}
 };
 
-void RunPage(RunContext& ctx, const PlanRequest& request) {
+}  // namespace
+
+void RunPage(RunContext& ctx, const PageOptions& page, const DateTakenReader& readDateTaken) {
   std::visit(
       [&](const auto& options) {
         using Options = std::decay_t<decltype(options)>;
         if constexpr (std::is_same_v<Options, NumberOptions>) {
-          RenameByNumber(ctx, options, request.readDateTaken);
+          RenameByNumber(ctx, options, readDateTaken);
         } else if constexpr (std::is_same_v<Options, DiverseOptions>) {
           RenameDiverse(ctx, options);
         } else if constexpr (std::is_same_v<Options, PositionOptions>) {
@@ -49,10 +51,8 @@ void RunPage(RunContext& ctx, const PlanRequest& request) {
           RenameByTag(ctx, options);
         }
       },
-      request.page);
+      page);
 }
-
-}  // namespace
 
 RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
                    const std::atomic<bool>* cancel) {
@@ -64,16 +64,15 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
   NoStatus status;
   DryFiles files(request.folder, entries, cache);
   std::vector<RenameAttempt> attempts;
+  attempts.reserve(request.selected.size());
+  files.Reserve(request.selected.size());
   RunContext ctx{state, prompts, status, {}, request.journalFileOn, request.selected};
   ctx.journalPart = nullptr;
   ctx.files = &files;
   ctx.cancel = cancel;
   ctx.attempts = &attempts;
   ctx.missingFiles.collect = false;
-  // A rename gives one name and gives one away: room for all of them at once.
-  ctx.givenNames.reserve(request.selected.size());
-  files.Reserve(2 * request.selected.size());
-  attempts.reserve(request.selected.size());
+  ctx.givenNames.Reserve(request.selected.size());
   // As the rename command begins, on the plan's own state and picture.
   PassOverJournalFiles(ctx.selected);
   ctx.resolveConflicts = request.resolveConflicts;
@@ -81,7 +80,7 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
 
   RenamePlan plan;
   try {
-    RunPage(ctx, request);
+    RunPage(ctx, request.page, request.readDateTaken);
   } catch (const RunCancelled&) {
     plan.cancelled = true;
   } catch (const TovrinError& error) {
@@ -89,37 +88,51 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
   }
   plan.riskyWarning = silent.warned;
 
-  std::unordered_map<Text, size_t> attemptOf;
-  attemptOf.reserve(attempts.size());
   size_t firstRefusal = attempts.size();
-  for (size_t i = 0; i < attempts.size(); ++i) {
-    attemptOf.emplace(attempts[i].oldName, i);
-    if (!attempts[i].refusal.empty() && firstRefusal == attempts.size()) firstRefusal = i;
+  for (size_t i = 0; i < attempts.size() && firstRefusal == attempts.size(); ++i) {
+    if (!attempts[i].refusal.empty()) firstRefusal = i;
+  }
+  // The attempt of each selected file: in the list's order a walk along both
+  // finds them; only another order (by date, or renames put in order) needs
+  // a map.
+  std::vector<size_t> attemptOf(request.selected.size(), attempts.size());
+  size_t next = 0;
+  for (size_t i = 0; i < request.selected.size() && next < attempts.size(); ++i) {
+    if (attempts[next].oldName == request.selected[i]) attemptOf[i] = next++;
+  }
+  if (next < attempts.size()) {
+    std::unordered_map<Text, size_t> byName;
+    byName.reserve(attempts.size());
+    for (size_t i = 0; i < attempts.size(); ++i) byName.emplace(attempts[i].oldName, i);
+    for (size_t i = 0; i < request.selected.size(); ++i) {
+      const auto found = byName.find(request.selected[i]);
+      attemptOf[i] = found == byName.end() ? attempts.size() : found->second;
+    }
   }
   plan.lines.reserve(request.selected.size());
   plan.firstRefused = request.selected.size();
-  for (const Text& name : request.selected) {
+  for (size_t index = 0; index < request.selected.size(); ++index) {
+    const Text& name = request.selected[index];
     PlanLine line;
     line.oldName = name;
-    line.newName = name;
-    if (const auto found = attemptOf.find(name); found != attemptOf.end()) {
-      const RenameAttempt& attempt = attempts[found->second];
-      line.newName = attempt.newName;
-      line.step = static_cast<long long>(found->second);
-      line.reached = found->second <= firstRefusal;
+    if (const size_t at = attemptOf[index]; at < attempts.size()) {
+      RenameAttempt& attempt = attempts[at];
+      line.newName = std::move(attempt.newName);
+      line.step = static_cast<long long>(at);
+      line.reached = at <= firstRefusal;
       if (!attempt.refusal.empty()) {
         line.status = PlanStatus::Refused;
-        line.reason = attempt.refusal;
+        line.reason = std::move(attempt.refusal);
         ++plan.refused;
-        if (found->second == firstRefusal) plan.firstRefused = plan.lines.size();
+        if (at == firstRefusal) plan.firstRefused = plan.lines.size();
       } else {
         line.status = line.reached ? PlanStatus::Renamed : PlanStatus::NotReached;
         if (line.reached) ++plan.renamed;
       }
     } else {
-      const auto entry = entries.find(name);
-      line.status = entry != entries.end() && entry->second.isFile ? PlanStatus::Unchanged
-                                                                   : PlanStatus::Missing;
+      line.newName = name;
+      const FolderEntry* entry = entries.Find(name);
+      line.status = entry && entry->isFile ? PlanStatus::Unchanged : PlanStatus::Missing;
     }
     plan.lines.push_back(std::move(line));
   }

@@ -22,6 +22,10 @@ namespace tovrin {
 using PageOptions =
     std::variant<NumberOptions, DiverseOptions, PositionOptions, TextOptions, TagOptions>;
 
+// The page's run (RenameByNumber, RenameDiverse, ...) with these options.
+void RunPage(RunContext& ctx, const PageOptions& page,
+             const DateTakenReader& readDateTaken = ReadDateTaken);
+
 struct PlanRequest {
   PageOptions page = NumberOptions();
   // The folder and the file names of the selected items, in list order.

@@ -114,7 +114,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.clearReadOnlyForAll = false;
   ctx.state.readOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
-  ctx.givenNames.clear();
+  ctx.givenNames.Clear();
   WaitWithRenames(ctx);
 }
 
@@ -136,8 +136,8 @@ Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newNa
   }
   if (oldName == newName) return {};
   if (IsJournalName(newName)) return U"Name einer Journaldatei";
-  if (const auto taken = ctx.givenNames.find(newName); taken != ctx.givenNames.end()) {
-    return U"derselbe neue Name wie f\u00FCr \u201E" + taken->second + U"\u201C";
+  if (const TextView* taken = ctx.givenNames.Find(newName)) {
+    return U"derselbe neue Name wie f\u00FCr \u201E" + Text(*taken) + U"\u201C";
   }
   // A character takes at most four bytes: only a long name is encoded.
   if (newName.size() * 4 > kNameMax && ToFsName(newName).size() > kNameMax) {
@@ -149,17 +149,18 @@ Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newNa
 void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
   Text refusal = RenameRefusal(ctx, oldName, newName, recordJournal);
-  if (refusal.empty()) {
-    ctx.givenNames.erase(oldName);
-    ctx.givenNames[newName] = oldName;
-  }
+  // A name given stays given: its file takes it, at once or (waiting) in
+  // its turn.
+  auto give = [&] { ctx.givenNames[newName] = ctx.givenNames.Keep(oldName); };
   if (ctx.queue) {
     const bool refused = !refusal.empty();
+    if (!refused) give();
     ctx.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});
     if (refused && !ctx.attempts) FinishRenames(ctx);  // the run ends at this file
     return;
   }
   if (refusal.empty()) refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal);
+  if (refusal.empty()) give();
   Settle(ctx, oldName, newName, refusal);
 }
 

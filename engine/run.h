@@ -5,7 +5,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/file_ops.h"
@@ -73,7 +72,7 @@ struct RunContext {
   // and a refused one does not end the run.
   std::vector<RenameAttempt>* attempts = nullptr;
   // The new names given so far in this run, each with its file's old name.
-  std::unordered_map<Text, Text> givenNames{};
+  NameMap<TextView> givenNames{};
   // The waiting renames while resolveConflicts is on.
   std::shared_ptr<RenameQueue> queue{};
 };

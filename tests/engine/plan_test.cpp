@@ -33,27 +33,10 @@ class PlanTest : public test::EngineTest {
     return PlanRun(request, ReadFolderEntries(folder.text()), cache);
   }
   // Runs the page's real run; gives its error, or "(none)".
-  Text RunPage(const PageOptions& page, const Names& selected, bool resolve = false) {
+  Text RunReal(const PageOptions& page, const Names& selected, bool resolve = false) {
     ctx.resolveConflicts = resolve;
     Select(selected);
-    return ErrorOf([&] {
-      std::visit(
-          [&](const auto& options) {
-            using Options = std::decay_t<decltype(options)>;
-            if constexpr (std::is_same_v<Options, NumberOptions>) {
-              RenameByNumber(ctx, options);
-            } else if constexpr (std::is_same_v<Options, DiverseOptions>) {
-              RenameDiverse(ctx, options);
-            } else if constexpr (std::is_same_v<Options, PositionOptions>) {
-              RenameByPosition(ctx, options);
-            } else if constexpr (std::is_same_v<Options, TextOptions>) {
-              RenameByText(ctx, options);
-            } else {
-              RenameByTag(ctx, options);
-            }
-          },
-          page);
-    });
+    return ErrorOf([&] { RunPage(ctx, page); });
   }
   // The lines as "old>new status reason".
   static std::vector<std::string> Lines(const RenamePlan& plan) {
@@ -112,7 +95,7 @@ TEST_F(PlanTest, PredictsTheRunOnRandomFolders) {
     const bool resolve = pick(2) == 0;
     SCOPED_TRACE("round " + std::to_string(round) + (resolve ? " resolving" : ""));
     const RenamePlan plan = Plan(page, selected, resolve);
-    const Text error = RunPage(page, selected, resolve);
+    const Text error = RunReal(page, selected, resolve);
     prompts.shown.clear();
 
     if (plan.firstRefused < plan.lines.size()) {
@@ -210,7 +193,7 @@ TEST_P(ReorderTest, SucceedsAndUndoGivesEveryNameBack) {
   CreateAll(c.files);
   const RenamePlan plan = Plan(c.options, c.files, true);
   EXPECT_EQ(plan.renamed, c.files.size());
-  EXPECT_EQ(RunPage(c.options, c.files, true), U"(none)");
+  EXPECT_EQ(RunReal(c.options, c.files, true), U"(none)");
   for (size_t i = 0; i < c.files.size(); ++i) {
     EXPECT_EQ(folder.Read(c.renamed[i]), "content of " + c.files[i]);
     EXPECT_EQ(ToFsName(plan.lines[i].newName), c.renamed[i]);
@@ -246,7 +229,7 @@ TEST_F(PlanTest, ReorderingEndsAtANameHeldByAFileOutsideTheRun) {
   EXPECT_EQ(Lines(Plan(options, selected, true)),
             (Names{"file01>file02 renamed", "file02>file03 renamed",
                    "zzz>file04 refused existiert schon"}));
-  EXPECT_EQ(RunPage(options, selected, true),
+  EXPECT_EQ(RunReal(options, selected, true),
             RenameFailedMessage(U"zzz", U"file04", U"existiert schon"));
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file03\\file02\r\nfile02\\file01\r\n");
   EXPECT_EQ(folder.Read("file02"), "content of file01");
@@ -256,7 +239,7 @@ TEST_F(PlanTest, ReorderingEndsAtANameHeldByAFileOutsideTheRun) {
   // Without the option the run ends at its first file, as it always did.
   for (const std::string& name : folder.Listing()) folder.Remove(name);
   CreateAll({"file01", "file02"});
-  EXPECT_EQ(RunPage(options, {"file01", "file02"}),
+  EXPECT_EQ(RunReal(options, {"file01", "file02"}),
             RenameFailedMessage(U"file01", U"file02", U"existiert schon"));
   EXPECT_EQ(folder.Listing(), (Names{"file01", "file02"}));
 }
@@ -270,7 +253,7 @@ TEST_F(PlanTest, ReorderingTouchesNoFileItDoesNotRename) {
   const DateTime before = GetFileTimeStamp(U"b");
   prompts.Answer(true);  // the read-only question
   const NumberOptions options{U"file", 2, 2};
-  EXPECT_EQ(RunPage(options, {"a", "b"}, true),
+  EXPECT_EQ(RunReal(options, {"a", "b"}, true),
             RenameFailedMessage(U"b", U"file03", U"existiert schon"));
   EXPECT_TRUE(IsReadOnly(U"b"));
   EXPECT_EQ(GetFileTimeStamp(U"b"), before);
