@@ -117,6 +117,8 @@ void MainWindow::connectPreview() {
   connect(fileList->ListView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &MainWindow::onSelectionChanged);
   connect(&fileList->Model(), &QAbstractItemModel::modelReset, this, &MainWindow::onListReloaded);
+  // A file renamed in place in the list.
+  connect(&fileList->Model(), &QAbstractItemModel::dataChanged, this, &MainWindow::onListReloaded);
   for (QAction* option : {journalFileAction, resolveConflictsAction}) {
     connect(option, &QAction::toggled, this, &MainWindow::schedulePreview);
   }
@@ -160,7 +162,7 @@ void MainWindow::startPreview() {
     previewSelectionStale_ = false;
   }
   if (folder.empty() || folderTree->IsComputer() || previewSelection_->empty()) {
-    planner_->Stop();
+    planner_->Cancel();
     showPlan(std::make_shared<const RenamePlan>());
     return;
   }

@@ -199,6 +199,15 @@ class PreviewTest : public QObject {
     QTest::newRow("pageTabs")
         << Change([](MainWindow& f) { f.insertEdit->setText("X"); f.pageTabs->setCurrentWidget(f.positionPage); })
         << "XAnna b.jpg";
+    // Guards against a name renamed in place in the list kept by the preview.
+    QTest::newRow("renamedInTheList")
+        << Change([](MainWindow& f) {
+             FileListModel& list = f.fileList->Model();
+             list.setData(list.index(0, 0), QStringLiteral("Zoe b.jpg"), Qt::EditRole);
+             f.showPage(f.positionPage);
+             f.insertEdit->setText("X");
+           })
+        << "XZoe b.jpg";
     QTest::newRow("selection")
         << Change([](MainWindow& f) { f.fileList->SetSelected(0, false); }) << "file01.jpg";
   }
