@@ -235,6 +235,13 @@ class PreviewTest : public QObject {
     QVERIFY(form->resolveConflictsAction->isCheckable() && !form->resolveConflictsAction->isChecked());
     QCOMPARE(form->previewAction->text(), QStringLiteral("&Vorschau"));
     QCOMPARE(form->resolveConflictsAction->text(), QString::fromUtf8("Konflikte in der Auswahl auflösen"));
+    const std::pair<QObject*, const char*> named[] = {
+        {form->previewAction, "previewAction"},   {form->resolveConflictsAction, "resolveConflictsAction"},
+        {form->previewTable, "previewTable"},     {form->previewSummaryLabel, "previewSummaryLabel"},
+        {form->listSplitter, "listSplitter"},     {form->cancelRunButton, "cancelRunButton"},
+        {form->runProgressLabel, "runProgressLabel"},
+    };
+    for (const auto& [object, name] : named) QCOMPARE(form->findChild<QObject*>(name), object);
     QVERIFY(form->optionsMenu->actions().contains(form->previewAction));
     QVERIFY(form->optionsMenu->actions().contains(form->resolveConflictsAction));
     QVERIFY(OpenFolder(*form.window, folder.path()));
