@@ -263,6 +263,7 @@ Text MainWindow::commandFolder() const {
 void MainWindow::setActivePage(QWidget* page) {
   const QSignalBlocker block(pageTabs);
   pageTabs->setCurrentWidget(page);
+  schedulePreview();
 }
 
 Text MainWindow::exampleName() const { return FromQ(exampleEdit->text()); }
@@ -299,11 +300,19 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MainWindow::guard(const std::function<void()>& command) {
+  // A long command lets the window paint, but no second command start.
+  if (command_) return;
   try {
     command();
+    endCommand();
+  } catch (const RunCancelled& cancelled) {
+    endCommand();
+    prompts_.Inform(cancelled.message());
   } catch (const TovrinError& error) {
+    endCommand();
     prompts_.ShowError(error.message());
   } catch (const std::exception& error) {
+    endCommand();
     prompts_.ShowError(FromUtf8(error.what()));
   }
 }
@@ -311,6 +320,7 @@ void MainWindow::guard(const std::function<void()>& command) {
 RunContext MainWindow::makeContext(std::vector<Text> selected) {
   RunContext ctx{state_, prompts_, *this, [this] { fileList->Refresh(); },
                  journalFileAction->isChecked(), std::move(selected)};
+  ctx.resolveConflicts = resolveConflictsAction->isChecked();
   return ctx;
 }
 
@@ -410,6 +420,7 @@ void MainWindow::connectHandlers() {
   connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
   connect(homepageAction, &QAction::triggered, this, &MainWindow::openHomepage);
   connect(mailAuthorAction, &QAction::triggered, this, &MainWindow::mailAuthor);
+  connectPreview();
 }
 
 }  // namespace tovrin

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -20,23 +21,34 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/shell_views.h"
 #include "app/widgets.h"
 #include "engine/number_run.h"
 #include "engine/page_runs.h"
+#include "engine/plan.h"
 #include "engine/prompts.h"
 #include "engine/run.h"
 #include "engine/state.h"
 #include "tags/tag_names.h"
 
 namespace tovrin {
+
+class PreviewModel;
+class PreviewPlanner;
 
 class MainWindow : public QMainWindow, private StatusSink {
   Q_OBJECT
@@ -175,6 +187,17 @@ class MainWindow : public QMainWindow, private StatusSink {
   QAction* aboutAction;
   QAction* homepageAction;
   QAction* mailAuthorAction;
+  // The preview under the file list, its two options, and the progress of
+  // a long command in the status bar (main_window_preview.cpp)
+  QSplitter* listSplitter;
+  QWidget* previewPanel;
+  QLabel* previewSummaryLabel;
+  QTableView* previewTable;
+  PreviewModel* previewModel;
+  QAction* previewAction;
+  QAction* resolveConflictsAction;
+  QLabel* runProgressLabel;
+  QPushButton* cancelRunButton;
 
   // ------------------------------------------------------------ handlers
   // Start-up and the folder tree (main_window.cpp)
@@ -224,9 +247,26 @@ class MainWindow : public QMainWindow, private StatusSink {
   void showHelp();
   void openHomepage();
   void mailAuthor();
+  // The preview and the progress (main_window_preview.cpp)
+  void onPreviewToggled();
+  // Plans the preview anew once the current event is handled; nothing
+  // while the preview is hidden or a command runs.
+  void schedulePreview();
+  void onSelectionChanged();
+  void onListReloaded();
+  void showPlan(const std::shared_ptr<const RenamePlan>& plan);
+  void onCancelRunClicked();
+  // The preview shows the plan of the controls as they are now.
+  bool previewCurrent() const;
+  // Plans begun for the preview so far.
+  std::uint64_t previewPlansBegun() const;
+  // How long a command works before it shows its progress; tests shorten it.
+  qint64 progressAfterMs = 500;
 
  protected:
   bool event(QEvent* event) override;
+  // Closing the window while a command works cancels the command instead.
+  void closeEvent(QCloseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -278,6 +318,20 @@ class MainWindow : public QMainWindow, private StatusSink {
   // Names every control after its member, for tests, style sheets and accessibility.
   void nameControls();
   void connectHandlers();
+  void buildPreview();
+  void connectPreview();
+  void startPreview();
+  // The options of the page shown, as its run reads them.
+  PageOptions pageOptions() const;
+  DiverseOptions diverseOptions() const;
+  PositionOptions positionOptions() const;
+  TagOptions tagOptions() const;
+  // A command of the window (a run, the undo): counts the files between
+  // two of them and, once it takes longer than half a second, shows how far
+  // it is and keeps the window painting; "Abbrechen" cancels it.
+  void beginCommand(RunContext& ctx, size_t total);
+  void endCommand();
+  void onBetweenFiles();
 
   // StatusSink: panels 2 and 3.
   void SetCount(const Text& text) override;
@@ -286,6 +340,22 @@ class MainWindow : public QMainWindow, private StatusSink {
   Prompts& prompts_;
   ProgramState state_;
   StatusPanel* panels_[4];
+  // The preview's planner and what it is handed.
+  PreviewPlanner* planner_ = nullptr;
+  QTimer* previewTimer_ = nullptr;
+  std::shared_ptr<const std::vector<Text>> previewSelection_;
+  bool previewSelectionStale_ = true;
+  std::uint64_t listGeneration_ = 0;
+  // The command under way.
+  struct CommandProgress {
+    size_t total = 0;  // the selection's files; 0 for the undo: its journal's lines
+    size_t visited = 0;
+    qint64 drawnAt = 0;  // milliseconds into the command
+    bool shown = false;
+    QElapsedTimer clock;
+  };
+  std::optional<CommandProgress> command_;
+  std::atomic<bool> cancelRequested_{false};
 };
 
 // Names the application, gives it its icon and desktop entry and loads

@@ -26,6 +26,7 @@ const char* const HomepageUrl = TOVRIN_HOMEPAGE_URL;
 void MainWindow::onRenameClicked() {
   guard([this] {
     RunContext ctx = makeContext(fileList->SelectedNames());
+    beginCommand(ctx, ctx.selected.size());
     // The command's start forgets the last run's lines before it finds no folder.
     if (folderTree->IsComputer()) state_.undoJournal.clear();
     BeginRenameCommand(ctx, commandFolder());
@@ -46,35 +47,16 @@ void MainWindow::onRenameClicked() {
 
 void MainWindow::renameByNumber(RunContext& ctx) { RenameByNumber(ctx, numberOptions()); }
 
-void MainWindow::renameDiverse(RunContext& ctx) {
-  DiverseOptions options;
-  options.percentCodes = percentCodesCheck->isChecked();
-  options.joliet = jolietCheck->isChecked();
-  options.spacesToUnderscores = spacesToUnderscoresCheck->isChecked();
-  options.underscoresToSpaces = underscoresToSpacesCheck->isChecked();
-  options.umlauts = umlautsCheck->isChecked();
-  options.caseStyle = static_cast<CaseStyle>(caseStyleIndex());
-  RenameDiverse(ctx, options);
-}
+void MainWindow::renameDiverse(RunContext& ctx) { RenameDiverse(ctx, diverseOptions()); }
 
-void MainWindow::renameByPosition(RunContext& ctx) {
-  PositionOptions options;
-  options.from = SpinValue(fromSpin);
-  options.before = SpinValue(beforeSpin);
-  options.text = FromQ(insertEdit->text());
-  RenameByPosition(ctx, options);
-}
+void MainWindow::renameByPosition(RunContext& ctx) { RenameByPosition(ctx, positionOptions()); }
 
 void MainWindow::renameByText(RunContext& ctx) { RenameByText(ctx, textOptions()); }
 
 void MainWindow::renameByTag(RunContext& ctx) {
-  TagOptions options;
-  options.choices = tagChoices();
+  const TagOptions options = tagOptions();
   // The user sees the separator as the run uses it.
-  options.separator = CleanSeparator(FromQ(separatorEdit->text()));
   separatorEdit->setText(ToQ(options.separator));
-  options.digits = static_cast<int>(SpinValue(tagDigitsSpin));
-  options.otherFormats = otherFormatsCheck->isChecked();
   // The hourglass from the start of the run to its first closing step, and
   // never left behind, whatever ends the run.
   struct Hourglass {
@@ -94,6 +76,7 @@ void MainWindow::renameByTag(RunContext& ctx) {
 void MainWindow::onUndoClicked() {
   guard([this] {
     RunContext ctx = makeContext({});
+    beginCommand(ctx, 0);
     UndoLastRun(ctx, commandFolder());
   });
 }

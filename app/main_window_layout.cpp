@@ -208,12 +208,17 @@ void MainWindow::buildWindow() {
   SetBackground(fileList->DetailsView(), kCream);
   Hint(fileList->ListView(), "Markiere Dateien zum Umbenennen");
   Hint(fileList->DetailsView(), "Markiere Dateien zum Umbenennen");
-  listLayout->addWidget(fileList, 0, 0);
+  // The file list over the preview of every selected file (buildPreview).
+  listSplitter = new QSplitter(Qt::Vertical, listPanel);
+  listSplitter->setChildrenCollapsible(false);
+  listSplitter->addWidget(fileList);
+  listLayout->addWidget(listSplitter, 0, 0);
   buildProfilesBox();
   row->addWidget(listPanel, 1);
 
   buildStatusBar();
   buildMenu();
+  buildPreview();
   inheritHints();
   nameControls();
 }

@@ -50,6 +50,17 @@ void MainWindow::onReplaceExtensionClicked() {
 
 // ---------------------------------------------------------------- "Diverse"
 
+DiverseOptions MainWindow::diverseOptions() const {
+  DiverseOptions options;
+  options.percentCodes = percentCodesCheck->isChecked();
+  options.joliet = jolietCheck->isChecked();
+  options.spacesToUnderscores = spacesToUnderscoresCheck->isChecked();
+  options.underscoresToSpaces = underscoresToSpacesCheck->isChecked();
+  options.umlauts = umlautsCheck->isChecked();
+  options.caseStyle = static_cast<CaseStyle>(caseStyleIndex());
+  return options;
+}
+
 void MainWindow::updateCaseStylePreview() {
   SetName(ApplyCaseStyle(exampleName(), static_cast<CaseStyle>(caseStyleIndex())));
 }
@@ -63,6 +74,14 @@ void MainWindow::onUnderscoresToSpacesClicked() {
 }
 
 // ---------------------------------------------------------------- "Position"
+
+PositionOptions MainWindow::positionOptions() const {
+  PositionOptions options;
+  options.from = SpinValue(fromSpin);
+  options.before = SpinValue(beforeSpin);
+  options.text = FromQ(insertEdit->text());
+  return options;
+}
 
 void MainWindow::updatePositionPreview() {
   SetName(ReplaceAtPosition(exampleName(), SpinValue(fromSpin), SpinValue(beforeSpin),
@@ -107,6 +126,16 @@ TagChoices MainWindow::tagChoices() const {
   const std::array<QComboBox*, 4> combos = tagPartCombos();
   for (size_t i = 0; i < combos.size(); ++i) choices[i] = FromQ(combos[i]->currentText());
   return choices;
+}
+
+// The separator cleaned as the run uses it.
+TagOptions MainWindow::tagOptions() const {
+  TagOptions options;
+  options.choices = tagChoices();
+  options.separator = CleanSeparator(FromQ(separatorEdit->text()));
+  options.digits = static_cast<int>(SpinValue(tagDigitsSpin));
+  options.otherFormats = otherFormatsCheck->isChecked();
+  return options;
 }
 
 void MainWindow::updateTagPreview() {

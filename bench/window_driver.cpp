@@ -1,14 +1,20 @@
 // Drives the main window on one folder as a user would and times each step:
 // choosing the folder until the list is filled and laid out, selecting all
-// files (the list's double click), and a numbering run (stem "file", six
-// digits) including the list refresh after it. Meant for the offscreen
-// platform.
+// files (the list's double click), the preview until it shows every selected
+// file (fill), the preview after one more letter in a field of the "Nummer"
+// page (key) and of the "Text" page (textkey), and a numbering run (stem
+// "file", six digits) including the list refresh after it. Meant for the
+// offscreen platform.
 //
-//   window_driver DIR
+//   window_driver [--keine-vorschau] [--ohne-fortschritt] DIR
 //
-// Prints one line: open=S select=S run=S files=N renamed=N rss_empty_kib=K
-// hwm_kib=K (seconds; the resident memory once the empty window is shown,
-// and the peak at the end).
+// --keine-vorschau runs with "Vorschau" off (the preview figures are then
+// 0); --ohne-fortschritt never shows the run's progress, to measure what
+// showing it costs.
+//
+// Prints one line: open=S select=S fill=S key=S textkey=S run=S files=N
+// renamed=N rss_empty_kib=K hwm_kib=K (seconds; the resident memory once
+// the empty window is shown, and the peak at the end).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -16,9 +22,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "app/main_window.h"
+#include "app/preview_model.h"
 
 namespace {
 
@@ -31,6 +39,7 @@ class YesPrompts : public Prompts {
   bool Warn(const Text&) override { return Yes(); }
   void Inform(const Text& text) override { Shown(text); }
   void Message(const Text& text) override { Shown(text); }
+  void MessageList(const Text& text, const std::vector<Text>&) override { Shown(text); }
   void ShowError(const Text& text) override { Shown(text); }
   int questions = 0;
   int shown = 0;
@@ -69,17 +78,39 @@ double Settle(QListView* list, const QElapsedTimer& clock) {
   return static_cast<double>(last) / 1e9;
 }
 
+// Until the preview shows the plan of the controls as they are now.
+double WaitForPreview(MainWindow& window, const QElapsedTimer& clock) {
+  while (!window.previewCurrent()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  window.previewTable->viewport()->repaint();  // the visible rows drawn
+  return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_driver DIR\n");
+  bool preview = true;
+  bool progress = true;
+  int at = 1;
+  for (; at < argc && argv[at][0] == '-'; ++at) {
+    if (std::strcmp(argv[at], "--keine-vorschau") == 0) {
+      preview = false;
+    } else if (std::strcmp(argv[at], "--ohne-fortschritt") == 0) {
+      progress = false;
+    } else {
+      break;
+    }
+  }
+  if (argc != at + 1) {
+    std::fprintf(stderr, "usage: window_driver [--keine-vorschau] [--ohne-fortschritt] DIR\n");
     return 2;
   }
+  const char* folder = argv[at];
   QApplication application(argc, argv);
   YesPrompts prompts;
   MainWindow window(prompts, {});
   window.openUrl = [](const QUrl&) {};
+  if (!preview) window.previewAction->trigger();
+  if (!progress) window.progressAfterMs = std::numeric_limits<qint64>::max();
   window.show();
   QListView* list = window.fileList->ListView();
   {
@@ -91,13 +122,19 @@ int main(int argc, char** argv) {
 
   QElapsedTimer clock;
   clock.start();
-  if (!window.folderTree->SetPath(FromFsName(argv[1]))) {
-    std::fprintf(stderr, "cannot open %s\n", argv[1]);
+  if (!window.folderTree->SetPath(FromFsName(folder))) {
+    std::fprintf(stderr, "cannot open %s\n", folder);
     return 1;
   }
   const double open = Settle(list, clock);
   const int files = window.fileList->Count();
 
+  // The preview's first plan of the whole selection: reading the folder's
+  // entries and planning every file, on the planner's thread.
+  qint64 filled = 0;
+  QObject::connect(window.previewModel, &QAbstractItemModel::modelReset, [&] {
+    if (filled == 0 && window.previewModel->rowCount() == files) filled = clock.nsecsElapsed();
+  });
   clock.restart();
   window.onFileListDoubleClicked();
   // Until the list's double click selects, the driver selects as it would.
@@ -105,6 +142,25 @@ int main(int argc, char** argv) {
     window.fileList->SelectAll();
   }
   const double select = Settle(list, clock);
+  double fill = 0;
+  double key = 0;
+  double textKey = 0;
+  if (preview) {
+    WaitForPreview(window, clock);
+    fill = static_cast<double>(filled) / 1e9;
+    // One more letter in the stem, then in the search text.
+    clock.restart();
+    window.stemEdit->setText(QStringLiteral("filf"));
+    key = WaitForPreview(window, clock);
+    window.showPage(window.textPage);
+    window.replacementEdit->setText(QStringLiteral("bild_"));
+    window.searchEdit->setText(QStringLiteral("img"));
+    WaitForPreview(window, clock);
+    clock.restart();
+    window.searchEdit->setText(QStringLiteral("img_"));
+    textKey = WaitForPreview(window, clock);
+    window.showPage(window.numberPage);
+  }
 
   window.stemEdit->setText(QStringLiteral("file"));
   window.digitsSpin->setValue(6);
@@ -114,8 +170,9 @@ int main(int argc, char** argv) {
   window.renameButton->click();
   const double run = Settle(list, clock);
 
-  std::printf("open=%.4f select=%.4f run=%.4f files=%d renamed=%s rss_empty_kib=%ld hwm_kib=%ld\n",
-              open, select, run, files, window.statusText(2).toUtf8().constData(), rssEmpty,
+  std::printf("open=%.4f select=%.4f fill=%.4f key=%.4f textkey=%.4f run=%.4f files=%d renamed=%s "
+              "rss_empty_kib=%ld hwm_kib=%ld\n",
+              open, select, fill, key, textKey, run, files, window.statusText(2).toUtf8().constData(), rssEmpty,
               StatusKib("VmHWM:"));
   return prompts.shown == 0 ? 0 : 1;
 }

@@ -96,6 +96,7 @@ Text RenameFailedMessage(const Text& oldName, const Text& newName, const Text& r
 }
 
 void StopIfCancelled(const RunContext& ctx) {
+  if (ctx.betweenFiles) ctx.betweenFiles();
   if (ctx.cancel && ctx.cancel->load(std::memory_order_relaxed)) throw RunCancelled();
 }
 

@@ -65,6 +65,9 @@ struct RunContext {
   // Checked between two files; once set (from any thread) the run ends with
   // RunCancelled.
   const std::atomic<bool>* cancel = nullptr;
+  // Called between two files too: the window counts the files with it and
+  // shows how far a long command has come.
+  std::function<void()> betweenFiles{};
   // Set by PlanRun: every rename is tried on the picture and recorded here,
   // and a refused one does not end the run.
   std::vector<RenameAttempt>* attempts = nullptr;
@@ -79,7 +82,8 @@ struct RunContext {
 // calls it).
 void WaitWithRenames(RunContext& ctx);
 
-// Ends the run with RunCancelled once the cancel flag is set.
+// Between two files of a run or an undo: tells betweenFiles, then ends the
+// command with RunCancelled once the cancel flag is set.
 void StopIfCancelled(const RunContext& ctx);
 
 // The write check of a file in the run (EnsureWritable) through its file

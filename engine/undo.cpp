@@ -43,6 +43,7 @@ bool Replay(RunContext& ctx) {
   long long count = 0;
   long long givenBack = 0;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    StopIfCancelled(ctx);
     SplitJournalLine(*line, newName, oldName);
     // A line that names anything but a file of this folder is refused
     // before the file system is asked anything about it.

@@ -1,0 +1,209 @@
+#include "app/preview_model.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "engine/error.h"
+#include "engine/run.h"
+
+namespace tovrin {
+
+// ---------------------------------------------------------------- the model
+
+std::shared_ptr<const RenamePlan> PreviewModel::SetPlan(std::shared_ptr<const RenamePlan> plan) {
+  beginResetModel();
+  std::swap(plan_, plan);
+  endResetModel();
+  return plan;
+}
+
+int PreviewModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || !plan_ ? 0 : static_cast<int>(plan_->lines.size());
+}
+
+int PreviewModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount;
+}
+
+Text PlanNote(const PlanLine& line) {
+  switch (line.status) {
+    case PlanStatus::Refused:
+      return line.reason;
+    case PlanStatus::NotReached:
+      return U"nicht erreicht";
+    case PlanStatus::Missing:
+      return U"fehlt";
+    case PlanStatus::Renamed:
+    case PlanStatus::Unchanged:
+      break;
+  }
+  return Text();
+}
+
+QVariant PreviewModel::data(const QModelIndex& index, int role) const {
+  if (!plan_ || !index.isValid() || index.row() >= rowCount()) return {};
+  const PlanLine& line = plan_->lines[static_cast<size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+      switch (index.column()) {
+        case OldNameColumn:
+          return ToQ(line.oldName);
+        case NewNameColumn:
+          return ToQ(line.newName);
+        default:
+          return ToQ(PlanNote(line));
+      }
+    case Qt::ToolTipRole: {
+      Text tip = line.oldName + U" \u2192 " + line.newName;
+      if (line.status == PlanStatus::Refused) tip += U"\nabgelehnt: " + line.reason;
+      if (!line.reached || line.status == PlanStatus::NotReached) tip += U"\nnicht erreicht";
+      if (line.status == PlanStatus::Missing) tip += U"\nfehlt";
+      return ToQ(tip);
+    }
+    case Qt::ForegroundRole:
+      // The first refused name in red; what the run would not reach greyed.
+      if (line.status == PlanStatus::Refused && line.reached) return QBrush(QColor(kRed));
+      if (!line.reached || line.status == PlanStatus::NotReached ||
+          line.status == PlanStatus::Missing) {
+        return QBrush(QColor(Qt::gray));
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  switch (section) {
+    case OldNameColumn:
+      return QStringLiteral("Alter Name");
+    case NewNameColumn:
+      return QStringLiteral("Neuer Name");
+    case NoteColumn:
+      return QStringLiteral("Hinweis");
+    default:
+      return {};
+  }
+}
+
+Text PlanSummary(const RenamePlan& plan) {
+  if (!plan.stopMessage.empty()) return U"Der Lauf endet mit: " + plan.stopMessage;
+  const Text count = ToText(static_cast<long long>(plan.renamed)) +
+                     (plan.renamed == 1 ? U" Datei wird umbenannt." : U" Dateien werden umbenannt.");
+  Text summary;
+  if (plan.refused > 0) {
+    const PlanLine& line = plan.lines[plan.firstRefused];
+    summary = U"Der Lauf endet bei \u201E" + line.oldName + U"\u201C: " + line.reason +
+              U". Vorher: " + count;
+  } else {
+    summary = count;
+  }
+  if (plan.riskyWarning) summary += U" Zuerst kommt die Warnung vor Dateien, die man nicht umbenennen sollte.";
+  return summary;
+}
+
+// ---------------------------------------------------------------- the planner
+
+PreviewPlanner::PreviewPlanner(QObject* parent) : QObject(parent), thread_([this] { Work(); }) {}
+
+PreviewPlanner::~PreviewPlanner() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    cancel_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+std::uint64_t PreviewPlanner::Plan(PreviewJob job) {
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_ = std::move(job);
+    waitingGeneration_ = ++posted_;
+    cancel_ = true;  // the plan under way is out of date
+  }
+  wake_.notify_one();
+  return posted_;
+}
+
+void PreviewPlanner::Cancel() { Drop(false); }
+
+void PreviewPlanner::Stop() { Drop(true); }
+
+void PreviewPlanner::Drop(bool caches) {
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_.reset();
+    cancel_ = true;
+    dropCaches_ = dropCaches_ || caches;
+  }
+  wake_.notify_one();
+  // A plan still on its way to the window is older than this.
+  shown_ = ++posted_;
+}
+
+void PreviewPlanner::Release(std::shared_ptr<const RenamePlan> plan) {
+  if (!plan) return;
+  {
+    const std::lock_guard lock(mutex_);
+    released_.push_back(std::move(plan));
+  }
+  wake_.notify_one();
+}
+
+void PreviewPlanner::Work() {
+  for (;;) {
+    PreviewJob job;
+    std::uint64_t generation = 0;
+    std::vector<std::shared_ptr<const RenamePlan>> released;
+    bool drop = false;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || waiting_ || dropCaches_ || !released_.empty(); });
+      if (stopping_) return;
+      released.swap(released_);
+      std::swap(drop, dropCaches_);
+      if (waiting_) {
+        job = std::move(*waiting_);
+        waiting_.reset();
+        generation = waitingGeneration_;
+        cancel_ = false;
+      }
+    }
+    if (drop) {
+      entries_.reset();
+      caches_.clear();
+      entriesFolder_.clear();
+    }
+    if (generation == 0) continue;  // the plans released go now
+    ++begun_;
+    if (!entries_ || entriesFolder_ != job.request.folder ||
+        entriesGeneration_ != job.listGeneration) {
+      entries_ = std::make_unique<FolderEntries>(ReadFolderEntries(job.request.folder));
+      entriesFolder_ = job.request.folder;
+      entriesGeneration_ = job.listGeneration;
+    }
+    if (cancel_) continue;
+    job.request.selected = *job.selected;
+    auto plan = std::make_shared<const RenamePlan>(
+        PlanRun(job.request, *entries_, caches_[job.request.folder], &cancel_));
+    if (plan->cancelled) continue;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, plan]() mutable {
+          if (generation != posted_) {  // a newer job is on its way
+            Release(std::move(plan));
+            return;
+          }
+          shown_ = generation;
+          emit Planned(plan);
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+}  // namespace tovrin
