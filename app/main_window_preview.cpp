@@ -48,10 +48,14 @@ void MainWindow::buildPreview() {
   rows->hide();
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setDefaultSectionSize(previewTable->fontMetrics().height() + 4);
-  // The three columns share the width, so the note is never out of sight;
-  // a long name is elided and shown whole in its tool tip.
+  // The two names share the width the note leaves, so neither the names nor
+  // the note are ever out of sight; a long name or note is elided and shown
+  // whole in its tool tip.
   QHeaderView* columns = previewTable->horizontalHeader();
   columns->setSectionResizeMode(QHeaderView::Stretch);
+  columns->setSectionResizeMode(PreviewModel::NoteColumn, QHeaderView::Interactive);
+  columns->resizeSection(PreviewModel::NoteColumn,
+                         previewTable->fontMetrics().horizontalAdvance(QStringLiteral("nicht erreicht")) + 24);
   columns->setHighlightSections(false);
   previewTable->setTextElideMode(Qt::ElideMiddle);
   column->addWidget(previewTable, 1);
