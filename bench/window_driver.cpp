@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 
@@ -31,6 +32,7 @@ class YesPrompts : public Prompts {
   bool Warn(const Text&) override { return Yes(); }
   void Inform(const Text& text) override { Shown(text); }
   void Message(const Text& text) override { Shown(text); }
+  void MessageList(const Text& text, const std::vector<Text>&) override { Shown(text); }
   void ShowError(const Text& text) override { Shown(text); }
   int questions = 0;
   int shown = 0;
