@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "engine/error.h"
 #include "engine/folders.h"
@@ -129,9 +130,9 @@ bool IsValidFileName(const Text& name) {
   return !IsReservedDeviceName(name);
 }
 
-bool IsBareName(const Text& name) {
-  return !name.empty() && name != U"." && name != U".." && name.find(U'/') == Text::npos &&
-         name.find(U'\0') == Text::npos;
+bool IsBareName(TextView name) {
+  return !name.empty() && name != U"." && name != U".." && name.find(U'/') == TextView::npos &&
+         name.find(U'\0') == TextView::npos;
 }
 
 bool RenameFile(const Text& oldName, const Text& newName) {
@@ -180,6 +181,58 @@ FileCheck CheckFile(const Text& name) {
   struct stat st;
   if (::stat(ToFsName(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FileCheck();
   return FileCheck{true, (st.st_mode & S_IWUSR) == 0};
+}
+
+EntryLook LookAtEntry(const std::string& name) {
+  struct stat st;
+  EntryLook look;
+  if (::lstat(name.c_str(), &st) != 0) return look;
+  if (S_ISLNK(st.st_mode)) {
+    look.kind = EntryKind::FileOrLink;
+    // The write check asks about what the link leads to.
+    struct stat target;
+    if (::stat(name.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) {
+      look.file = FileCheck{true, (target.st_mode & S_IWUSR) == 0};
+    }
+    return look;
+  }
+  look.kind = S_ISREG(st.st_mode) ? EntryKind::FileOrLink
+              : S_ISDIR(st.st_mode) ? EntryKind::Folder
+                                    : EntryKind::Other;
+  if (!S_ISDIR(st.st_mode)) look.file = FileCheck{true, (st.st_mode & S_IWUSR) == 0};
+  return look;
+}
+
+LooksAhead::LooksAhead(size_t count, std::function<std::optional<std::string>(size_t)> nameOf)
+    : nameOf_(std::move(nameOf)), looks_(count) {
+  if (count < 2) return;
+  try {
+    thread_ = std::thread([this] { LookAll(); });
+  } catch (const std::system_error&) {
+    // No thread: Get looks itself.
+  }
+}
+
+LooksAhead::~LooksAhead() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (thread_.joinable()) thread_.join();
+}
+
+void LooksAhead::LookAll() {
+  for (size_t i = 0; i < looks_.size() && !stop_.load(std::memory_order_relaxed); ++i) {
+    if (const std::optional<std::string> name = nameOf_(i)) looks_[i] = LookAtEntry(*name);
+    done_.store(i + 1, std::memory_order_release);
+  }
+}
+
+std::optional<EntryLook> LooksAhead::Get(size_t i) {
+  if (!thread_.joinable()) {
+    const std::optional<std::string> name = nameOf_(i);
+    return name ? std::optional<EntryLook>(LookAtEntry(*name)) : std::nullopt;
+  }
+  // The thread is nearly always ahead: a look costs a fraction of a rename.
+  while (done_.load(std::memory_order_acquire) <= i) std::this_thread::yield();
+  return looks_[i];
 }
 
 bool ClearReadOnly(const Text& name) {

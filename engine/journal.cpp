@@ -105,17 +105,25 @@ bool CanJournal(const Text& newName, const Text& oldName) {
   return newName.find(U'\\') == Text::npos && oldName.find_first_of(U"\r\n") == Text::npos;
 }
 
-bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
+bool SplitJournalLine(TextView line, TextView& newName, TextView& oldName) {
   if (line.empty()) return false;
   const size_t cut = line.find(U'\\', 1);
-  if (cut == Text::npos) return false;
+  if (cut == TextView::npos) return false;
   newName = line.substr(0, cut);
-  if (!newName.empty() && newName[0] == U'\\') newName.erase(0, 1);
+  if (!newName.empty() && newName[0] == U'\\') newName.remove_prefix(1);
   oldName = line.substr(cut + 1);
   return true;
 }
 
-bool IsJournalName(const Text& name) {
+bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
+  TextView newView, oldView;
+  if (!SplitJournalLine(TextView(line), newView, oldView)) return false;
+  newName = newView;
+  oldName = oldView;
+  return true;
+}
+
+bool IsJournalName(TextView name) {
   return name == kJournalFileName || name == kOldJournalFileName ||
          name == kJournalPartFileName || name == kTempJournalFileName;
 }

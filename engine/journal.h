@@ -25,6 +25,8 @@ bool CanJournal(const Text& newName, const Text& oldName);
 // very first position is dropped); false for an empty line or one without such
 // a backslash.
 bool SplitJournalLine(const Text& line, Text& newName, Text& oldName);
+// The same split, as views into the line.
+bool SplitJournalLine(TextView line, TextView& newName, TextView& oldName);
 
 // A journal file is outside input: it is read only when it is a regular file
 // (never through a link) of at most this size.
@@ -50,7 +52,7 @@ inline constexpr char32_t kTempJournalFileName[] = U".UnDoTovrin.udo.tmp";
 // The names of the journal files, the part file and the temporary journal.
 // No run gives them to a file: the journal's rotation would take such a file
 // for a journal, push it aside and delete it at the run after.
-bool IsJournalName(const Text& name);
+bool IsJournalName(TextView name);
 
 // Removes the names of the journal files from a selection: a run passes over
 // the record of a run as over anything that is not its to rename.

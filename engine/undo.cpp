@@ -1,5 +1,9 @@
 #include "engine/undo.h"
 
+#include <bit>
+#include <cstdint>
+#include <optional>
+
 #include "engine/fs.h"
 #include "engine/journal.h"
 #include "engine/writecheck.h"
@@ -9,7 +13,35 @@ namespace {
 
 // A name the undo may rename from or to: an entry of this folder that is not
 // one of the journal files.
-bool MayRename(const Text& name) { return IsBareName(name) && !IsJournalName(name); }
+bool MayRename(TextView name) { return IsBareName(name) && !IsJournalName(name); }
+
+// The names that the renames of a replay have touched so far, kept as hashes
+// of their folded characters (a file system may ignore case): a false match
+// only costs a look at the moment of the rename.
+class TouchedNames {
+ public:
+  explicit TouchedNames(size_t names) : slots_(std::bit_ceil(2 * names + 2), 0) {}
+  // Adds the name; true when it was there already.
+  bool Add(TextView name) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char32_t c : name) {
+      hash ^= LowerChar(c);
+      hash *= 1099511628211ull;
+    }
+    hash |= 1;  // 0 marks a free slot
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = (hash ^ (hash >> 29)) & mask;; i = (i + 1) & mask) {
+      if (slots_[i] == hash) return true;
+      if (slots_[i] == 0) {
+        slots_[i] = hash;
+        return false;
+      }
+    }
+  }
+
+ private:
+  std::vector<uint64_t> slots_;
+};
 
 // The replay of the journal; sets panel 2 and deletes the journal's file
 // after a complete undo. True when no line is left that did not come back.
@@ -40,23 +72,39 @@ bool Replay(RunContext& ctx) {
     }
   }
 
+  // The looks at the new names are taken ahead on a thread of their own,
+  // except for a name that an earlier rename of this replay may have touched
+  // (chains, swaps): that one is looked at just before its rename.
+  const size_t total = lines.size();
+  TouchedNames touched(2 * total);
+  LooksAhead looks(total, [&lines, &touched, total](size_t r) -> std::optional<std::string> {
+    TextView newView, oldView;
+    SplitJournalLine(TextView(lines[total - 1 - r]), newView, oldView);
+    if (!MayRename(newView) || !MayRename(oldView)) return std::nullopt;
+    const bool mayBeTouched = touched.Add(newView);
+    touched.Add(oldView);
+    if (mayBeTouched) return std::nullopt;
+    return ToFsName(newView);
+  });
+
   long long count = 0;
   long long givenBack = 0;
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    SplitJournalLine(*line, newName, oldName);
+  for (size_t r = 0; r < total; ++r) {
+    SplitJournalLine(lines[total - 1 - r], newName, oldName);
     // A line that names anything but a file of this folder is refused
     // before the file system is asked anything about it.
     if (!MayRename(newName) || !MayRename(oldName)) {
       success = false;
       continue;
     }
-    const EntryKind kind = KindOfEntry(newName);
-    if (kind == EntryKind::None && EntryExists(oldName)) {
+    const std::optional<EntryLook> ahead = looks.Get(r);
+    const EntryLook look = ahead ? *ahead : LookAtEntry(ToFsName(newName));
+    if (look.kind == EntryKind::None && EntryExists(oldName)) {
       ++givenBack;  // undone already, by an undo that was stopped halfway
       continue;
     }
-    EnsureWritable(newName, ctx.state, ctx.prompts, ctx.missingFiles);
-    if (kind == EntryKind::FileOrLink && RenameFileToBareName(newName, oldName)) {
+    EnsureWritable(newName, look.file, ctx.state, ctx.prompts, ctx.missingFiles);
+    if (look.kind == EntryKind::FileOrLink && RenameFileToBareName(newName, oldName)) {
       ++count;
     } else {
       success = false;

@@ -27,7 +27,11 @@ void MissingFileReport::ShowCollected(Prompts& prompts) {
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
                     MissingFileReport& missing) {
   // One stat per file: on a memory file system it costs as much as the rename.
-  const FileCheck file = CheckFile(name);
+  return EnsureWritable(name, CheckFile(name), state, prompts, missing);
+}
+
+bool EnsureWritable(const Text& name, const FileCheck& file, ProgramState& state,
+                    Prompts& prompts, MissingFileReport& missing) {
   if (file.exists) {
     if (file.readOnly) {
       if (!state.readOnlyQuestionAsked) {

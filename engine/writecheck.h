@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/fs.h"
 #include "engine/prompts.h"
 #include "engine/state.h"
 
@@ -40,5 +41,8 @@ class MissingFileReport {
 // attribute after "Ja"; reports a missing file until the question was asked.
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
                     MissingFileReport& missing);
+// The same check on a look at the file taken already (CheckFile).
+bool EnsureWritable(const Text& name, const FileCheck& file, ProgramState& state,
+                    Prompts& prompts, MissingFileReport& missing);
 
 }  // namespace tovrin
