@@ -183,10 +183,17 @@ FileCheck CheckFile(const Text& name) {
   return FileCheck{true, (st.st_mode & S_IWUSR) == 0};
 }
 
+FileId IdOfEntry(const std::string& name) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0) return FileId();
+  return FileId{st.st_dev, st.st_ino};
+}
+
 EntryLook LookAtEntry(const std::string& name) {
   struct stat st;
   EntryLook look;
   if (::lstat(name.c_str(), &st) != 0) return look;
+  look.id = FileId{st.st_dev, st.st_ino};
   if (S_ISLNK(st.st_mode)) {
     look.kind = EntryKind::FileOrLink;
     // The write check asks about what the link leads to.

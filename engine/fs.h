@@ -55,11 +55,22 @@ struct FileCheck {
   bool readOnly = false;
 };
 FileCheck CheckFile(const Text& name);
-// KindOfEntry and CheckFile together: one look that follows no link, and a
-// second one only through a link. name is the name's bytes (ToFsName).
+// Which file an entry is: its device and inode (the entry itself, a link not
+// followed); all zero when not known.
+struct FileId {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool Known() const { return device != 0 || inode != 0; }
+  bool operator==(const FileId&) const = default;
+};
+FileId IdOfEntry(const std::string& name);
+// KindOfEntry and CheckFile together, and the entry's FileId: one look that
+// follows no link, and a second one only through a link. name is the name's
+// bytes (ToFsName).
 struct EntryLook {
   EntryKind kind = EntryKind::None;
   FileCheck file;
+  FileId id;
 };
 EntryLook LookAtEntry(const std::string& name);
 

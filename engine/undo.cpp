@@ -59,6 +59,8 @@ bool Replay(RunContext& ctx) {
   if (!source.empty()) {
     if (IsReadOnly(source)) ClearReadOnly(source);
     ctx.state.undoJournal = ReadJournalFile(source);
+    // A record that could not be written without its marks is read past them.
+    if (source == kJournalPartFileName) std::erase_if(ctx.state.undoJournal, IsRecordMark);
   }
   const std::vector<Text>& lines = ctx.state.undoJournal;
 
