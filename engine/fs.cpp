@@ -29,7 +29,11 @@ constexpr unsigned kRenameNoReplace = 1;  // RENAME_NOREPLACE
 
 bool IsReservedDeviceName(const Text& name) {
   // The part before the first dot decides: "con.txt" is as reserved as "con".
-  const Text stem = ToUpper(name.substr(0, name.find(U'.')));
+  // Only stems of three or four characters can be reserved: most names are
+  // passed without a copy.
+  const size_t stemLength = std::min(name.find(U'.'), name.size());
+  if (stemLength != 3 && stemLength != 4) return false;
+  const Text stem = ToUpper(TextView(name).substr(0, stemLength));
   static const char32_t* const kNames[] = {U"CON", U"PRN", U"AUX", U"NUL"};
   for (const char32_t* reserved : kNames) {
     if (stem == reserved) return true;
@@ -293,16 +297,7 @@ std::vector<Text> ListFiles(const Text& folder) {
     if (isFile) names.push_back(FromFsName(entry->d_name));
   }
   ::closedir(dir);
-  // Fold every name once, then sort by the folded keys.
-  std::vector<std::pair<Text, Text>> keyed;
-  keyed.reserve(names.size());
-  for (Text& n : names) keyed.emplace_back(ToLower(n), std::move(n));
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    const int c = CompareNatural(a.first, b.first);
-    return c != 0 ? c < 0 : a.second < b.second;
-  });
-  names.clear();
-  for (auto& k : keyed) names.push_back(std::move(k.second));
+  SortNaturally(names);
   return names;
 }
 

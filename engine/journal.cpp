@@ -96,12 +96,21 @@ bool IsMarkLine(std::string_view line) {
 }
 
 std::string MarkLine(const std::vector<FileId>& files, size_t count) {
+  // Put together by appending: GCC 12 warns falsely about chains of +.
   std::string mark(kMarkStart);
   for (size_t i = 0; i < count; ++i) {
     const FileId id = i < files.size() ? files[i] : FileId();
-    mark += id.Known() ? " " + std::to_string(id.device) + "." + std::to_string(id.inode) : " -";
+    if (!id.Known()) {
+      mark += " -";
+      continue;
+    }
+    mark += ' ';
+    mark += std::to_string(id.device);
+    mark += '.';
+    mark += std::to_string(id.inode);
   }
-  return mark + "\r\n";
+  mark += "\r\n";
+  return mark;
 }
 
 // The files a mark line names, unknown ones (and anything unreadable) as
