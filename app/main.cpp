@@ -1,10 +1,29 @@
-// Program entry: the application, its title and help file, the main window.
+// Program entry: "--help" and "--version" without a window, the line for a
+// missing display, else the application, its title and help file, the main window.
 #include <QApplication>
+
+#include <cstdio>
 
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
+#include "app/start_mode.h"
+#include "engine/build_settings.h"
 
 int main(int argc, char** argv) {
+  // Decided before QApplication, which aborts when it finds no display.
+  switch (tovrin::ChooseStartMode(argc, argv)) {
+    case tovrin::StartMode::Help:
+      std::fputs(tovrin::WindowHelpText().c_str(), stdout);
+      return 0;
+    case tovrin::StartMode::Version:
+      std::fputs(tovrin::VersionText("tovrin").c_str(), stdout);
+      return 0;
+    case tovrin::StartMode::NoDisplay:
+      std::fputs(tovrin::kNoDisplayMessage, stderr);
+      return 1;
+    case tovrin::StartMode::Window:
+      break;
+  }
   QApplication application(argc, argv);
   tovrin::SetUpApplication();
   // The arguments as bytes: QApplication::arguments() would turn the bytes

@@ -15,6 +15,7 @@
 #include <QTranslator>
 
 #include <cerrno>
+#include <unordered_set>
 
 #include "app/qt_prompts.h"
 #include "engine/error.h"
@@ -29,6 +30,21 @@ constexpr QSize kStartSize(726, 616);
 constexpr QPoint kStartPlace(538, 109);
 
 }  // namespace
+}  // namespace tovrin
+
+// The resources of a static library are registered by hand, outside any namespace.
+static void RegisterIcons() { Q_INIT_RESOURCE(icons); }
+
+namespace tovrin {
+
+QIcon ApplicationIcon() {
+  RegisterIcons();
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
 
 long long SpinValue(const QSpinBox* spin) {
   bool ok = false;
@@ -40,6 +56,9 @@ void SetUpApplication() {
   // The title kApplicationTitle goes into the captions by hand: as a display
   // name the window system would append it to every caption.
   QApplication::setApplicationName(QStringLiteral("tovrin"));
+  // The desktop finds the menu entry, and with it the icon, by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TOVRIN_APP_ID));
+  QApplication::setWindowIcon(ApplicationIcon());
   // Qt's own texts (the line edits' context menu, the standard buttons) and
   // the file types in German like the rest of the window, whatever the
   // system's language.
@@ -54,6 +73,7 @@ void SetUpApplication() {
 MainWindow::MainWindow(Prompts& prompts, const std::vector<Text>& arguments, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts) {
   openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  setWindowIcon(ApplicationIcon());
   buildWindow();
   connectHandlers();
   startUp(arguments);
@@ -94,6 +114,12 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   state_.baseTimeStamp = Now();
   exampleEdit->setText(QStringLiteral("Beispiel DateiName.ext"));
 
+  // The files the path arguments name, each with the folder it opened.
+  Text openedFolder;
+  std::vector<std::pair<Text, Text>> namedFiles;
+  // Relative paths count from where the program was started, not from the
+  // folder an earlier argument opened.
+  const Text startFolder = CurrentDirectory();
   for (const Text& argument : arguments) {
     if (argument.empty()) continue;
     const Text lower = ToLower(argument);
@@ -105,7 +131,12 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
     if (isSwitch) {
       applySwitches(lower.substr(1));
     } else {
-      applyPathArgument(argument);
+      const Text absolute = AbsolutePath(startFolder, argument);
+      const bool isFolder = IsFolder(absolute);
+      const Text folder = applyPathArgument(absolute, isFolder);
+      if (folder.empty()) continue;
+      openedFolder = folder;
+      if (!isFolder) namedFiles.emplace_back(folder, LastComponent(absolute));
     }
   }
 
@@ -127,6 +158,9 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   startSpin->setValue(1);
   startSpin->setSoftMaximum(999);
   replaceExtensionCheck->setChecked(false);
+  wholeExtensionCheck->setChecked(false);
+  orderCombo->setCurrentIndex(static_cast<int>(NumberOrder::List));
+  datePrefixCheck->setChecked(false);
   percentCodesCheck->setChecked(true);
   jolietCheck->setChecked(false);
   spacesToUnderscoresCheck->setChecked(false);
@@ -134,6 +168,9 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   umlautsCheck->setChecked(false);
   setCaseStyleIndex(1);
   capitalizeCheck->setChecked(false);
+  regexCheck->setChecked(false);
+  ignoreCaseCheck->setChecked(false);
+  otherFormatsCheck->setChecked(false);
   panels_[1]->setText(QStringLiteral("Umbenannt:"));
   panels_[2]->setText(QString());
   for (SoftSpinBox* spin : {fromSpin, beforeSpin}) {
@@ -153,6 +190,12 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
     combos[i]->setCurrentText(ToQ(starts[i]));
   }
   state_.undoJournal.clear();
+  // After the start values, which clear the risk flag that the selection may set.
+  std::vector<Text> namedHere;
+  for (const auto& [folder, name] : namedFiles) {
+    if (folder == openedFolder) namedHere.push_back(name);
+  }
+  selectNamedFiles(namedHere);
 }
 
 void MainWindow::applySwitches(const Text& letters) {
@@ -176,18 +219,28 @@ void MainWindow::applySwitches(const Text& letters) {
   if (has(U't')) state_.timeStampMode = TimeStampMode::Rising;
 }
 
-void MainWindow::applyPathArgument(const Text& argument) {
+Text MainWindow::applyPathArgument(const Text& absolute, bool isFolder) {
   // Any failure ends the handling of this argument silently.
-  // The path without its last component, so "music/" names music itself.
-  const Text absolute = AbsolutePath(CurrentDirectory(), argument);
-  const Text folder = ParentPath(absolute);
-  if (!folderTree->SetPath(folder)) return;
+  // A file opens the folder it lies in; a folder (as a file manager's "Open
+  // with" passes it) opens that folder, not the one above it.
+  const Text folder = ParentPath(isFolder ? absolute + U"/" : absolute);
+  if (!folderTree->SetPath(folder)) return Text();
   folderTree->repaint();
   raise();
   activateWindow();
   fileList->setEnabled(true);
-  if (ToLower(PathExtension(argument)) == U".mp3") setActivePage(tagPage);
+  if (!isFolder && ToLower(PathExtension(absolute)) == U".mp3") setActivePage(tagPage);
   if (fileList->Count() > 0) exampleEdit->setText(ToQ(fileList->Name(0)));
+  return folder;
+}
+
+void MainWindow::selectNamedFiles(const std::vector<Text>& names) {
+  // One pass over the list, also for the thousands of files a file manager
+  // may pass; selecting runs the risk test, as every growth of the selection does.
+  const std::unordered_set<Text> named(names.begin(), names.end());
+  for (int index = 0; index < fileList->Count(); ++index) {
+    if (named.count(fileList->Name(index)) != 0) fileList->SetSelected(index, true);
+  }
 }
 
 void MainWindow::onFolderChanged() {
@@ -289,6 +342,9 @@ void MainWindow::connectHandlers() {
   connect(digitsSpin, &QSpinBox::textChanged, this, &MainWindow::onDigitsChanged);
   connect(stepSpin, &QSpinBox::textChanged, this, &MainWindow::onStepChanged);
   connect(replaceExtensionCheck, &QCheckBox::clicked, this, &MainWindow::onReplaceExtensionClicked);
+  connect(wholeExtensionCheck, &QCheckBox::toggled, this, &MainWindow::updateNumberPreview);
+  connect(orderCombo, &QComboBox::currentIndexChanged, this, &MainWindow::updateNumberPreview);
+  connect(datePrefixCheck, &QCheckBox::toggled, this, &MainWindow::updateNumberPreview);
   // "Diverse"
   connect(spacesToUnderscoresCheck, &QCheckBox::clicked, this,
           &MainWindow::onSpacesToUnderscoresClicked);
@@ -303,6 +359,8 @@ void MainWindow::connectHandlers() {
   // "Text"
   connect(searchEdit, &QLineEdit::textChanged, this, &MainWindow::updateTextPreview);
   connect(replacementEdit, &QLineEdit::textChanged, this, &MainWindow::updateTextPreview);
+  connect(regexCheck, &QCheckBox::toggled, this, &MainWindow::updateTextPreview);
+  connect(ignoreCaseCheck, &QCheckBox::toggled, this, &MainWindow::updateTextPreview);
   // "MP3-Tag"
   for (QComboBox* combo : tagPartCombos()) {
     connect(combo, &QComboBox::currentTextChanged, this, &MainWindow::updateTagPreview);
@@ -328,6 +386,7 @@ void MainWindow::connectHandlers() {
   for (const auto& [action, page] : pageItems) {
     connect(action, &QAction::triggered, this, [this, page = page] { showPage(page); });
   }
+  connect(selectAllAction, &QAction::triggered, this, &MainWindow::onSelectAllClicked);
   connect(undoAction, &QAction::triggered, this, &MainWindow::onUndoClicked);
   connect(quitAction, &QAction::triggered, this, &QWidget::close);
   using Style = ShellListView::ViewStyle;

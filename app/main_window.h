@@ -29,6 +29,8 @@
 
 #include "app/shell_views.h"
 #include "app/widgets.h"
+#include "engine/number_run.h"
+#include "engine/page_runs.h"
 #include "engine/prompts.h"
 #include "engine/run.h"
 #include "engine/state.h"
@@ -90,6 +92,10 @@ class MainWindow : public QMainWindow, private StatusSink {
   QSpinBox* stepSpin;
   QCheckBox* replaceExtensionCheck;
   QLineEdit* extensionEdit;
+  QCheckBox* wholeExtensionCheck;
+  QLabel* orderLabel;
+  QComboBox* orderCombo;  // "Liste" or "Aufnahmedatum", in NumberOrder's order
+  QCheckBox* datePrefixCheck;
   // "Diverse"
   QWidget* diversePage;
   QGridLayout* diverseLayout;
@@ -121,6 +127,8 @@ class MainWindow : public QMainWindow, private StatusSink {
   QLabel* replacementLabel;
   QLineEdit* replacementEdit;
   QCheckBox* capitalizeCheck;
+  QCheckBox* regexCheck;
+  QCheckBox* ignoreCaseCheck;
   // "MP3-Tag"
   QWidget* tagPage;
   QGridLayout* tagLayout;
@@ -137,6 +145,7 @@ class MainWindow : public QMainWindow, private StatusSink {
   QLineEdit* separatorEdit;
   QLabel* fourthPartLabel;
   QComboBox* fourthPartCombo;
+  QCheckBox* otherFormatsCheck;
   // The main menu
   QMenu* fileMenu;
   QMenu* optionsMenu;
@@ -177,6 +186,8 @@ class MainWindow : public QMainWindow, private StatusSink {
   void onSelectionGrew(const std::vector<int>& rows);
   void checkRiskyExtension(int index);
   void onFileListDoubleClicked();
+  // "Alle markieren": the list's double click, from the menu or Ctrl+A.
+  void onSelectAllClicked();
   void onRefreshListClicked();
   void setViewStyle(ShellListView::ViewStyle style);
   void onGridLinesToggled();
@@ -227,6 +238,9 @@ class MainWindow : public QMainWindow, private StatusSink {
   void renameByPosition(RunContext& ctx);
   void renameByText(RunContext& ctx);
   void renameByTag(RunContext& ctx);
+  // The options of the "Nummer" and "Text" pages as their controls hold them.
+  NumberOptions numberOptions() const;
+  TextOptions textOptions() const;
   // The four part combo boxes of the "MP3-Tag" page, and their texts.
   std::array<QComboBox*, 4> tagPartCombos() const;
   TagChoices tagChoices() const;
@@ -241,7 +255,12 @@ class MainWindow : public QMainWindow, private StatusSink {
   // Makes a page active without the page-change handling.
   void setActivePage(QWidget* page);
   void applySwitches(const Text& letters);
-  void applyPathArgument(const Text& argument);
+  // Opens the folder of a path argument, made absolute (a folder argument:
+  // that folder); returns the folder opened, or empty when it was passed over.
+  Text applyPathArgument(const Text& absolute, bool isFolder);
+  // Selects the files of the list named by the path arguments, by exact
+  // name, as a drop selects its files.
+  void selectNamedFiles(const std::vector<Text>& names);
   // Start size and place, fitted into the screen's available area.
   void fitIntoScreen();
   void buildWindow();
@@ -269,9 +288,11 @@ class MainWindow : public QMainWindow, private StatusSink {
   StatusPanel* panels_[4];
 };
 
-// Names the application and loads Qt's German texts; main() calls it
-// before the window is built.
+// Names the application, gives it its icon and desktop entry and loads
+// Qt's German texts; main() calls it before the window is built.
 void SetUpApplication();
+// The program's icon, from the PNG sizes built into the program.
+QIcon ApplicationIcon();
 
 // Settings of the build: the CMake cache variables TOVRIN_AUTHOR_NAME,
 // TOVRIN_CONTACT_MAIL and TOVRIN_HOMEPAGE_URL.

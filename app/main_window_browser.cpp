@@ -65,6 +65,11 @@ void MainWindow::checkRiskyExtension(int index) {
 // The selection's growth runs the risk test.
 void MainWindow::onFileListDoubleClicked() { fileList->SelectAll(); }
 
+// A disabled list takes no double click, so it takes no "Alle markieren" either.
+void MainWindow::onSelectAllClicked() {
+  if (fileList->isEnabled()) onFileListDoubleClicked();
+}
+
 void MainWindow::onRefreshListClicked() {
   guard([this] {
     folderTree->repaint();

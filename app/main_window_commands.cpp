@@ -3,6 +3,7 @@
 // the "?" menu (About, help, homepage, mail to the author).
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -43,16 +44,7 @@ void MainWindow::onRenameClicked() {
   });
 }
 
-void MainWindow::renameByNumber(RunContext& ctx) {
-  NumberOptions options;
-  options.stem = FromQ(stemEdit->text());
-  options.digits = static_cast<int>(SpinValue(digitsSpin));
-  options.start = SpinValue(startSpin);
-  options.step = SpinValue(stepSpin);
-  options.replaceExtension = replaceExtensionCheck->isChecked();
-  options.extension = FromQ(extensionEdit->text());
-  RenameByNumber(ctx, options);
-}
+void MainWindow::renameByNumber(RunContext& ctx) { RenameByNumber(ctx, numberOptions()); }
 
 void MainWindow::renameDiverse(RunContext& ctx) {
   DiverseOptions options;
@@ -73,13 +65,7 @@ void MainWindow::renameByPosition(RunContext& ctx) {
   RenameByPosition(ctx, options);
 }
 
-void MainWindow::renameByText(RunContext& ctx) {
-  TextOptions options;
-  options.search = FromQ(searchEdit->text());
-  options.replacement = FromQ(replacementEdit->text());
-  options.capitalize = capitalizeCheck->isChecked();
-  RenameByText(ctx, options);
-}
+void MainWindow::renameByText(RunContext& ctx) { RenameByText(ctx, textOptions()); }
 
 void MainWindow::renameByTag(RunContext& ctx) {
   TagOptions options;
@@ -88,6 +74,7 @@ void MainWindow::renameByTag(RunContext& ctx) {
   options.separator = CleanSeparator(FromQ(separatorEdit->text()));
   separatorEdit->setText(ToQ(options.separator));
   options.digits = static_cast<int>(SpinValue(tagDigitsSpin));
+  options.otherFormats = otherFormatsCheck->isChecked();
   // The hourglass from the start of the run to its first closing step, and
   // never left behind, whatever ends the run.
   struct Hourglass {
@@ -158,14 +145,17 @@ QString MailToAuthorLink() {
 void MainWindow::showAbout() { prompts_.Message(FromQ(AboutText())); }
 
 void MainWindow::showHelp() {
-  // Beside the program file, whatever the working folder; a folder of that name does not count.
-  const QFileInfo help(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                       QString::fromUtf8(kHelpFileName));
-  if (!help.isFile()) {
-    prompts_.Inform(U"Hilfedateien nicht installiert.");
-    return;
+  // Beside the program file in the build tree, whatever the working folder,
+  // or in <prefix>/share/tovrin when installed; a folder of that name does not count.
+  const QString programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+  for (const QString& folder : {programFolder, programFolder + QStringLiteral(TOVRIN_HELP_FOLDER_FROM_PROGRAM "/")}) {
+    const QFileInfo help(folder + QString::fromUtf8(kHelpFileName));
+    if (help.isFile()) {
+      openUrl(QUrl::fromLocalFile(QDir::cleanPath(help.absoluteFilePath())));
+      return;
+    }
   }
-  openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
+  prompts_.Inform(U"Hilfedateien nicht installiert.");
 }
 
 void MainWindow::openHomepage() { openUrl(QUrl(QString::fromUtf8(HomepageUrl))); }

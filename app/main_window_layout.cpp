@@ -245,6 +245,20 @@ void MainWindow::buildNumberPage() {
   extensionEdit->setValidator(new LowerCaseValidator(extensionEdit));
   extensionEdit->setMaximumWidth(extensionEdit->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 6);
   numberLayout->addWidget(extensionEdit, 3, 3);
+  wholeExtensionCheck = MakeCheck("Extension nicht kürzen",
+                                  "Die Extension bleibt ganz, auch mit mehr als drei Buchstaben "
+                                  "(.webp, .docx, .tar.gz)");
+  numberLayout->addWidget(wholeExtensionCheck, 4, 0, 1, 4);
+  orderCombo = new QComboBox();
+  orderCombo->addItems({QStringLiteral("Liste"), QStringLiteral("Aufnahmedatum")});
+  SetBackground(orderCombo, kCream);
+  Hint(orderCombo, "Nummerieren in der Reihenfolge der Liste oder nach dem Aufnahmedatum der Fotos");
+  orderLabel = MakeLabel("Rei&henfolge:", orderCombo);
+  numberLayout->addWidget(orderLabel, 5, 0);
+  numberLayout->addWidget(orderCombo, 5, 1, 1, 3, Qt::AlignLeft);
+  datePrefixCheck = MakeCheck("Datum voranstellen",
+                              "Das Aufnahmedatum als JJJJ-MM-TT vor den Namensstamm setzen");
+  numberLayout->addWidget(datePrefixCheck, 6, 0, 1, 4);
   numberLayout->setColumnStretch(1, 1);
   EndPage(numberLayout);
   pageTabs->addTab(numberPage, QStringLiteral("Nummer"));
@@ -341,6 +355,12 @@ void MainWindow::buildTextPage() {
   capitalizeCheck =
       MakeCheck("Capitalize", "Ersten Buchstaben jedes Wortes in Großbuchstaben umwandeln");
   textLayout->addWidget(capitalizeCheck, 3, 0, 1, 2);
+  regexCheck = MakeCheck("Regulärer Ausdruck",
+                         "Suchtext als regulären Ausdruck lesen; $1 bis $9 im Ersatz setzen die Gruppen ein");
+  textLayout->addWidget(regexCheck, 4, 0, 1, 2);
+  ignoreCaseCheck = MakeCheck("Groß-/Kleinschreibung ignorieren",
+                              "Suchtext in jeder Schreibweise finden, auch Umlaute");
+  textLayout->addWidget(ignoreCaseCheck, 5, 0, 1, 2);
   textLayout->setColumnStretch(1, 1);
   EndPage(textLayout);
   pageTabs->addTab(textPage, QStringLiteral("Text"));
@@ -399,6 +419,9 @@ void MainWindow::buildTagPage() {
   separatorLabel = MakeLabel("Trenn&zeichen:", separatorEdit);
   tagLayout->addWidget(separatorLabel, 3, 0);
   tagLayout->addWidget(separatorEdit, 3, 1);
+  otherFormatsCheck = MakeCheck("Auch FLAC, Ogg, Opus und M4A",
+                                "Auch .flac-, .ogg-, .oga-, .opus-, .m4a- und .mp4-Dateien nach ihren Tags umbenennen");
+  tagLayout->addWidget(otherFormatsCheck, 4, 0, 1, 4);
   tagLayout->setColumnStretch(3, 1);
   EndPage(tagLayout);
   pageTabs->addTab(tagPage, QStringLiteral("MP3-Tag"));
@@ -450,6 +473,7 @@ void MainWindow::buildMenu() {
   };
   fileMenu = bar->addMenu(QStringLiteral("&Datei"));
   selectAllAction = item(fileMenu, "&Alle markieren");
+  selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   fileMenu->addSeparator();
   numberPageAction = item(fileMenu, "&Nummerieren");
   diversePageAction = item(fileMenu, "&Diverses");
@@ -458,8 +482,10 @@ void MainWindow::buildMenu() {
   tagPageAction = item(fileMenu, "&MP3-Tag");
   fileMenu->addSeparator();
   undoAction = item(fileMenu, "&Rückgängig");
+  undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   fileMenu->addSeparator();
   quitAction = item(fileMenu, "&Beenden");
+  quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   optionsMenu = bar->addMenu(QStringLiteral("&Optionen"));
   viewStyleMenu = optionsMenu->addMenu(QStringLiteral("&Dateianzeige..."));
@@ -487,9 +513,11 @@ void MainWindow::buildMenu() {
   toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
   deleteJournalAction = item(toolsMenu, "&UnDo-Datei löschen");
   refreshListAction = item(toolsMenu, "&Datei-Liste erneuern");
+  refreshListAction->setShortcut(QKeySequence(Qt::Key_F5));
 
   helpMenu = bar->addMenu(QStringLiteral("&?"));
   helpAction = item(helpMenu, "&Hilfe");
+  helpAction->setShortcut(QKeySequence(Qt::Key_F1));
   aboutAction = item(helpMenu, "&Info");
   homepageAction = item(helpMenu, "Home&page");
   helpMenu->addSeparator();
@@ -522,6 +550,8 @@ void MainWindow::nameControls() {
       NAMED(digitsLabel), NAMED(digitsSpin), NAMED(startLabel),
       NAMED(startSpin), NAMED(stepLabel), NAMED(stepSpin),
       NAMED(replaceExtensionCheck), NAMED(extensionEdit),
+      NAMED(wholeExtensionCheck), NAMED(orderLabel), NAMED(orderCombo),
+      NAMED(datePrefixCheck),
       NAMED(diversePage), NAMED(noUndoLabel),
       NAMED(percentCodesCheck), NAMED(jolietCheck),
       NAMED(spacesToUnderscoresCheck),
@@ -534,13 +564,14 @@ void MainWindow::nameControls() {
       NAMED(textPage), NAMED(textTitleLabel), NAMED(searchLabel),
       NAMED(searchEdit), NAMED(replacementLabel),
       NAMED(replacementEdit), NAMED(capitalizeCheck),
+      NAMED(regexCheck), NAMED(ignoreCaseCheck),
       NAMED(tagPage), NAMED(firstPartLabel), NAMED(firstPartCombo),
       NAMED(profilesLink), NAMED(secondPartLabel),
       NAMED(secondPartCombo), NAMED(tagDigitsLabel),
       NAMED(tagDigitsSpin), NAMED(thirdPartLabel),
       NAMED(thirdPartCombo), NAMED(separatorLabel),
       NAMED(separatorEdit), NAMED(fourthPartLabel),
-      NAMED(fourthPartCombo),
+      NAMED(fourthPartCombo), NAMED(otherFormatsCheck),
       NAMED(fileMenu), NAMED(optionsMenu), NAMED(toolsMenu),
       NAMED(helpMenu), NAMED(viewStyleMenu),
       NAMED(selectAllAction), NAMED(numberPageAction),

@@ -11,10 +11,22 @@ namespace tovrin {
 
 // ---------------------------------------------------------------- "Nummer"
 
+NumberOptions MainWindow::numberOptions() const {
+  NumberOptions options;
+  options.stem = FromQ(stemEdit->text());
+  options.digits = static_cast<int>(SpinValue(digitsSpin));
+  options.start = SpinValue(startSpin);
+  options.step = SpinValue(stepSpin);
+  options.replaceExtension = replaceExtensionCheck->isChecked();
+  options.extension = FromQ(extensionEdit->text());
+  options.wholeExtension = wholeExtensionCheck->isChecked();
+  options.order = static_cast<NumberOrder>(orderCombo->currentIndex());
+  options.datePrefix = datePrefixCheck->isChecked();
+  return options;
+}
+
 void MainWindow::updateNumberPreview() {
-  SetName(FromQ(stemEdit->text()) +
-          PadNumber(SpinValue(startSpin), static_cast<int>(SpinValue(digitsSpin))) +
-          FromQ(extensionEdit->text()));
+  SetName(NumberPreview(numberOptions()));
   SetCount(Text());
 }
 
@@ -71,10 +83,18 @@ void MainWindow::onTakeMarkClicked() {
 
 // ---------------------------------------------------------------- "Text"
 
-void MainWindow::updateTextPreview() {
-  SetName(ReplaceFirstText(exampleName(), FromQ(searchEdit->text()),
-                           FromQ(replacementEdit->text()), capitalizeCheck->isChecked()));
+TextOptions MainWindow::textOptions() const {
+  TextOptions options;
+  options.search = FromQ(searchEdit->text());
+  options.replacement = FromQ(replacementEdit->text());
+  options.capitalize = capitalizeCheck->isChecked();
+  options.regex = regexCheck->isChecked();
+  options.ignoreCase = ignoreCaseCheck->isChecked();
+  return options;
 }
+
+// A wrong expression shows its error and position here instead of a name.
+void MainWindow::updateTextPreview() { SetName(TextPreview(exampleName(), textOptions())); }
 
 // ---------------------------------------------------------------- "MP3-Tag"
 

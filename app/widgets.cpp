@@ -1,7 +1,9 @@
 #include "app/widgets.h"
 
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -68,10 +70,23 @@ QSize StatusPanel::minimumSizeHint() const {
   return QSize(minimumWidth_, QLabel::minimumSizeHint().height());
 }
 
+QRect StatusPanel::TextArea() const { return contentsRect().adjusted(3, 0, -3, 0); }
+
+bool StatusPanel::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QLabel::event(event);
+  // A long preview, such as the error of a regular expression, reads whole here.
+  if (fontMetrics().horizontalAdvance(text()) > TextArea().width()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
+}
+
 void StatusPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   drawFrame(&painter);
-  const QRect area = contentsRect().adjusted(3, 0, -3, 0);
+  const QRect area = TextArea();
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                    fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));

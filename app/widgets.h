@@ -75,9 +75,12 @@ class StatusPanel : public QLabel {
   QSize minimumSizeHint() const override;
 
  protected:
+  // A text cut to the panel's width shows whole as the panel's tool tip.
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QRect TextArea() const;
   int preferredWidth_;
   int minimumWidth_;
 };

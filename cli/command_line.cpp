@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/build_settings.h"
 #include "engine/fs.h"
 
 namespace tovrin::cli {
@@ -466,12 +467,6 @@ std::string HelpText() {
          std::string(kProse.exitStatus);
 }
 
-std::string VersionText() {
-  // The labels are padded to one width, as in the About box.
-  return "tovrin-cli (Tovrin) " TOVRIN_VERSION "\n"
-         "Autor:    " TOVRIN_AUTHOR_NAME "\n"
-         "Kontakt:  " TOVRIN_CONTACT_MAIL "\n"
-         "Homepage: " TOVRIN_HOMEPAGE_URL "\n";
-}
+std::string VersionText() { return tovrin::VersionText("tovrin-cli"); }
 
 }  // namespace tovrin::cli

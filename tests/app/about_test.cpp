@@ -111,6 +111,22 @@ class AboutTest : public QObject {
     QVERIFY(form.opened.empty());
   }
 
+  // Installed, the page is data in <prefix>/share/tovrin beside <prefix>/bin.
+  void helpIsFoundInTheInstalledDataFolder() {
+    const QString shared = QCoreApplication::applicationDirPath() + "/../share/tovrin";
+    QVERIFY(QDir().mkpath(shared));
+    const QString page = QDir::cleanPath(shared + "/tovrin.htm");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Form form;
+    form->helpAction->trigger();
+    QFile::remove(page);
+    QDir().rmpath(shared);
+    QVERIFY(form.prompts.shown.empty());
+    QCOMPARE(form.opened, (std::vector<QUrl>{QUrl::fromLocalFile(page)}));
+  }
+
   void helpIsFoundBesideTheProgramFromAnotherFolder() {
     const HelpBesideProgram help(HelpBesideProgram::File);
     TempFolder elsewhere;  // the working folder while it lives

@@ -2,9 +2,12 @@
 #include <QMenuBar>
 #include <QtTest>
 
+#include <utime.h>
+
 #include <functional>
 
 #include "tests/app/window_fixture.h"
+#include "tests/support/audio_builder.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -192,6 +195,10 @@ class PagesTest : public QObject {
         {"extensionEdit", &MainWindow::numberPage, [](MainWindow& f) { f.extensionEdit->setText(".jpg"); }, "file01.jpg"},
         {"digitsSpin", &MainWindow::numberPage, [](MainWindow& f) { f.digitsSpin->setValue(3); }, "file001.???"},
         {"stepSpin", &MainWindow::numberPage, [](MainWindow& f) { f.stepSpin->setValue(10); }, "file001.???"},
+        {"wholeExtensionCheck", &MainWindow::numberPage, [](MainWindow& f) { f.wholeExtensionCheck->click(); }, "file01.???"},
+        {"orderCombo", &MainWindow::numberPage, [](MainWindow& f) { f.orderCombo->setCurrentIndex(1); }, "file01.???"},
+        {"datePrefixCheck", &MainWindow::numberPage, [](MainWindow& f) { f.datePrefixCheck->click(); },
+         "JJJJ-MM-TT file01.???"},
         {"caseStyleBox", &MainWindow::diversePage,
          [](MainWindow& f) { f.caseStyleButtons->button(2)->click(); }, "BEISPIEL DATEINAME.EXT"},
         {"insertEdit", &MainWindow::positionPage, [](MainWindow& f) { f.insertEdit->setText("X"); }, "XBeispiel DateiName.ext"},
@@ -206,6 +213,13 @@ class PagesTest : public QObject {
         {"replacementEdit", &MainWindow::textPage,
          [](MainWindow& f) { f.searchEdit->blockSignals(true); f.searchEdit->setText("Datei"); f.searchEdit->blockSignals(false);
                          f.replacementEdit->setText("X"); }, "Beispiel XName.ext"},
+        {"regexCheck", &MainWindow::textPage,
+         [](MainWindow& f) { f.searchEdit->blockSignals(true); f.searchEdit->setText("(D\\w+)N"); f.searchEdit->blockSignals(false);
+                         f.replacementEdit->blockSignals(true); f.replacementEdit->setText("[$1]"); f.replacementEdit->blockSignals(false);
+                         f.regexCheck->click(); }, "Beispiel [Datei]ame.ext"},
+        {"ignoreCaseCheck", &MainWindow::textPage,
+         [](MainWindow& f) { f.searchEdit->blockSignals(true); f.searchEdit->setText("DATEI"); f.searchEdit->blockSignals(false);
+                         f.ignoreCaseCheck->click(); }, "Beispiel Name.ext"},
         {"firstPartCombo", &MainWindow::tagPage, [](MainWindow& f) { f.firstPartCombo->setCurrentText("Album"); },
          "Album - 01 - Titel"},
         {"secondPartCombo", &MainWindow::tagPage, [](MainWindow& f) { f.secondPartCombo->setCurrentText("Album"); },
@@ -226,6 +240,108 @@ class PagesTest : public QObject {
       b.use(f);
       QVERIFY2(f.statusText(3) == b.preview, (std::string(b.control) + ": " + f.statusText(3).toStdString()).c_str());
     }
+  }
+
+  // The options that only the run reads reach it: each row's journal shows
+  // what the run did with them.
+  void everyRunOptionIsBound() {
+    // Last-write times, and so the dates without Exif data: 14 and 15 July 2024, noon in Berlin.
+    const time_t july14 = 1720951200;
+    const time_t july15 = 1721037600;
+    struct File { std::string name; time_t written = 0; std::string content = "x"; };
+    struct Binding {
+      const char* control;
+      QWidget* MainWindow::*page;
+      std::vector<File> files;
+      std::function<void(MainWindow&)> use;
+      std::string journal;
+    };
+    const std::string flac = TaggedAudioBytes(AudioFormat::Flac, {"Motörhead", "", "1", "Ace"});
+    const Binding bindings[] = {
+        {"wholeExtensionCheck", &MainWindow::numberPage, {{"x.webp"}},
+         [](MainWindow& f) { f.wholeExtensionCheck->click(); }, "file01.webp\\x.webp\r\n"},
+        // The list's order is a, b; the dates put b first.
+        {"orderCombo", &MainWindow::numberPage, {{"a.jpg", july15}, {"b.jpg", july14}},
+         [](MainWindow& f) { f.orderCombo->setCurrentIndex(1); },
+         "file01.jpg\\b.jpg\r\nfile02.jpg\\a.jpg\r\n"},
+        {"datePrefixCheck", &MainWindow::numberPage, {{"a.jpg", july14}},
+         [](MainWindow& f) { f.datePrefixCheck->click(); }, "2024-07-14 file01.jpg\\a.jpg\r\n"},
+        {"regexCheck", &MainWindow::textPage, {{"IMG_0042.JPG"}},
+         [](MainWindow& f) {
+           f.searchEdit->setText("^IMG_(\\d+)");
+           f.replacementEdit->setText("Foto $1");
+           f.regexCheck->click();
+         },
+         "Foto 0042.JPG\\IMG_0042.JPG\r\n"},
+        {"ignoreCaseCheck", &MainWindow::textPage, {{"img_1.jpg"}},
+         [](MainWindow& f) {
+           f.searchEdit->setText("IMG_");
+           f.replacementEdit->setText("Bild ");
+           f.ignoreCaseCheck->click();
+         },
+         "Bild 1.jpg\\img_1.jpg\r\n"},
+        {"otherFormatsCheck", &MainWindow::tagPage, {{"song.flac", 0, flac}},
+         [](MainWindow& f) { f.otherFormatsCheck->click(); },
+         "Motörhead - 01 - Ace.flac\\song.flac\r\n"},
+    };
+    for (const Binding& b : bindings) {
+      TempFolder folder;
+      std::vector<std::string> names;
+      for (const File& file : b.files) {
+        folder.Create(file.name, file.content);
+        if (file.written) {
+          const struct utimbuf times{file.written, file.written};
+          QCOMPARE(::utime(file.name.c_str(), &times), 0);
+        }
+        names.push_back(file.name);
+      }
+      Form form;
+      MainWindow& f = *form.window;
+      QVERIFY(OpenFolder(f, folder.path()));
+      QVERIFY(Select(f, names));
+      f.pageTabs->setCurrentWidget(f.*b.page);
+      b.use(f);
+      f.renameButton->click();
+      QVERIFY2(form.prompts.shown.empty(), b.control);
+      QVERIFY2(folder.Read("UnDoTovrin.udo") == b.journal, (std::string(b.control) + ": " + folder.Read("UnDoTovrin.udo")).c_str());
+    }
+  }
+
+  void menuShortcuts_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("refresh") << "refreshListAction" << "F5";
+    QTest::newRow("help") << "helpAction" << "F1";
+    QTest::newRow("quit") << "quitAction" << "Ctrl+Q";
+    QTest::newRow("undo") << "undoAction" << "Ctrl+Z";
+    QTest::newRow("select all") << "selectAllAction" << "Ctrl+A";
+  }
+  void menuShortcuts() {
+    QFETCH(QString, action);
+    QFETCH(QString, keys);
+    Form form;
+    auto* item = form->findChild<QAction*>(action);
+    QVERIFY(item);
+    QCOMPARE(item->shortcut(), QKeySequence(keys));
+    // The key reaches the item from anywhere in the window, here the file list.
+    QVERIFY(QTest::qWaitForWindowActive(form.window.get()));
+    form->fileList->ListView()->setFocus();
+    QSignalSpy triggered(item, &QAction::triggered);
+    QTest::keySequence(form->fileList->ListView(), QKeySequence(keys));
+    QCOMPARE(triggered.count(), 1);
+  }
+
+  // "Alle markieren" selects as the list's double click does, risk test included.
+  void selectAllItemSelectsTheWholeList() {
+    TempFolder folder;
+    folder.Create("a.jpg");
+    folder.Create("setup.exe");
+    Form form;
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    form->selectAllAction->trigger();
+    QCOMPARE(form->fileList->SelectedNames(), (std::vector<Text>{U"a.jpg", U"setup.exe"}));
+    QVERIFY(form->state().riskyExtensionSelected);
+    QVERIFY(form.prompts.shown.empty());
   }
 
   void controlsWithOwnClickHandlers() {

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "engine/datetime.h"
+#include "engine/writecheck.h"
 #include "tests/app/window_fixture.h"
 
 using namespace tovrin;
@@ -40,6 +41,48 @@ class RenameUndoTest : public QObject {
     form->undoAction->trigger();
     QCOMPARE(form->statusText(2), QStringLiteral("0"));
     QVERIFY(form.prompts.shown.empty());
+  }
+
+  // Guards against select-all taking the journal files into a run that
+  // renames them, so that no undo could give them back.
+  void selectAllPassesOverTheJournalFiles() {
+    TempFolder folder;
+    folder.Create("a.jpg");
+    folder.Create("b.jpg");
+    folder.Create("Old_UnDoTovrin.udo", "older\\run\r\n");
+    folder.Create("UnDoTovrin.udo", "last\\run\r\n");
+    Form form;
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    form->selectAllAction->trigger();
+    form->renameButton->click();
+    QVERIFY(form.prompts.shown.empty());
+    QCOMPARE(folder.Listing(), (Names{"Old_UnDoTovrin.udo", "UnDoTovrin.udo", "file01.jpg", "file02.jpg"}));
+    QCOMPARE(folder.Read("UnDoTovrin.udo"), std::string("file01.jpg\\a.jpg\r\nfile02.jpg\\b.jpg\r\n"));
+    QCOMPARE(folder.Read("Old_UnDoTovrin.udo"), std::string("last\\run\r\n"));
+    QCOMPARE(form->statusText(2), QStringLiteral("2"));
+  }
+
+  // Guards against a modal box per missing file: the first as ever, the
+  // rest in one list at the end of the command.
+  void missingFilesShowOneBoxAndOneList() {
+    TempFolder folder;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.Create(name);
+    Form form;
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"a.jpg", "b.jpg", "c.jpg"}));
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.Remove(name);
+    form->renameButton->click();
+    QCOMPARE(form.prompts.shown, (std::vector<Shown>{
+                                     {Dialog::Message, MissingFileMessage(U"a.jpg")},
+                                     {Dialog::MessageList, kMoreMissingFiles, {U"b.jpg", U"c.jpg"}}}));
+    // The undo of a journal whose files are gone: its last line comes first.
+    form.prompts.shown.clear();
+    folder.Create("UnDoTovrin.udo", "x1\\a1\r\nx2\\a2\r\nx3\\a3\r\n");
+    form->undoButton->click();
+    QCOMPARE(form.prompts.shown, (std::vector<Shown>{
+                                     {Dialog::Message, MissingFileMessage(U"x3")},
+                                     {Dialog::MessageList, kMoreMissingFiles, {U"x2", U"x1"}}}));
+    QCOMPARE(folder.Listing(), (Names{"UnDoTovrin.udo"}));
   }
 
   void refusedRenameShowsTheErrorAfterTheClosingSteps() {

@@ -65,6 +65,40 @@ class RulePagesTest : public QObject {
     QCOMPARE(folder.Listing(), (Names{"Bild_Bild_Bild.jpg", "UnDoTovrin.udo"}));
   }
 
+  // An expression the run cannot use renames nothing; the error box says why,
+  // in PCRE2's words, and panel 3 said so before.
+  void refusedExpressionRenamesNothing_data() {
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<QString>("message");
+    const QString wrong = QString::fromUtf8("Fehler im regulären Ausdruck an Stelle 3: „missing closing parenthesis“");
+    QTest::newRow("wrong expression") << "(a" << wrong << wrong;
+    // The example name is short; a selected name needs too many steps.
+    QTest::newRow("match limit") << "^(a+)+$" << QString::fromUtf8("Beispiel DateiName.ext")
+                                 << QString::fromUtf8("Der reguläre Ausdruck braucht für „aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab“ "
+                                                      "zu viele Suchschritte; es wird keine Datei umbenannt.");
+  }
+  void refusedExpressionRenamesNothing() {
+    QFETCH(QString, search);
+    QFETCH(QString, preview);
+    QFETCH(QString, message);
+    TempFolder folder;
+    const std::string slow = std::string(40, 'a') + "b";
+    folder.Create("aaaa");
+    folder.Create(slow);
+    Form form;
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    form->exampleEdit->setText(QStringLiteral("Beispiel DateiName.ext"));
+    form->pageTabs->setCurrentWidget(form->textPage);
+    form->regexCheck->click();
+    form->searchEdit->setText(search);
+    QCOMPARE(form->statusText(3), preview);
+    QVERIFY(Select(*form.window, {"aaaa", slow}));
+    form->renameButton->click();
+    QCOMPARE(form.prompts.shown, (std::vector<Shown>{{Dialog::Error, FromQ(message)}}));
+    QCOMPARE(folder.Listing(), (Names{"aaaa", slow}));
+  }
+
   void caseStylePreviewAndTheExclusiveExchanges() {
     Form form;
     form->caseStyleButtons->button(2)->click();

@@ -49,6 +49,15 @@ class StartupTest : public QObject {
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
   }
 
+  void iconAndDesktopEntry() {
+    SetUpApplication();
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("invalid.tovrin.Tovrin"));
+    Form form;
+    for (int size : {16, 32, 48, 256}) {
+      QCOMPARE(form->windowIcon().pixmap(QSize(size, size)).size(), QSize(size, size));
+    }
+  }
+
   void switches_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("journalFile");
@@ -102,6 +111,49 @@ class StartupTest : public QObject {
     Form form({folder.path() + "/"});
     QCOMPARE(form->folderTree->Path(), folder.text());
     QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));
+  }
+
+  // A file manager's "Open with" passes the folder itself.
+  void folderArgumentOpensThatFolder_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("absolute") << "%1/Musik.mp3";
+    QTest::newRow("relative to the working folder") << "Musik.mp3";
+  }
+  void folderArgumentOpensThatFolder() {
+    QFETCH(QString, argument);
+    TempFolder parent;
+    parent.Create("above.txt");
+    QCOMPARE(::mkdir("Musik.mp3", 0755), 0);
+    FILE* file = std::fopen("Musik.mp3/song.mp3", "w");
+    QVERIFY(file);
+    std::fclose(file);
+    Form form({argument.arg(QString::fromStdString(parent.path())).toStdString()});
+    QCOMPARE(form->folderTree->Path(), parent.text() + U"/Musik.mp3");
+    QVERIFY(form->fileList->isEnabled());
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("song.mp3"));
+    // A folder is no MP3 file, and nothing is selected in it.
+    QCOMPARE(form->pageTabs->currentWidget(), form->numberPage);
+    QVERIFY(form->fileList->SelectedIndexes().empty());
+  }
+
+  // Files named as arguments are selected as dropped ones are: those of the
+  // last argument's folder, by exact name.
+  void namedFilesOfTheLastFolderAreSelected() {
+    TempFolder other;
+    other.Create("a.txt");
+    TempFolder folder;
+    for (const char* name : {"a.txt", "B.txt", "c.txt", "caf\xE9.txt", "setup.exe"}) folder.Create(name);
+    const std::string at = folder.path() + "/";
+    Form form({at + "c.txt", other.path() + "/a.txt", at + "setup.exe", "b.txt", "caf\xE9.txt",
+               at + "missing.txt"});
+    QCOMPARE(form->folderTree->Path(), folder.text());
+    // b.txt does not name B.txt; a.txt was named in the other folder only.
+    QCOMPARE(form->fileList->SelectedNames(),
+             (std::vector<Text>{U"c.txt", FromFsName("caf\xE9.txt"), U"setup.exe"}));
+    // Guards against the start values clearing the risk flag the selection set,
+    // and against relative paths counting from the folder an earlier argument opened.
+    QVERIFY(form->state().riskyExtensionSelected);
+    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));  // the first of the list, as ever
   }
 
   // Guards against a path argument inside a hidden folder being dropped

@@ -145,7 +145,7 @@ class WindowTest : public QObject {
         {"replacementLabel", "replacementEdit"}, {"firstPartLabel", "firstPartCombo"},
         {"secondPartLabel", "secondPartCombo"},  {"thirdPartLabel", "thirdPartCombo"},
         {"fourthPartLabel", "fourthPartCombo"},  {"tagDigitsLabel", "tagDigitsSpin"},
-        {"separatorLabel", "separatorEdit"},
+        {"separatorLabel", "separatorEdit"},     {"orderLabel", "orderCombo"},
     };
     for (const auto& pair : pairs) QTest::newRow(pair[0]) << pair[0] << pair[1];
   }

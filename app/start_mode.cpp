@@ -1,0 +1,70 @@
+#include "app/start_mode.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace tovrin {
+namespace {
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// QT_QPA_PLATFORM holds platforms to try in turn ("wayland;xcb"), each with
+// options after a ":". Only xcb and the wayland ones need a display server.
+bool PlatformNeedsNoDisplay() {
+  const char* value = std::getenv("QT_QPA_PLATFORM");
+  if (!value || !*value) return false;
+  std::string_view rest(value);
+  while (!rest.empty()) {
+    const size_t end = rest.find(';');
+    std::string_view platform = rest.substr(0, end);
+    platform = platform.substr(0, platform.find(':'));
+    if (!platform.empty() && platform != "xcb" && !platform.starts_with("wayland")) return true;
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+StartMode ChooseStartMode(int argc, char** argv) {
+  bool qtDecides = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument(argv[i]);
+    if (argument == "--help") return StartMode::Help;
+    if (argument == "--version") return StartMode::Version;
+    qtDecides = qtDecides || argument == "-platform" || argument == "-display";
+  }
+  if (qtDecides || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || PlatformNeedsNoDisplay()) {
+    return StartMode::Window;
+  }
+  return StartMode::NoDisplay;
+}
+
+std::string WindowHelpText() {
+  return "Aufruf: tovrin [SCHALTER] [PFAD ...]\n"
+         "Öffnet das Fenster \"Dateien umbenennen...\": viele Dateien eines Ordners auf einmal\n"
+         "umbenennen. Ohne Fenster, für Skripte: tovrin-cli --hilfe\n"
+         "\n"
+         "Ein Schalter beginnt mit \"-\" (oder \"/\"); jeder dieser Buchstaben darin schaltet\n"
+         "eine Vorgabe um, groß oder klein geschrieben:\n"
+         "  n  keine Datei UnDoTovrin.udo schreiben (\"UnDo-Datei\" aus)\n"
+         "  r  der Desktop ist die Wurzel des Ordnerbaums (\"Desktop als Root\")\n"
+         "  g  die Dateiliste zeigt große Symbole\n"
+         "  k  die Dateiliste zeigt kleine Symbole\n"
+         "  d  die Dateiliste zeigt Details, \"Gitterlinien\" wird wählbar\n"
+         "  a  umbenannte Dateien bekommen die aktuelle Systemzeit\n"
+         "  t  Zeitstempel ab dem der ersten Datei, je Datei eine Sekunde mehr\n"
+         "So schaltet -nd das Journal aus und zeigt Details.\n"
+         "\n"
+         "Jedes andere Argument ist ein Pfad. Eine Datei öffnet ihren Ordner und wird in der\n"
+         "Liste markiert (bei .mp3 mit der Seite \"MP3-Tag\"); ein Ordner wird selbst geöffnet.\n"
+         "\n"
+         "  --help     diese Hilfe\n"
+         "  --version  Version, Autor, Kontakt und Homepage\n"
+         "Mehr: man tovrin, und im Fenster \"Hilfe\" (F1).\n";
+}
+
+}  // namespace tovrin

@@ -1,0 +1,126 @@
+// The program before its window: "--help" and "--version" without a display,
+// and the one line when there is no display at all.
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdlib>
+
+#include "app/main_window.h"
+#include "app/start_mode.h"
+
+using namespace tovrin;
+
+namespace {
+
+// The environment of a session without a display.
+QProcessEnvironment WithoutDisplay() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    environment.remove(QString::fromLatin1(variable));
+  }
+  return environment;
+}
+
+// Sets or clears the variables of ChooseStartMode while it lives.
+class DisplayVariables {
+ public:
+  DisplayVariables(const char* display, const char* wayland, const char* platform) {
+    Set("DISPLAY", display);
+    Set("WAYLAND_DISPLAY", wayland);
+    Set("QT_QPA_PLATFORM", platform);
+  }
+  ~DisplayVariables() { Set("QT_QPA_PLATFORM", "offscreen"); }
+
+ private:
+  static void Set(const char* name, const char* value) {
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+};
+
+}  // namespace
+
+class ProgramStartTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void answersWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray version = QByteArray("tovrin (Tovrin) 2.6\nAutor:    ") + AuthorName +
+                               "\nKontakt:  " + ContactMailAddress + "\nHomepage: " + HomepageUrl + "\n";
+    const QByteArray noDisplay(kNoDisplayMessage);
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray();
+    QTest::newRow("--version after a switch") << QStringList{"-n", "--version"} << 0 << version << QByteArray();
+    // Only the exact arguments: "--Version" is a switch like any other.
+    QTest::newRow("--Version") << QStringList{"--Version"} << 1 << QByteArray() << noDisplay;
+    QTest::newRow("no arguments") << QStringList{} << 1 << QByteArray() << noDisplay;
+  }
+  void answersWithoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QProcess program;
+    program.setProcessEnvironment(WithoutDisplay());
+    program.start(QStringLiteral(TOVRIN_WINDOW_PATH), arguments);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    QCOMPARE(program.readAllStandardOutput(), out);
+    QCOMPARE(program.readAllStandardError(), err);
+  }
+
+  void helpNamesTheSwitchesAndExits() {
+    QProcess program;
+    program.setProcessEnvironment(WithoutDisplay());
+    program.start(QStringLiteral(TOVRIN_WINDOW_PATH), {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(out.startsWith(QStringLiteral("Aufruf: tovrin [SCHALTER] [PFAD ...]\n")), qPrintable(out));
+    for (const char* letter : {"  n  ", "  r  ", "  g  ", "  k  ", "  d  ", "  a  ", "  t  ", "--version"}) {
+      QVERIFY2(out.contains(QLatin1String(letter)), letter);
+    }
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+  }
+
+  void displayOrAPlatformWithoutOne_data() {
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("window");
+    QTest::newRow("nothing") << "" << "" << "" << QStringList{} << false;
+    QTest::newRow("X11") << ":0" << "" << "" << QStringList{} << true;
+    QTest::newRow("Wayland") << "" << "wayland-0" << "" << QStringList{} << true;
+    QTest::newRow("offscreen") << "" << "" << "offscreen" << QStringList{} << true;
+    QTest::newRow("minimal with options") << "" << "" << "minimal:enable_fonts" << QStringList{} << true;
+    QTest::newRow("xcb needs X11") << "" << "" << "xcb" << QStringList{} << false;
+    QTest::newRow("either display server") << "" << "" << "wayland;xcb" << QStringList{} << false;
+    QTest::newRow("Qt's own -platform") << "" << "" << "" << QStringList{"-platform", "offscreen"} << true;
+  }
+  void displayOrAPlatformWithoutOne() {
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, window);
+    auto valueOf = [](const QString& text) { return text.isEmpty() ? nullptr : qstrdup(qPrintable(text)); };
+    const std::unique_ptr<char[]> d(valueOf(display)), w(valueOf(wayland)), p(valueOf(platform));
+    const DisplayVariables variables(d.get(), w.get(), p.get());
+    std::vector<QByteArray> bytes{"tovrin"};
+    for (const QString& argument : arguments) bytes.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes) argv.push_back(argument.data());
+    QCOMPARE(ChooseStartMode(static_cast<int>(argv.size()), argv.data()),
+             window ? StartMode::Window : StartMode::NoDisplay);
+  }
+};
+
+QTEST_MAIN(ProgramStartTest)
+#include "program_start_test.moc"
