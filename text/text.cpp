@@ -231,8 +231,14 @@ std::string NaturalKey(TextView text) {
   std::string key;
   key.reserve(text.size() + 4);
   for (size_t i = 0; i < text.size();) {
-    if (!IsAsciiDigit(text[i])) {
-      AppendUtf8(key, LowerChar(text[i]));
+    const char32_t c = text[i];
+    if (c < 0x80 && !IsAsciiDigit(c)) {  // most names: one byte, no table
+      key += static_cast<char>(c >= U'A' && c <= U'Z' ? c + 32 : c);
+      ++i;
+      continue;
+    }
+    if (!IsAsciiDigit(c)) {
+      AppendUtf8(key, LowerChar(c));
       ++i;
       continue;
     }
