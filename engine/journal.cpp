@@ -20,6 +20,10 @@ TovrinError CreateError(const Text& name, int err) {
   return IoError(FromUtf8(kCreatePattern), name, err);
 }
 
+TovrinError PartWriteError(int err) {
+  return IoError(U"Datei %s kann nicht geschrieben werden. %s", kJournalPartFileName, err);
+}
+
 // The file error, then on a line of its own that the record is not lost.
 TovrinError RecordKeptError(const Text& error, const char32_t* stillUndoable) {
   return TovrinError(error + U"\n" + stillUndoable);
@@ -370,15 +374,19 @@ void JournalPart::Open() {
   if (fd_ < 0) throw CreateError(kJournalPartFileName, errno);
 }
 
+void JournalPart::WriteAtEnd(const std::string& bytes) {
+  if (!WriteAllAt(fd_, bytes, static_cast<off_t>(size_))) {
+    const int err = errno;
+    [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(size_));
+    throw PartWriteError(err);
+  }
+}
+
 void JournalPart::Append(const Text& line) {
   Open();
   CutBack();  // lines ahead whose renames were never confirmed
   const std::string bytes = ToFsName(line) + "\r\n";
-  if (!WriteAllAt(fd_, bytes, static_cast<off_t>(size_))) {
-    const int err = errno;
-    [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(size_));
-    throw IoError(U"Datei %s kann nicht geschrieben werden. %s", kJournalPartFileName, err);
-  }
+  WriteAtEnd(bytes);
   sizeBefore_ = size_;
   size_ += static_cast<long long>(bytes.size());
   confirmed_ = size_;
@@ -409,11 +417,7 @@ size_t JournalPart::AppendAhead(const std::vector<Text>& lines,
     bytes += "\r\n";
     ends.push_back(size_ + static_cast<long long>(bytes.size()));
   }
-  if (!WriteAllAt(fd_, bytes, static_cast<off_t>(size_))) {
-    const int err = errno;
-    [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(size_));
-    throw IoError(U"Datei %s kann nicht geschrieben werden. %s", kJournalPartFileName, err);
-  }
+  WriteAtEnd(bytes);
   marked_ = true;
   size_ += static_cast<long long>(bytes.size());
   sizeBefore_ = size_;  // no line of a batch is taken back alone
@@ -434,9 +438,7 @@ void JournalPart::CutBack() {
     confirmedAhead_ = 0;
     return;
   }
-  if (::ftruncate(fd_, static_cast<off_t>(confirmed_)) != 0) {
-    throw IoError(U"Datei %s kann nicht geschrieben werden. %s", kJournalPartFileName, errno);
-  }
+  if (::ftruncate(fd_, static_cast<off_t>(confirmed_)) != 0) throw PartWriteError(errno);
   size_ = sizeBefore_ = confirmed_;
   aheadEnds_.clear();
   confirmedAhead_ = 0;

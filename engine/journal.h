@@ -132,6 +132,9 @@ class JournalPart {
 
  private:
   void Open();
+  // Writes at the end of the record; raises the write error, the record
+  // then as it was.
+  void WriteAtEnd(const std::string& bytes);
   void Close();
   int fd_ = -1;
   int folderFd_ = -1;
