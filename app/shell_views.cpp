@@ -179,7 +179,7 @@ QStandardItem* ShellTreeView::AddFolder(QStandardItem* parent, const Text& name,
   return item;
 }
 
-QStandardItem* ShellTreeView::AddChild(QStandardItem* parent, const FolderEntry& entry, int row) {
+QStandardItem* ShellTreeView::AddChild(QStandardItem* parent, const SubFolder& entry, int row) {
   const Text folder = PathOf(parent);
   const Text path = JoinPath(folder, entry.name);
   // A link that leads back to the folder it is in, or above it, would open
@@ -231,7 +231,7 @@ void ShellTreeView::Populate(QStandardItem* item) {
   if (!item || item->data(kLoadedRole).toBool()) return;
   item->setData(true, kLoadedRole);
   item->removeRows(0, item->rowCount());
-  for (const FolderEntry& entry : ListFolders(PathOf(item))) AddChild(item, entry);
+  for (const SubFolder& entry : ListFolders(PathOf(item))) AddChild(item, entry);
 }
 
 Text ShellTreeView::Path() const { return PathOf(model_.itemFromIndex(currentIndex())); }
@@ -282,7 +282,7 @@ QStandardItem* ShellTreeView::AddHiddenChild(QStandardItem* parent, const Text& 
          NaturalLess(parent->child(row)->data(kNameRole).value<Text>(), name)) {
     ++row;
   }
-  return AddChild(parent, FolderEntry{name, true, false}, row);
+  return AddChild(parent, SubFolder{name, true, false}, row);
 }
 
 bool ShellTreeView::SetPath(const Text& rawPath) {

@@ -67,7 +67,7 @@ class ShellTreeView : public QTreeView {
   // Adds a folder node at the row (-1: at the end).
   QStandardItem* AddFolder(QStandardItem* parent, const Text& name, const Text& path,
                            bool expandable, int row = -1);
-  QStandardItem* AddChild(QStandardItem* parent, const FolderEntry& entry, int row = -1);
+  QStandardItem* AddChild(QStandardItem* parent, const SubFolder& entry, int row = -1);
   QStandardItem* AddHiddenChild(QStandardItem* parent, const Text& path);
   void Populate(QStandardItem* item);
   QStandardItem* FindChild(QStandardItem* parent, const Text& path);

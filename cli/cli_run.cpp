@@ -1,19 +1,15 @@
 #include "cli/cli_run.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <map>
 #include <optional>
-#include <set>
 
 #include "engine/datetime.h"
 #include "engine/error.h"
 #include "engine/fs.h"
 #include "engine/journal.h"
+#include "engine/plan.h"
 #include "engine/undo.h"
 #include "rules/numbering.h"
 #include "text/error.h"
@@ -129,113 +125,79 @@ Text Shown(const Text& name) {
   return shown;
 }
 
-// The renames of a probe, on a picture of the folder: a name given in the
-// probe is taken, a name given away is free.
-class Probe {
- public:
-  void Rename(const Text& oldName, const Text& newName, bool recordJournal) {
-    // The run ends at the first refused name; the probe goes on to mark the
-    // names after it, but counts them as not reached.
-    Entry entry{newName, Refusal(oldName, newName, recordJournal), AnyRefused()};
-    if (entry.refusal.empty()) {
-      if (!entry.unreached) ++renamed_;
-      if (oldName != newName) {
-        gone_.insert(oldName);
-        given_.erase(oldName);
-        given_[newName] = oldName;
-      }
-    } else {
-      ++refused_;
-      if (firstRefused_.empty()) firstRefused_ = oldName;
+// The probe's list: one line per selected file, in the list's order.
+void PrintPlan(std::ostream& out, const RenamePlan& plan) {
+  for (const PlanLine& line : plan.lines) {
+    out << Shown(line.oldName);
+    if (line.status == PlanStatus::Unchanged) {
+      out << "  (bleibt)\n";
+      continue;
     }
-    entries_[oldName] = std::move(entry);
+    if (line.status == PlanStatus::Missing) {
+      out << "  (fehlt)\n";
+      continue;
+    }
+    out << " \u2192 " << Shown(line.newName);
+    if (line.status == PlanStatus::Refused) {
+      out << "  [abgelehnt: " << Shown(line.reason) << "]";
+    } else if (line.status == PlanStatus::NotReached) {
+      out << "  (nicht erreicht)";
+    }
+    out << "\n";
   }
+}
 
-  // One line per selected file, in the run's order.
-  void Print(std::ostream& out, const std::vector<Text>& selected) const {
-    for (const Text& name : selected) {
-      const auto found = entries_.find(name);
-      if (found == entries_.end()) {
-        out << Shown(name) << (FileExists(name) ? "  (bleibt)\n" : "  (fehlt)\n");
-        continue;
-      }
-      out << Shown(name) << " \u2192 " << Shown(found->second.newName);
-      if (!found->second.refusal.empty()) {
-        out << "  [abgelehnt: " << found->second.refusal << "]";
-      } else if (found->second.unreached) {
-        out << "  (nicht erreicht)";
-      }
-      out << "\n";
-    }
+void PrintSummary(std::ostream& err, const RenamePlan& plan) {
+  err << "Probe: " << plan.renamed
+      << (plan.renamed == 1 ? " Datei w\u00FCrde" : " Dateien w\u00FCrden") << " umbenannt, "
+      << plan.refused << (plan.refused == 1 ? " Name" : " Namen")
+      << " abgelehnt. Nichts wurde ge\u00E4ndert.\n";
+  if (plan.firstRefused < plan.lines.size()) {
+    err << "Der Lauf w\u00FCrde bei \u201E" << Shown(plan.lines[plan.firstRefused].oldName)
+        << "\u201C mit \u201E" << Text(kRenameFailed) << "\u201C enden.\n";
   }
+}
 
-  void Summary(std::ostream& err) const {
-    const size_t refused = refused_;
-    err << "Probe: " << renamed_ << (renamed_ == 1 ? " Datei w\u00FCrde" : " Dateien w\u00FCrden")
-        << " umbenannt, " << refused << (refused == 1 ? " Name" : " Namen")
-        << " abgelehnt. Nichts wurde ge\u00E4ndert.\n";
-    if (refused > 0) {
-      err << "Der Lauf w\u00FCrde bei \u201E" << Shown(firstRefused_) << "\u201C mit \u201E"
-          << Text(kRenameFailed) << "\u201C enden.\n";
-    }
-  }
-  bool AnyRefused() const { return !firstRefused_.empty(); }
-
- private:
-  struct Entry {
-    Text newName;
-    Text refusal;
-    bool unreached = false;  // after the name the run would end at
-  };
-
-  // Why the rename would be refused, in the order in which the run finds it;
-  // empty when it would succeed.
-  Text Refusal(const Text& oldName, const Text& newName, bool recordJournal) const {
-    if (oldName != newName && !IsValidFileName(newName)) return U"ung\u00FCltiger Name";
-    if (recordJournal && !CanJournal(newName, oldName)) {
-      return U"das Journal kann diesen Namen nicht halten";
-    }
-    if (oldName == newName) return {};
-    if (IsJournalName(newName)) return U"Name einer Journaldatei";
-    if (const auto taken = given_.find(newName); taken != given_.end()) {
-      return U"derselbe neue Name wie f\u00FCr \u201E" + Shown(taken->second) + U"\u201C";
-    }
-    if (ToFsName(newName).size() > NAME_MAX) return U"Name zu lang";
-    struct stat st;
-    if (!gone_.contains(newName) && ::lstat(ToFsName(newName).c_str(), &st) == 0) {
-      return U"existiert schon";
-    }
-    return {};
-  }
-
-  std::map<Text, Entry> entries_;
-  std::set<Text> gone_;
-  std::map<Text, Text> given_;  // new name -> old name
-  size_t renamed_ = 0;  // before the run's end
-  size_t refused_ = 0;
-  Text firstRefused_;
-};
-
-void RunPage(RunContext& ctx, const CommandLine& line) {
+PageOptions PageOf(const CommandLine& line) {
   switch (line.command) {
-    case Command::Number:
-      RenameByNumber(ctx, line.number);
-      break;
     case Command::Diverse:
-      RenameDiverse(ctx, line.diverse);
-      break;
+      return line.diverse;
     case Command::Position:
-      RenameByPosition(ctx, line.position);
-      break;
+      return line.position;
     case Command::Text:
-      RenameByText(ctx, line.text);
-      break;
+      return line.text;
     case Command::Mp3:
-      RenameByTag(ctx, line.tag);
-      break;
+      return line.tag;
     default:
-      break;
+      return line.number;
   }
+}
+
+// --probe: the run planned on the folder as it is, with the run's dialogs.
+int Probe(const CommandLine& line, const Text& folder, const ProgramState& state,
+          const std::vector<Text>& selected, ConsolePrompts& prompts, std::ostream& out,
+          std::ostream& err) {
+  SetCurrentDirectory(folder);  // the run's error for a folder it cannot open
+  PlanRequest request;
+  request.page = PageOf(line);
+  request.folder = folder;
+  request.selected = selected;
+  request.riskyExtensionSelected = state.riskyExtensionSelected;
+  request.timeStampMode = state.timeStampMode;
+  request.journalFileOn = line.journalFileOn;
+  request.resolveConflicts = line.resolveConflicts;
+  request.prompts = &prompts;
+  PlanCache cache;
+  const RenamePlan plan = PlanRun(request, ReadFolderEntries(folder, true), cache);
+  PrintPlan(out, plan);
+  out.flush();
+  PrintSummary(err, plan);
+  if (!plan.stopMessage.empty()) {
+    err << plan.stopMessage << "\n";
+    return kExitStopped;
+  }
+  if (prompts.declined) return kExitStopped;
+  return plan.firstRefused < plan.lines.size() ? kExitStopped : kExitDone;
 }
 
 int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std::ostream& out,
@@ -248,38 +210,28 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
           : selected.size();
   ConsoleStatus status(err, terminal, total);
   ConsolePrompts prompts(err, status, line.yes, line.probe);
-  RunContext ctx{state, prompts, status, {}, line.journalFileOn, selected};
-  ctx.missingFiles.collect = false;  // every message on stderr as it comes
-  Probe probe;
-  if (line.probe) {
-    ctx.previewRename = [&probe](const Text& oldName, const Text& newName, bool recordJournal) {
-      probe.Rename(oldName, newName, recordJournal);
-    };
-  }
   // As a click in the list does for every selected file.
   for (const Text& name : selected) {
     if (HasRiskyExtension(name)) state.riskyExtensionSelected = true;
   }
+  if (line.probe) return Probe(line, folder, state, selected, prompts, out, err);
 
+  RunContext ctx{state, prompts, status, {}, line.journalFileOn, selected};
+  ctx.missingFiles.collect = false;  // every message on stderr as it comes
+  ctx.resolveConflicts = line.resolveConflicts;
   BeginRenameCommand(ctx, folder);
   std::optional<Text> stopped;
   try {
-    RunPage(ctx, line);
+    RunPage(ctx, PageOf(line));
   } catch (const TovrinError& error) {
     stopped = error.message();
   }
   status.ClearLine();
-  if (line.probe) {
-    probe.Print(out, selected);
-    out.flush();
-    probe.Summary(err);
-  }
   if (stopped) {
     err << *stopped << "\n";
     return kExitStopped;
   }
   if (prompts.declined) return kExitStopped;
-  if (line.probe) return probe.AnyRefused() ? kExitStopped : kExitDone;
   err << "Umbenannt: " << status.count << "\n";
   return kExitDone;
 }

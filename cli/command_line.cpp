@@ -67,6 +67,12 @@ const std::vector<Option> kGlobalOptions = {
      "in Namen stehen als \\n, \\r, \\t oder \\xNN, ein\n"
      "Backslash als \\\\",
      [](CommandLine& line, const OptionValue&) { line.probe = true; }},
+    {"--umordnen", {}, {}, {},
+     "Konflikte in der Auswahl aufl\u00F6sen: ein neuer Name, den eine\n"
+     "sp\u00E4tere Datei des Laufs noch tr\u00E4gt, wird erst vergeben,\n"
+     "wenn sie ihn frei gemacht hat (etwa beim Umnummerieren\n"
+     "oder Vertauschen zweier Namen)",
+     [](CommandLine& line, const OptionValue&) { line.resolveConflicts = true; }},
     {"--hilfe", {"--help", "-h"}, {}, {}, "diese Hilfe", nullptr},
     {"--version", {"-V"}, {}, {}, "Version, Autor, Kontakt und Homepage", nullptr},
     {"--", {}, {}, {}, "alles danach sind Dateinamen, auch solche, die mit\n\"-\" beginnen", nullptr},

@@ -31,6 +31,7 @@ struct CommandLine {
   TimeStampMode timeStampMode = TimeStampMode::None;  // --zeitstempel jetzt or inkrement
   bool yes = false;           // --ja: questions are answered "Ja"
   bool probe = false;         // --probe
+  bool resolveConflicts = false;  // --umordnen
   NumberOptions number;
   DiverseOptions diverse;
   PositionOptions position;

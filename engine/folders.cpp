@@ -11,8 +11,8 @@
 
 namespace tovrin {
 
-std::vector<FolderEntry> ListFolders(const Text& folder, bool withHidden) {
-  std::vector<FolderEntry> entries;
+std::vector<SubFolder> ListFolders(const Text& folder, bool withHidden) {
+  std::vector<SubFolder> entries;
   DIR* dir = ::opendir(ToFsName(folder).c_str());
   if (!dir) return entries;
   const int fd = ::dirfd(dir);
@@ -35,8 +35,8 @@ std::vector<FolderEntry> ListFolders(const Text& folder, bool withHidden) {
   ::closedir(dir);
   std::vector<Text> names;
   names.reserve(entries.size());
-  for (const FolderEntry& entry : entries) names.push_back(entry.name);
-  std::vector<FolderEntry> sorted;
+  for (const SubFolder& entry : entries) names.push_back(entry.name);
+  std::vector<SubFolder> sorted;
   sorted.reserve(entries.size());
   for (const size_t i : NaturalOrder(names)) sorted.push_back(std::move(entries[i]));
   return sorted;

@@ -12,7 +12,7 @@ namespace tovrin {
 // The message of a folder that cannot be made the working folder.
 inline constexpr char32_t kFolderOpenFailed[] = U"Das Verzeichnis %s kann nicht geöffnet werden. %s";
 
-struct FolderEntry {
+struct SubFolder {
   Text name;
   bool hidden = false;  // the name begins with "."
   bool link = false;    // a symbolic link to a folder
@@ -20,7 +20,7 @@ struct FolderEntry {
 
 // The sub-folders of a folder, symbolic links to folders included, in the
 // file list's natural order; hidden ones only when asked for.
-std::vector<FolderEntry> ListFolders(const Text& folder, bool withHidden = false);
+std::vector<SubFolder> ListFolders(const Text& folder, bool withHidden = false);
 
 // The path names a folder (a link to one counts).
 bool IsFolder(const Text& path);

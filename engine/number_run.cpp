@@ -14,7 +14,10 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
   RunWithClosingSteps(ctx, true, [&] {
     const bool byDate = options.order == NumberOrder::DateTaken;
     std::vector<std::optional<LocalTime>> dates;
-    if (byDate || options.datePrefix) dates = PhotoDates(ctx.selected, readDateTaken);
+    if (byDate || options.datePrefix) {
+      dates.reserve(ctx.selected.size());
+      for (const Text& name : ctx.selected) dates.push_back(ctx.files->PhotoDate(name, readDateTaken));
+    }
     std::vector<size_t> order;
     if (byDate) order = OrderByTime(dates);
     long long number = FirstNumber(options.start, options.step);
@@ -22,7 +25,8 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
     for (size_t visit = 0; visit < ctx.selected.size(); ++visit) {
       const size_t index = byDate ? order[visit] : visit;
       const Text& oldName = ctx.selected[index];
-      if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
+      StopIfCancelled(ctx);
+      if (!CheckWritable(ctx, oldName)) continue;
       const Text extension = NumberedExtension(oldName, options.replaceExtension,
                                                options.extension, options.wholeExtension);
       Text newName = NumberedName(options.stem, number, options.digits, extension);
@@ -32,6 +36,7 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
       ++count;
       number += options.step;
     }
+    FinishRenames(ctx);
     ctx.state.riskyExtensionSelected = false;
     ctx.status.SetCount(ToText(count));
   });

@@ -14,10 +14,11 @@ template <typename NewName>
 void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) {
   long long count = 0;
   for (const Text& oldName : ctx.selected) {
+    StopIfCancelled(ctx);
     const Text newName = newNameOf(oldName, count);
     bool accepted = true;
     if (newName != oldName) {
-      accepted = EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles);
+      accepted = CheckWritable(ctx, oldName);
       if (accepted) {
         RenameOrFail(ctx, oldName, newName, recordJournal);
         ++count;
@@ -25,6 +26,7 @@ void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) 
     }
     StampAndAdvance(ctx, newName, accepted);
   }
+  FinishRenames(ctx);
   ctx.status.SetCount(ToText(count));
 }
 
@@ -35,13 +37,15 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options) {
   RunWithClosingSteps(ctx, true, [&] {
     long long count = 0;
     for (const Text& oldName : ctx.selected) {
+      StopIfCancelled(ctx);
       const Text newName =
           ReplaceAtPosition(oldName, options.from, options.before, options.text);
-      if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
+      if (!CheckWritable(ctx, oldName)) continue;
       RenameOrFail(ctx, oldName, newName, true);
       StampByRunCount(ctx, newName, count);
       ++count;
     }
+    FinishRenames(ctx);
     ctx.status.SetCount(ToText(count));
   });
 }

@@ -80,11 +80,13 @@ std::vector<std::optional<LocalTime>> PhotoDates(const std::vector<Text>& names,
                                                  const DateTakenReader& readDateTaken) {
   std::vector<std::optional<LocalTime>> dates;
   dates.reserve(names.size());
-  for (const Text& name : names) {
-    std::optional<LocalTime> date = readDateTaken(name);
-    dates.push_back(date ? date : LastWriteLocalTime(name));
-  }
+  for (const Text& name : names) dates.push_back(PhotoDate(name, readDateTaken));
   return dates;
+}
+
+std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& readDateTaken) {
+  std::optional<LocalTime> date = readDateTaken(name);
+  return date ? date : LastWriteLocalTime(name);
 }
 
 }  // namespace tovrin

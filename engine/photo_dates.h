@@ -31,8 +31,11 @@ std::optional<LocalTime> ParseExifDateTime(std::string_view text);
 // summer); nothing when the file is missing.
 std::optional<LocalTime> LastWriteLocalTime(const Text& name);
 
-// One date per file, in the same order: its date taken, or else its
-// last-write time.
+// The date of a file (a name in the current folder, or a path): its date
+// taken, or else its last-write time.
+std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& readDateTaken);
+
+// One date per file, in the same order, as PhotoDate gives it.
 std::vector<std::optional<LocalTime>> PhotoDates(const std::vector<Text>& names,
                                                  const DateTakenReader& readDateTaken);
 

@@ -7,52 +7,278 @@
 
 namespace tovrin {
 
+namespace {
+constexpr size_t kNameMax = 255;  // bytes of one name, as Linux file systems hold them
+}  // namespace
+
+// The renames that wait while the run resolves its conflicts, and the writes
+// to their files: the read-only clearing and the time stamps wait with them,
+// so that a file the run does not reach stays untouched.
+class RenameQueue : public FileOps {
+ public:
+  struct Rename {
+    Text oldName;
+    Text newName;
+    bool recordJournal = true;
+    Text refusal;
+  };
+  explicit RenameQueue(FileOps& files) : files(files) {}
+  FileCheck CheckFile(const Text& name) override { return files.CheckFile(name); }
+  bool EntryExists(const Text& name) override { return files.EntryExists(name); }
+  bool RenameFile(const Text& oldName, const Text& newName) override {
+    return files.RenameFile(oldName, newName);
+  }
+  bool ClearReadOnly(const Text& name) override {
+    clears.push_back(name);
+    return true;
+  }
+  bool SetTimeStamp(const Text& name, DateTime value) override {
+    stamps.emplace_back(name, value);
+    return true;
+  }
+  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
+    return files.PhotoDate(name, reader);
+  }
+  TagFields TagFieldsOf(const Text& name) override { return files.TagFieldsOf(name); }
+
+  FileOps& files;
+  std::vector<Rename> renames;
+  std::vector<Text> clears;
+  std::vector<std::pair<Text, DateTime>> stamps;
+};
+
+namespace {
+
+// A refused or done rename: a plan records it, a run ends at a refused one.
+void Settle(RunContext& ctx, const Text& oldName, const Text& newName, const Text& refusal) {
+  if (ctx.attempts) {
+    ctx.attempts->push_back({oldName, newName, refusal});
+  } else if (!refusal.empty()) {
+    throw TovrinError(RenameFailedMessage(oldName, newName, refusal));
+  }
+}
+
+// One move of a file, journalled: gives the reason when the file system
+// refuses it.
+Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, bool recordJournal) {
+  const bool journal = recordJournal && !ctx.attempts;
+  const bool writeAhead = journal && ctx.journalFileOn;
+  Text line;
+  if (journal) line = JournalLine(to, from);
+  if (writeAhead) {
+    if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
+    ctx.journalPart->Append(line);
+  }
+  if (!files.RenameFile(from, to)) {
+    if (writeAhead) ctx.journalPart->TakeBack();
+    // Asked only now: a rename that succeeds costs no look more.
+    return from != to && files.EntryExists(to) ? Text(U"existiert schon")
+                                               : Text(U"das Dateisystem lehnt ab");
+  }
+  ctx.status.SetName(to);
+  if (journal) ctx.state.undoJournal.push_back(std::move(line));
+  return {};
+}
+
+// A free hidden name for the file that opens a cycle of renames.
+Text TemporaryName(FileOps& files) {
+  for (long long n = 1;; ++n) {
+    Text name = U".Tovrin-umordnen-" + ToText(n) + U".tmp";
+    if (!files.EntryExists(name)) return name;
+  }
+}
+
+}  // namespace
+
+Text RenameFailedMessage(const Text& oldName, const Text& newName, const Text& reason) {
+  return Text(kRenameFailed) + U"\n\u201E" + oldName + U"\u201C \u2192 \u201E" + newName +
+         U"\u201C: " + reason;
+}
+
+void StopIfCancelled(const RunContext& ctx) {
+  if (ctx.cancel && ctx.cancel->load(std::memory_order_relaxed)) throw RunCancelled();
+}
+
+bool CheckWritable(RunContext& ctx, const Text& name) {
+  return EnsureWritable(name, ctx.state, ctx.prompts, ctx.missingFiles, *ctx.files);
+}
+
 void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.undoJournal.clear();
   SetCurrentDirectory(folder);
   PassOverJournalFiles(ctx.selected);
   ctx.journalPart = std::make_shared<JournalPart>();
-  if (!ctx.previewRename) {
-    ctx.journalPart->HoldFolder(folder);
-    RecoverBeforeRun();
-  }
+  ctx.journalPart->HoldFolder(folder);
+  RecoverBeforeRun();
   ctx.state.clearReadOnlyForAll = false;
   ctx.state.readOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
+  ctx.givenNames.Clear();
+  WaitWithRenames(ctx);
+}
+
+void WaitWithRenames(RunContext& ctx) {
+  if (ctx.queue) {  // a context used for another command before
+    ctx.files = &ctx.queue->files;
+    ctx.queue.reset();
+  }
+  if (!ctx.resolveConflicts) return;
+  ctx.queue = std::make_shared<RenameQueue>(*ctx.files);
+  ctx.files = ctx.queue.get();
+}
+
+Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newName,
+                   bool recordJournal) {
+  if (oldName != newName && !IsValidFileName(newName)) return U"ung\u00FCltiger Name";
+  if (recordJournal && !CanJournal(newName, oldName)) {
+    return U"das Journal kann diesen Namen nicht halten";
+  }
+  if (oldName == newName) return {};
+  if (IsJournalName(newName)) return U"Name einer Journaldatei";
+  if (const TextView* taken = ctx.givenNames.Find(newName)) {
+    return U"derselbe neue Name wie f\u00FCr \u201E" + Text(*taken) + U"\u201C";
+  }
+  // A character takes at most four bytes: only a long name is encoded.
+  if (newName.size() * 4 > kNameMax && ToFsName(newName).size() > kNameMax) {
+    return U"Name zu lang";
+  }
+  return {};
 }
 
 void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
-  if (ctx.previewRename) {
-    ctx.previewRename(oldName, newName, recordJournal);
-    ctx.status.SetName(newName);
+  Text refusal = RenameRefusal(ctx, oldName, newName, recordJournal);
+  // A name given stays given: its file takes it, at once or (waiting) in
+  // its turn.
+  auto give = [&] { ctx.givenNames[newName] = ctx.givenNames.Keep(oldName); };
+  if (ctx.queue) {
+    const bool refused = !refusal.empty();
+    if (!refused) give();
+    ctx.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});
+    if (refused && !ctx.attempts) FinishRenames(ctx);  // the run ends at this file
     return;
   }
-  if (recordJournal && !CanJournal(newName, oldName)) throw TovrinError(kRenameFailed);
-  if (oldName != newName && IsJournalName(newName)) throw TovrinError(kRenameFailed);
-  const bool writeAhead = recordJournal && ctx.journalFileOn;
-  Text line;
-  if (recordJournal) line = JournalLine(newName, oldName);
-  if (writeAhead) {
-    if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
-    ctx.journalPart->Append(line);
+  if (refusal.empty()) refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal);
+  if (refusal.empty()) give();
+  Settle(ctx, oldName, newName, refusal);
+}
+
+void FinishRenames(RunContext& ctx) {
+  if (!ctx.queue) return;
+  RenameQueue& queue = *ctx.queue;
+  const std::vector<RenameQueue::Rename> renames = std::move(queue.renames);
+  const std::vector<Text> clears = std::move(queue.clears);
+  const std::vector<std::pair<Text, DateTime>> stamps = std::move(queue.stamps);
+  queue.renames.clear();
+  queue.clears.clear();
+  queue.stamps.clear();
+  FileOps& files = queue.files;
+
+  std::unordered_map<Text, size_t> byOldName;
+  for (size_t i = 0; i < renames.size(); ++i) {
+    if (renames[i].oldName != renames[i].newName) byOldName.emplace(renames[i].oldName, i);
   }
-  if (!RenameFile(oldName, newName)) {
-    if (writeAhead) ctx.journalPart->TakeBack();
-    throw TovrinError(kRenameFailed);
+  // The file that moves away from a name before the end, if any.
+  auto leaving = [&](const Text& name, size_t end) -> size_t {
+    const auto found = byOldName.find(name);
+    return found != byOldName.end() && found->second < end ? found->second : renames.size();
+  };
+  size_t end = 0;
+  while (end < renames.size() && renames[end].refusal.empty()) ++end;
+  // A new name held by a file that stays until the end is taken: the run
+  // ends there, and so the files after it no longer move away.
+  Text endRefusal = end < renames.size() ? renames[end].refusal : Text();
+  for (bool shortened = true; shortened;) {
+    shortened = false;
+    for (size_t i = 0; i < end; ++i) {
+      const RenameQueue::Rename& r = renames[i];
+      if (r.oldName == r.newName || leaving(r.newName, end) < end) continue;
+      // Another case of the same name: the rename itself knows.
+      if (ToLower(r.oldName) == ToLower(r.newName)) continue;
+      if (files.EntryExists(r.newName)) {
+        end = i;
+        endRefusal = U"existiert schon";
+        shortened = true;
+        break;
+      }
+    }
   }
-  ctx.status.SetName(newName);
-  if (recordJournal) ctx.state.undoJournal.push_back(std::move(line));
+
+  std::unordered_map<Text, bool> renamed;  // the old and new names of the moving files
+  for (size_t i = 0; i < end; ++i) renamed.emplace(renames[i].oldName, false);
+  for (const Text& name : clears) {
+    if (renamed.contains(name)) files.ClearReadOnly(name);
+  }
+  // Each rename waits at most for the one file that leaves its new name, so
+  // the renames form chains, done from their far end, and cycles, opened
+  // through a temporary name.
+  std::vector<char> done(end, 0);
+  std::vector<size_t> onPath(end, renames.size());
+  std::vector<size_t> path;
+  auto moveOrEnd = [&](size_t i, const Text& from) {
+    const Text refusal = Move(ctx, files, from, renames[i].newName, renames[i].recordJournal);
+    Settle(ctx, renames[i].oldName, renames[i].newName, refusal);
+    done[i] = 1;
+    return refusal.empty();
+  };
+  bool failed = false;
+  for (size_t start = 0; start < end && !failed; ++start) {
+    if (done[start]) continue;
+    path.assign(1, start);
+    onPath[start] = 0;
+    size_t cycleAt = renames.size();
+    for (;;) {
+      const RenameQueue::Rename& r = renames[path.back()];
+      const size_t next = r.oldName == r.newName ? renames.size() : leaving(r.newName, end);
+      if (next == renames.size() || done[next]) break;
+      if (onPath[next] != renames.size()) {
+        cycleAt = onPath[next];
+        break;
+      }
+      onPath[next] = path.size();
+      path.push_back(next);
+    }
+    Text temporary;
+    if (cycleAt != renames.size()) {
+      const size_t first = path[cycleAt];
+      temporary = TemporaryName(files);
+      const Text refusal =
+          Move(ctx, files, renames[first].oldName, temporary, renames[first].recordJournal);
+      if (!refusal.empty()) {
+        Settle(ctx, renames[first].oldName, renames[first].newName, refusal);
+        failed = true;
+      }
+    }
+    for (size_t k = path.size(); k-- > 0 && !failed;) {
+      const size_t i = path[k];
+      const Text& from = k == cycleAt ? temporary : renames[i].oldName;
+      failed = !moveOrEnd(i, from);
+    }
+    for (const size_t i : path) onPath[i] = renames.size();
+  }
+  if (!failed) {
+    for (size_t i = 0; i < end; ++i) renamed[renames[i].newName] = true;
+    for (const auto& [name, value] : stamps) {
+      if (const auto found = renamed.find(name); found != renamed.end() && found->second) {
+        files.SetTimeStamp(name, value);
+      }
+    }
+  }
+  if (end < renames.size()) {
+    Settle(ctx, renames[end].oldName, renames[end].newName, endRefusal);
+    for (size_t i = end + 1; i < renames.size(); ++i) {
+      Settle(ctx, renames[i].oldName, renames[i].newName, renames[i].refusal);
+    }
+  }
 }
 
 void StampByRunCount(RunContext& ctx, const Text& name, long long n) {
-  if (ctx.previewRename) return;
   switch (ctx.state.timeStampMode) {
     case TimeStampMode::CurrentTime:
-      SetFileTimeStamp(name, Now());
+      ctx.files->SetTimeStamp(name, Now());
       break;
     case TimeStampMode::Rising:
-      SetFileTimeStamp(name, ctx.state.baseTimeStamp + static_cast<double>(n) * kOneSecond);
+      ctx.files->SetTimeStamp(name, ctx.state.baseTimeStamp + static_cast<double>(n) * kOneSecond);
       break;
     default:
       break;
@@ -60,10 +286,13 @@ void StampByRunCount(RunContext& ctx, const Text& name, long long n) {
 }
 
 void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted) {
-  if (ctx.previewRename) accepted = false;  // a preview only advances the time
-  if (accepted && ctx.state.timeStampMode == TimeStampMode::CurrentTime) SetFileTimeStamp(name, Now());
+  if (accepted && ctx.state.timeStampMode == TimeStampMode::CurrentTime) {
+    ctx.files->SetTimeStamp(name, Now());
+  }
   ctx.state.baseTimeStamp += kOneSecond;
-  if (accepted && ctx.state.timeStampMode == TimeStampMode::Rising) SetFileTimeStamp(name, ctx.state.baseTimeStamp);
+  if (accepted && ctx.state.timeStampMode == TimeStampMode::Rising) {
+    ctx.files->SetTimeStamp(name, ctx.state.baseTimeStamp);
+  }
 }
 
 void SaveRunJournal(RunContext& ctx) {
@@ -96,8 +325,22 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
     }
     EndCommand(ctx);
   };
+  // The renames that wait when the body ends early are done before the
+  // closing steps, as they would have been done without waiting.
+  auto bodyThenWaiting = [&] {
+    try {
+      body();
+    } catch (...) {
+      FinishRenames(ctx);
+      throw;
+    }
+  };
+  if (ctx.attempts) {  // a plan has no closing steps: it changed nothing
+    bodyThenWaiting();
+    return;
+  }
   try {
-    body();
+    bodyThenWaiting();
   } catch (...) {
     close();  // an error of the closing steps replaces the run's own
     throw;

@@ -2,17 +2,43 @@
 // steps (rename, status, journal line, time stamp) and the closing steps.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/file_ops.h"
 #include "engine/journal.h"
 #include "engine/prompts.h"
 #include "engine/state.h"
 #include "engine/writecheck.h"
+#include "text/error.h"
 #include "text/text.h"
 
 namespace tovrin {
+
+inline constexpr char32_t kRunCancelled[] = U"Der Lauf wurde abgebrochen.";
+
+// The end of a run that was cancelled between two files; the closing steps
+// and the journal are as after a refused rename.
+class RunCancelled : public TovrinError {
+ public:
+  RunCancelled() : TovrinError(kRunCancelled) {}
+};
+
+// "Datei kann leider nicht umbenannt werden." and, on a second line, the
+// file, its new name and why: „a.txt“ → „b.txt“: existiert schon
+Text RenameFailedMessage(const Text& oldName, const Text& newName, const Text& reason);
+
+// One rename a plan met, in the order the run tries them; refusal is empty
+// when the rename is done.
+struct RenameAttempt {
+  Text oldName;
+  Text newName;
+  Text refusal;
+};
+
+class RenameQueue;
 
 struct RunContext {
   ProgramState& state;
@@ -27,16 +53,57 @@ struct RunContext {
   // The run's hold on the folder and its write-ahead journal (while the
   // journal file option is on).
   std::shared_ptr<JournalPart> journalPart = std::make_shared<JournalPart>();
-  // Set for a preview (the command-line tool's --probe): every rename is
-  // handed to it instead of the file system and counts as done; the run then
-  // records no journal line, sets no time stamp and recovers no killed run.
-  // The caller answers the read-only question "Nein", so nothing changes.
-  std::function<void(const Text& oldName, const Text& newName, bool recordJournal)>
-      previewRename{};
   // The missing-file messages of the command: the first at once, the rest
   // in one list by the closing steps.
   MissingFileReport missingFiles{};
+  // Where the run's file work goes: the file system, or a plan's picture.
+  FileOps* files = &RealFiles();
+  // "Konflikte in der Auswahl auflösen": the renames wait until the run has
+  // seen them all and are then done in an order in which a new name that is
+  // the old name of another file of the run is free by its turn.
+  bool resolveConflicts = false;
+  // Checked between two files; once set (from any thread) the run ends with
+  // RunCancelled.
+  const std::atomic<bool>* cancel = nullptr;
+  // Set by PlanRun: every rename is tried on the picture and recorded here,
+  // and a refused one does not end the run.
+  std::vector<RenameAttempt>* attempts = nullptr;
+  // The new names given so far in this run, each with its file's old name.
+  NameMap<TextView> givenNames{};
+  // The waiting renames while resolveConflicts is on.
+  std::shared_ptr<RenameQueue> queue{};
 };
+
+// With resolveConflicts: from now on the renames, the read-only clearing and
+// the time stamps of the run wait for FinishRenames (BeginRenameCommand
+// calls it).
+void WaitWithRenames(RunContext& ctx);
+
+// Ends the run with RunCancelled once the cancel flag is set.
+void StopIfCancelled(const RunContext& ctx);
+
+// The write check of a file in the run (EnsureWritable) through its file
+// operations.
+bool CheckWritable(RunContext& ctx, const Text& name);
+
+// Why the rename of oldName to newName is refused before the file system is
+// asked, in this order: "ungültiger Name", "das Journal kann diesen Namen
+// nicht halten" (with recordJournal), "Name einer Journaldatei", "derselbe
+// neue Name wie für „…“" (a file of this run has it already), "Name zu
+// lang"; empty when none holds. A name that exists is refused by the rename
+// itself ("existiert schon").
+Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newName,
+                   bool recordJournal);
+
+// With resolveConflicts: does the waiting renames in an order in which every
+// new name is free by its turn, through a temporary hidden name only for a
+// cycle, each move journalled as it is done; then the waiting read-only
+// clearing and time stamps of the files renamed. A rename whose new name
+// stays taken (by a file the run does not move) is refused, and with it the
+// run ends there: only the renames before it are done, those that need the
+// later ones only with them. Without waiting renames nothing happens. The
+// runs call it after their loop; the closing steps call it too.
+void FinishRenames(RunContext& ctx);
 
 // The rename command before the page's run: empties the journal, makes the
 // folder current (raising the I/O error when it cannot), passes over the
@@ -46,14 +113,15 @@ struct RunContext {
 // another run or undo works there), and the record of a run that was killed
 // there becomes its journal file (RecoverInterruptedRun); when that record
 // cannot be moved into place, the command stops and the record stays.
+// With resolveConflicts the renames of the run wait (FinishRenames).
 void BeginRenameCommand(RunContext& ctx, const Text& folder);
 
-// Renames a file or ends the run with "Datei kann leider nicht umbenannt
-// werden.", then shows the new name in panel 3. With recordJournal the
-// rename is refused when its line could not be read back, and the journal
-// line is recorded: in memory, and, while the journal file option is on,
-// in the run's write-ahead journal before the rename (taken back when the
-// rename is refused).
+// Renames a file or ends the run with RenameFailedMessage (RenameRefusal,
+// or the file system refused), then shows the new name in panel 3. With
+// recordJournal the journal line is recorded: in memory, and, while the
+// journal file option is on, in the run's write-ahead journal before the
+// rename (taken back when the rename is refused). With resolveConflicts the
+// rename waits for FinishRenames.
 void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal);
 

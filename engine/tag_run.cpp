@@ -41,18 +41,19 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
     long long runningNumber = 1;
     long long count = 0;
     for (const Text& oldName : ctx.selected) {
+      StopIfCancelled(ctx);
       if (!TakesPartInTagRun(oldName, options)) continue;
       const Text extension = ExtensionOf(oldName);
-      const TagFields fields =
-          IsMp3Extension(extension) ? ReadTagFields(oldName) : ReadTagLibFields(oldName);
-      const TagParts parts = CompleteTagParts(fields, runningNumber, options.digits);
+      const TagParts parts =
+          CompleteTagParts(ctx.files->TagFieldsOf(oldName), runningNumber, options.digits);
       const Text name = ComposeTagName(options.choices, separator, parts);
       if (name.empty()) throw TovrinError(kAllNothing);
-      if (!EnsureWritable(oldName, ctx.state, ctx.prompts, ctx.missingFiles)) continue;
+      if (!CheckWritable(ctx, oldName)) continue;
       RenameOrFail(ctx, oldName, name + extension, true);
       ++count;
       ++runningNumber;
     }
+    FinishRenames(ctx);
     ctx.status.SetCount(ToText(count));
   });
 }

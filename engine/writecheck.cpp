@@ -25,20 +25,20 @@ void MissingFileReport::ShowCollected(Prompts& prompts) {
 }
 
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
-                    MissingFileReport& missing) {
+                    MissingFileReport& missing, FileOps& files) {
   // One stat per file: on a memory file system it costs as much as the rename.
-  return EnsureWritable(name, CheckFile(name), state, prompts, missing);
+  return EnsureWritable(name, files.CheckFile(name), state, prompts, missing, files);
 }
 
 bool EnsureWritable(const Text& name, const FileCheck& file, ProgramState& state,
-                    Prompts& prompts, MissingFileReport& missing) {
+                    Prompts& prompts, MissingFileReport& missing, FileOps& files) {
   if (file.exists) {
     if (file.readOnly) {
       if (!state.readOnlyQuestionAsked) {
         if (prompts.Confirm(kReadOnlyQuestion)) state.clearReadOnlyForAll = true;
         state.readOnlyQuestionAsked = true;
       }
-      if (state.clearReadOnlyForAll) ClearReadOnly(name);
+      if (state.clearReadOnlyForAll) files.ClearReadOnly(name);
     }
     return true;
   }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/fs.h"
+#include "engine/file_ops.h"
 #include "engine/prompts.h"
 #include "engine/state.h"
 
@@ -39,10 +39,11 @@ class MissingFileReport {
 // The write check before a file is renamed. True when the file exists (read-only
 // or not); asks the read-only question at most once per run and clears the
 // attribute after "Ja"; reports a missing file until the question was asked.
+// The file is looked at and made writable through files.
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
-                    MissingFileReport& missing);
+                    MissingFileReport& missing, FileOps& files = RealFiles());
 // The same check on a look at the file taken already (CheckFile).
 bool EnsureWritable(const Text& name, const FileCheck& file, ProgramState& state,
-                    Prompts& prompts, MissingFileReport& missing);
+                    Prompts& prompts, MissingFileReport& missing, FileOps& files = RealFiles());
 
 }  // namespace tovrin

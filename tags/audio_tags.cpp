@@ -81,4 +81,9 @@ TagFields ReadTagLibFields(const Text& fileName) {
                    field("ARTIST")};
 }
 
+TagFields ReadAudioTagFields(const Text& fileName) {
+  if (ToLower(ExtensionOf(fileName)) == U".mp3") return ReadTagFields(fileName);
+  return ReadTagLibFields(fileName);
+}
+
 }  // namespace tovrin

@@ -21,4 +21,8 @@ bool IsTagLibAudioExtension(const Text& extension);
 // text, so "07" stays "07" and "3/12" gives "3".
 TagFields ReadTagLibFields(const Text& fileName);
 
+// The fields of any audio file the tag run takes: an .mp3 file (any case)
+// through the program's own ID3 reader, every other one through TagLib.
+TagFields ReadAudioTagFields(const Text& fileName);
+
 }  // namespace tovrin

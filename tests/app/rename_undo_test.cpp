@@ -94,7 +94,8 @@ class RenameUndoTest : public QObject {
     QVERIFY(Select(*form.window, {"x.jpg"}));
     form->renameButton->click();
     QCOMPARE(form.prompts.shown,
-             (std::vector<Shown>{{Dialog::Error, U"Datei kann leider nicht umbenannt werden."}}));
+             (std::vector<Shown>{{Dialog::Error, U"Datei kann leider nicht umbenannt werden.\n"
+                                                 U"\u201Ex.jpg\u201C \u2192 \u201Efile01.jpg\u201C: existiert schon"}}));
     QCOMPARE(folder.Listing(), (Names{"file01.jpg", "x.jpg"}));
     QCOMPARE(form->statusText(2), QString());
   }

@@ -5,9 +5,11 @@
 // its renameat2 and pwrite64 calls (the write-ahead journal's line is one
 // pwrite64 before each rename), so no test hook lives in the program itself.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,13 +27,42 @@ constexpr int kFiles = 2000;
 
 enum class At { Entry, Exit };
 
+// The run that is killed: plain numbering; renumbering in place from 2 (one
+// chain of renames, done from its far end); or numbering in place by a
+// reversed date order (every file swaps its name with another, each swap
+// through a temporary name).
+enum class Renumbering { Plain, InPlace, Swaps };
+
 struct KillPoint {
   const char* name;
   long syscall;  // the call counted
   int count;     // killed at the count-th such call (from 1)
   At at;
   bool earlierJournal = false;  // the folder holds the journal of an earlier run
+  Renumbering run = Renumbering::Plain;
 };
+
+std::vector<std::string> ArgsOf(const TempFolder& folder, Renumbering run) {
+  switch (run) {
+    case Renumbering::InPlace:
+      return {"-C", folder.path(), "--umordnen", "nummer", "--stamm", "img_", "--stellen", "4",
+              "--start", "2"};
+    case Renumbering::Swaps:
+      return {"-C", folder.path(), "--umordnen", "nummer", "--stamm", "img_", "--stellen", "4",
+              "--reihenfolge", "aufnahme"};
+    default:
+      return {"-C", folder.path(), "nummer"};
+  }
+}
+
+// The last-write times fall as the names rise: the date order reverses the list.
+void ReverseDates(const TempFolder& folder, const std::vector<std::string>& names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {1600000000 - static_cast<time_t>(i) * 60, 0}};
+    ::utimensat(AT_FDCWD, (folder.path() + "/" + names[i]).c_str(), times, 0);
+  }
+}
 
 void PrintTo(const KillPoint& point, std::ostream* os) { *os << point.name; }
 
@@ -134,8 +165,9 @@ TEST_P(KilledRun, UndoGivesEveryFileItsOldName) {
   TempFolder folder;
   const std::vector<std::string> originals = CreateOriginals(folder);
   if (GetParam().earlierJournal) folder.Create("UnDoTovrin.udo", "a.jpg\\b.jpg\r\n");
+  if (GetParam().run == Renumbering::Swaps) ReverseDates(folder, originals);
 
-  const Outcome outcome = RunAndKill({"-C", folder.path(), "nummer"}, GetParam());
+  const Outcome outcome = RunAndKill(ArgsOf(folder, GetParam().run), GetParam());
   if (outcome == Outcome::NoTrace) GTEST_SKIP() << "ptrace is not allowed here";
   ASSERT_EQ(outcome, Outcome::Killed) << "the run ended before the kill point";
   ASSERT_NE(folder.Listing(), originals) << "the kill came before any change";
@@ -165,7 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
         KillPoint{"MiddleRenamed", SYS_renameat2, kFiles / 2, At::Exit},
         KillPoint{"MiddleRenamedAfterAnEarlierRun", SYS_renameat2, kFiles / 2, At::Exit, true},
         KillPoint{"LastLineWrittenNotRenamed", SYS_renameat2, kFiles, At::Entry},
-        KillPoint{"LastRenamedJournalNotInPlace", SYS_renameat2, kFiles, At::Exit}),
+        KillPoint{"LastRenamedJournalNotInPlace", SYS_renameat2, kFiles, At::Exit},
+        KillPoint{"InPlaceMiddleLineWrittenNotRenamed", SYS_renameat2, kFiles / 2, At::Entry,
+                  false, Renumbering::InPlace},
+        KillPoint{"InPlaceMiddleRenamed", SYS_renameat2, kFiles / 2, At::Exit, false,
+                  Renumbering::InPlace},
+        KillPoint{"SwapFirstInItsTemporaryName", SYS_renameat2, 1, At::Exit, false,
+                  Renumbering::Swaps},
+        KillPoint{"SwapHalfDone", SYS_renameat2, 2, At::Exit, false, Renumbering::Swaps},
+        KillPoint{"SwapsMiddleLineWrittenNotRenamed", SYS_renameat2, kFiles * 3 / 4 + 1,
+                  At::Entry, false, Renumbering::Swaps},
+        KillPoint{"SwapsLastRenamed", SYS_renameat2, kFiles * 3 / 2, At::Exit, false,
+                  Renumbering::Swaps}),
     [](const ::testing::TestParamInfo<KillPoint>& info) { return std::string(info.param.name); });
 
 // An undo run again after one that was killed halfway once reported every

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"a name that an earlier file of the run gave away is free",
                   {"file02.jpg", "file03.jpg"}, {"nummer"},
                   "file02.jpg \u2192 file01.jpg\nfile03.jpg \u2192 file02.jpg\n", Summary(2, 0)},
+        ProbeCase{"--umordnen: a name that a later file of the run gives away is free",
+                  {"file01.txt", "file02.txt"}, {"--umordnen", "nummer", "--start", "2"},
+                  "file01.txt \u2192 file02.txt\nfile02.txt \u2192 file03.txt\n", Summary(2, 0)},
         ProbeCase{"the same new name as another file",
                   {"1a.txt", "2a.txt"}, {"position", "--von", "1", "--bis", "2", "--text", "z"},
                   "1a.txt \u2192 za.txt\n"

@@ -78,7 +78,9 @@ TEST_F(FaultTest, NoFileGetsTheNameOfAJournalFile) {
     folder.Create(c.file, "mine");
     Select({c.file});
     error = ErrorOf([&] { RenameByText(ctx, {U"X", FromFsName(c.replacement)}); });
-    EXPECT_EQ(error, U"Datei kann leider nicht umbenannt werden.");
+    EXPECT_EQ(error, U"Datei kann leider nicht umbenannt werden.\n\u201E" + FromFsName(c.file) +
+                         U"\u201C \u2192 \u201E" + FromFsName(c.replacement) +
+                         FromFsName(c.file).substr(1) + U"\u201C: Name einer Journaldatei");
     EXPECT_EQ(folder.Listing(), (Names{c.file}));
     folder.Remove(c.file);
   }
@@ -133,7 +135,7 @@ TEST_F(FaultTest, TargetCreatedAtTheMomentOfTheRenameIsNeverOverwritten) {
     for (const std::string& name : folder.Listing()) folder.Remove(name);
     testing::SetRenameCalls(c.rename, c.link);
     Run({"a"});
-    EXPECT_EQ(error, kRenameFailed);
+    EXPECT_EQ(error, RenameFailedMessage(U"a", U"file01", U"existiert schon"));
     EXPECT_EQ(folder.Listing(), (Names{"a", "file01"}));  // no journal, no part file
     EXPECT_EQ(folder.Read("file01"), "intruder");
     EXPECT_EQ(folder.Read("a"), "content of a");
@@ -151,7 +153,7 @@ TEST_F(FaultTest, FallbackRenamesServeAWholeRun) {
     testing::SetRenameCalls(NoFlagRename, c.link);
     CreateAll({"file04.jpg"});
     Run({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});  // the fourth finds its name taken
-    EXPECT_EQ(error, kRenameFailed);
+    EXPECT_EQ(error, RenameFailedMessage(U"d.jpg", U"file04.jpg", U"existiert schon"));
     EXPECT_EQ(folder.Listing(),
               (Names{"UnDoTovrin.udo", "d.jpg", "file01.jpg", "file02.jpg", "file03.jpg",
                      "file04.jpg"}));
@@ -166,7 +168,7 @@ TEST_F(FaultTest, FallbackRenamesServeAWholeRun) {
 TEST_F(FaultTest, NameTooLongForTheFileSystemIsRefused) {
   const Text stem = Text(126, U'ä') + U"a";
   Run({"x", "y"}, {stem + U"a"});
-  EXPECT_EQ(error, kRenameFailed);
+  EXPECT_EQ(error, RenameFailedMessage(U"x", stem + U"a01", U"Name zu lang"));
   EXPECT_EQ(folder.Listing(), (Names{"x", "y"}));
 
   Select({"x", "y"});
@@ -179,6 +181,7 @@ TEST_F(FaultTest, NameTooLongForTheFileSystemIsRefused) {
 // A line end in an old name, or a backslash in a new one, could not be read
 // back from the journal; a run that journals refuses such a rename.
 TEST_F(FaultTest, NamesTheJournalCouldNotHoldAreRefused) {
+  const Text kNoJournal = U"das Journal kann diesen Namen nicht halten";
   const struct {
     const char* what;
     Names files;
@@ -186,21 +189,23 @@ TEST_F(FaultTest, NamesTheJournalCouldNotHoldAreRefused) {
     bool journalFileOn;
     Names listing;
     std::vector<Text> lines;  // in the journal file or, with the option off, in memory
+    Text refused;             // the second line of the message
   } cases[] = {
       {"line feed in the old name", {"ok", "a\nb"}, {}, true,
-       {"UnDoTovrin.udo", "a\nb", "file01"}, {U"file01\\ok"}},
+       {"UnDoTovrin.udo", "a\nb", "file01"}, {U"file01\\ok"}, U"\u201Ea\nb\u201C \u2192 \u201Efile02\u201C: " + kNoJournal},
       {"carriage return in the old name", {"ok", "a\rb"}, {}, true,
-       {"UnDoTovrin.udo", "a\rb", "file01"}, {U"file01\\ok"}},
+       {"UnDoTovrin.udo", "a\rb", "file01"}, {U"file01\\ok"}, U"\u201Ea\rb\u201C \u2192 \u201Efile02\u201C: " + kNoJournal},
       {"line end, journal in memory only", {"ok", "a\nb"}, {}, false,
-       {"a\nb", "file01"}, {U"file01\\ok"}},
-      {"backslash in the new name", {"b"}, {U"file", 2, 1, 1, true, U".\\x"}, true, {"b"}, {}},
+       {"a\nb", "file01"}, {U"file01\\ok"}, U"\u201Ea\nb\u201C \u2192 \u201Efile02\u201C: " + kNoJournal},
+      {"backslash in the new name", {"b"}, {U"file", 2, 1, 1, true, U".\\x"}, true, {"b"}, {},
+       U"\u201Eb\u201C \u2192 \u201Efile01.\\x\u201C: ung\u00FCltiger Name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : folder.Listing()) folder.Remove(name);
     ctx.journalFileOn = c.journalFileOn;
     Run(c.files, c.options);
-    EXPECT_EQ(error, kRenameFailed);
+    EXPECT_EQ(error, Text(kRenameFailed) + U"\n" + c.refused);
     EXPECT_EQ(folder.Listing(), c.listing);
     if (c.journalFileOn) {
       EXPECT_EQ(c.lines.empty() ? std::vector<Text>{} : ReadJournalFile(kJournalFileName),

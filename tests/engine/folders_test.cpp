@@ -11,9 +11,9 @@ namespace {
 
 using test::TempFolder;
 
-std::vector<std::string> Names(const std::vector<FolderEntry>& entries) {
+std::vector<std::string> Names(const std::vector<SubFolder>& entries) {
   std::vector<std::string> names;
-  for (const FolderEntry& e : entries) names.push_back(ToFsName(e.name));
+  for (const SubFolder& e : entries) names.push_back(ToFsName(e.name));
   return names;
 }
 
@@ -28,7 +28,7 @@ TEST(ListFolders, KeepsEveryNameAndShowsLinksInNaturalOrder) {
   ASSERT_EQ(::symlink("b9", (folder.path() + "/link").c_str()), 0);
   ASSERT_EQ(::symlink("file.txt", (folder.path() + "/to-file").c_str()), 0);
   ASSERT_EQ(::symlink("missing", (folder.path() + "/dangling").c_str()), 0);
-  const std::vector<FolderEntry> entries = ListFolders(folder.text());
+  const std::vector<SubFolder> entries = ListFolders(folder.text());
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"A", "b9", "b10", "caf\xE9", "link"}));
   EXPECT_TRUE(IsFolder(JoinPath(folder.text(), entries[3].name)));
   EXPECT_TRUE(entries[4].link);

@@ -154,7 +154,8 @@ class WriteAheadTest : public test::EngineTest {
 TEST_F(WriteAheadTest, EachLineIsOnDiskBeforeItsRename) {
   CreateAll({"a", "b", "c", "file03"});
   Select({"a", "b", "c"});
-  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }), kRenameFailed);
+  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }),
+            RenameFailedMessage(U"c", U"file03", U"existiert schon"));
   EXPECT_EQ(seen, (Names{"file01\\a\r\n", "file01\\a\r\nfile02\\b\r\n",
                          "file01\\a\r\nfile02\\b\r\nfile03\\c\r\n"}));
   // The refused line is taken back; the part file became the journal.
@@ -173,7 +174,8 @@ TEST_F(WriteAheadTest, NoPartFileWithTheOptionOffOrWithoutLines) {
   ctx.journalFileOn = true;
   CreateAll({"file02"});
   Select({"file01"});  // its new name is taken: the only line is taken back
-  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {U"file", 2, 2}); }), kRenameFailed);
+  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {U"file", 2, 2}); }),
+            RenameFailedMessage(U"file01", U"file02", U"existiert schon"));
   EXPECT_EQ(folder.Listing(), (Names{"file01", "file02"}));
 }
 

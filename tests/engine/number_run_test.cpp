@@ -75,7 +75,8 @@ TEST_F(NumberRunTest, InvalidNewExtensionStopsBeforeAnythingIsRenamed) {
   CreateAll({"a.jpg", "b.jpg"});
   Select({"a.jpg", "b.jpg"});
   EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, options); }),
-            U"Datei kann leider nicht umbenannt werden.");
+            U"Datei kann leider nicht umbenannt werden.\n\u201Ea.jpg\u201C \u2192 "
+            U"\u201Efile01.???\u201C: ung\u00FCltiger Name");
   EXPECT_EQ(folder.Listing(), (Names{"a.jpg", "b.jpg"}));
   EXPECT_EQ(status.count, U"");
   EXPECT_EQ(refreshes, 1);
@@ -131,7 +132,8 @@ TEST_F(NumberRunTest, NothingSelectedCountsZeroAndKeepsTheJournalFile) {
 TEST_F(NumberRunTest, ConflictWithAFileNotYetRenamedStopsWithNothingRenamed) {
   CreateAll({"a.jpg", "file01.jpg"});
   Select({"a.jpg", "file01.jpg"});
-  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }), kRenameFailed);
+  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }),
+            RenameFailedMessage(U"a.jpg", U"file01.jpg", U"existiert schon"));
   EXPECT_EQ(folder.Listing(), (Names{"a.jpg", "file01.jpg"}));
   EXPECT_EQ(folder.Read("file01.jpg"), "content of file01.jpg");
   EXPECT_TRUE(state.undoJournal.empty());
@@ -140,7 +142,8 @@ TEST_F(NumberRunTest, ConflictWithAFileNotYetRenamedStopsWithNothingRenamed) {
 TEST_F(NumberRunTest, RefusalInTheMiddleKeepsTheFilesBeforeRenamedAndJournalled) {
   CreateAll({"a", "b", "c", "d", "e", "file03"});
   Select({"a", "b", "c", "d", "e"});
-  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }), kRenameFailed);
+  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }),
+            RenameFailedMessage(U"c", U"file03", U"existiert schon"));
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "d", "e", "file01", "file02", "file03"}));
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01\\a\r\nfile02\\b\r\n");
   EXPECT_EQ(folder.Read("file03"), "content of file03");

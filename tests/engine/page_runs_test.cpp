@@ -29,8 +29,9 @@ class PageRunTest : public test::EngineTest {
     EXPECT_NEAR(GetFileTimeStamp(FromFsName(name)), expected, 0.1 * kOneSecond) << name;
   }
   // Runs a page's run that is expected to stop at a refused rename.
-  void ExpectRefused(const std::function<void()>& run) {
-    EXPECT_EQ(ErrorOf(run), kRenameFailed);
+  void ExpectRefused(const std::function<void()>& run, const Text& oldName, const Text& newName,
+                     const Text& reason) {
+    EXPECT_EQ(ErrorOf(run), RenameFailedMessage(oldName, newName, reason));
     EXPECT_EQ(status.count, U"");
     EXPECT_EQ(refreshes, 1);
   }
@@ -73,7 +74,8 @@ TEST_F(PageRunTest, PositionRefusedHalfwayKeepsTheEarlierRenamesJournalled) {
   for (const char* name : {"a1.txt", "b1.txt", "c1.txt", "b2.txt"}) folder.Create(name);
   Select({"a1.txt", "b1.txt", "c1.txt"});
   // b1.txt would become b2.txt, which exists.
-  ExpectRefused([&] { RenameByPosition(ctx, {2, 3, U"2"}); });
+  ExpectRefused([&] { RenameByPosition(ctx, {2, 3, U"2"}); }, U"b1.txt", U"b2.txt",
+                U"existiert schon");
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a2.txt", "b1.txt", "b2.txt", "c1.txt"}));
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "a2.txt\\a1.txt\r\n");
   EXPECT_EQ(status.name, U"a2.txt");
@@ -82,7 +84,8 @@ TEST_F(PageRunTest, PositionRefusedHalfwayKeepsTheEarlierRenamesJournalled) {
 TEST_F(PageRunTest, PositionEmptyNewNameIsRefused) {
   folder.Create("name.txt");
   Select({"name.txt"});
-  ExpectRefused([&] { RenameByPosition(ctx, {1, 30, U""}); });
+  ExpectRefused([&] { RenameByPosition(ctx, {1, 30, U""}); }, U"name.txt", U"",
+                U"ung\u00FCltiger Name");
   EXPECT_EQ(folder.Listing(), (Names{"name.txt"}));
 }
 
@@ -170,7 +173,8 @@ TEST_F(PageRunTest, TextCapitalizeRenamesACaseChangeOnly) {
 TEST_F(PageRunTest, TextReplacementThatEmptiesANameIsRefused) {
   folder.Create("x.jpg");
   Select({"x.jpg"});
-  ExpectRefused([&] { RenameByText(ctx, {U"x.jpg", U"", false}); });
+  ExpectRefused([&] { RenameByText(ctx, {U"x.jpg", U"", false}); }, U"x.jpg", U"",
+                U"ung\u00FCltiger Name");
   EXPECT_EQ(folder.Listing(), (Names{"x.jpg"}));
 }
 
@@ -202,7 +206,8 @@ TEST_F(PageRunTest, DiverseStopsAtANameOfOnlyDoubleQuoteCodes) {
   folder.Create("%22%22");
   folder.Create("c%20d");
   Select({"a%20b", "%22%22", "c%20d"});
-  ExpectRefused([&] { RenameDiverse(ctx, {}); });
+  ExpectRefused([&] { RenameDiverse(ctx, {}); }, U"%22%22", U"File1\"\"",
+                U"ung\u00FCltiger Name");
   EXPECT_EQ(folder.Listing(), (Names{"%22%22", "A B", "c%20d"}));
   EXPECT_TRUE(state.undoJournal.empty());
 }

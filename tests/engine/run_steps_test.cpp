@@ -36,7 +36,8 @@ TEST_F(RunStepsTest, MissingFilesOfOneCommandComeInOneMessageAndOneList) {
   CreateAll({"x", "file01"});
   Select({"a", "gone1", "gone2", "gone3", "x"});
   // Also when the run stops: the list comes with the closing steps.
-  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }), kRenameFailed);
+  EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }),
+            RenameFailedMessage(U"x", U"file01", U"existiert schon"));
   EXPECT_EQ(shownAtRefresh, 1u);
   EXPECT_EQ(prompts.shown,
             (std::vector<Shown>{{Dialog::Message, MissingFileMessage(U"a")},

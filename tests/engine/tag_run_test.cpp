@@ -127,7 +127,9 @@ TEST_F(TagRunTest, IdenticalTagsStopAtTheSecondFileAndJournalTheFirst) {
   folder.Create("a.mp3", Mp3With({"A", "B", "7", "T"}));
   folder.Create("b.mp3", Mp3With({"A", "B", "7", "T"}));
   Select({"a.mp3", "b.mp3"});
-  EXPECT_EQ(RunAndCatch(kDefault), kRenameFailed);
+  EXPECT_EQ(RunAndCatch(kDefault),
+            U"Datei kann leider nicht umbenannt werden.\n\u201Eb.mp3\u201C \u2192 \u201EA - 07 - "
+            U"T.mp3\u201C: derselbe neue Name wie f\u00FCr \u201Ea.mp3\u201C");
   EXPECT_EQ(folder.Listing(), (Names{"A - 07 - T.mp3", "UnDoTovrin.udo", "b.mp3"}));
   EXPECT_EQ(folder.Read("A - 07 - T.mp3"), Mp3With({"A", "B", "7", "T"}));
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "A - 07 - T.mp3\\a.mp3\r\n");
@@ -241,7 +243,9 @@ TEST_F(TagRunTest, TheHourglassEndsBeforeTheClosingSteps) {
       }
       return U"(none)";
     }();
-    EXPECT_EQ(error, name == std::string("a.mp3") ? U"(none)" : kRenameFailed);
+    EXPECT_EQ(error, name == std::string("a.mp3")
+                         ? Text(U"(none)")
+                         : RenameFailedMessage(U"b.mp3", U"A - 07 - T.mp3", U"existiert schon"));
     EXPECT_EQ(events, (std::vector<std::string>{"busy", "idle", "refresh"}));
   }
 }

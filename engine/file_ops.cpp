@@ -1,0 +1,132 @@
+#include "engine/file_ops.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "tags/audio_tags.h"
+#include "text/error.h"
+
+namespace tovrin {
+namespace {
+
+class SystemFiles : public FileOps {
+ public:
+  FileCheck CheckFile(const Text& name) override { return tovrin::CheckFile(name); }
+  bool EntryExists(const Text& name) override { return tovrin::EntryExists(name); }
+  bool RenameFile(const Text& oldName, const Text& newName) override {
+    return tovrin::RenameFile(oldName, newName);
+  }
+  bool ClearReadOnly(const Text& name) override { return tovrin::ClearReadOnly(name); }
+  bool SetTimeStamp(const Text& name, DateTime value) override {
+    return SetFileTimeStamp(name, value);
+  }
+  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
+    return tovrin::PhotoDate(name, reader);
+  }
+  TagFields TagFieldsOf(const Text& name) override { return ReadAudioTagFields(name); }
+};
+
+}  // namespace
+
+FileOps& RealFiles() {
+  static SystemFiles files;
+  return files;
+}
+
+FolderEntries ReadFolderEntries(const Text& folder, bool withModes) {
+  FolderEntries entries;
+  DIR* dir = ::opendir(ToFsName(folder).c_str());
+  if (!dir) return entries;
+  const int fd = ::dirfd(dir);
+  while (const dirent* found = ::readdir(dir)) {
+    const std::string_view name = found->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry entry;
+    struct stat st;
+    if (!withModes && (found->d_type == DT_REG || found->d_type == DT_DIR)) {
+      const bool folderEntry = found->d_type == DT_DIR;
+      entry.kind = folderEntry ? EntryKind::Folder : EntryKind::FileOrLink;
+      entry.isFile = !folderEntry;
+    } else if (::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      entry.kind = EntryKind::Other;
+    } else {
+      entry.kind = S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? EntryKind::FileOrLink
+                   : S_ISDIR(st.st_mode)                      ? EntryKind::Folder
+                                                              : EntryKind::Other;
+      // CheckFile follows a link: a dangling one is no file.
+      const bool followed = !S_ISLNK(st.st_mode) || ::fstatat(fd, found->d_name, &st, 0) == 0;
+      entry.isFile = followed && !S_ISDIR(st.st_mode);
+      entry.readOnly = followed && (st.st_mode & S_IWUSR) == 0;
+    }
+    entries[FromFsName(name)] = entry;
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+PlanCache::Read* PlanCache::Look(const Text& name, const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return nullptr;
+  const Key key{st.st_size, st.st_mtim};
+  Read& read = reads_[name];
+  if (!(read.key == key)) read = Read{key, {}, {}, {}};
+  return &read;
+}
+
+const FolderEntry* DryFiles::Find(const Text& name) const {
+  if (name == lastName_) return lastEntry_;
+  lastName_ = name;
+  if (const auto* changed = changed_.Find(name)) {
+    lastEntry_ = *changed ? &**changed : nullptr;
+  } else {
+    lastEntry_ = entries_.Find(name);
+  }
+  return lastEntry_;
+}
+
+FileCheck DryFiles::CheckFile(const Text& name) {
+  const FolderEntry* entry = Find(name);
+  if (!entry || !entry->isFile) return FileCheck();
+  return FileCheck{true, entry->readOnly};
+}
+
+bool DryFiles::RenameFile(const Text& oldName, const Text& newName) {
+  const FolderEntry* from = Find(oldName);
+  if (!IsBareName(oldName) || !from) return false;
+  if (oldName == newName) return true;
+  if (!IsValidFileName(newName) || Find(newName)) return false;
+  const FolderEntry moved = *from;
+  changed_[oldName] = std::nullopt;
+  changed_[newName] = moved;
+  lastName_.clear();
+  lastEntry_ = nullptr;
+  return true;
+}
+
+std::optional<LocalTime> DryFiles::PhotoDate(const Text& name, const DateTakenReader& reader) {
+  const Text path = PathOf(name);
+  PlanCache::Read* read = cache_.Look(name, ToFsName(path));
+  if (!read) return std::nullopt;  // as the last-write time of a missing file
+  if (!read->photoDate) {
+    read->photoDate = tovrin::PhotoDate(path, reader);
+  }
+  return *read->photoDate;
+}
+
+TagFields DryFiles::TagFieldsOf(const Text& name) {
+  const Text path = PathOf(name);
+  PlanCache::Read* read = cache_.Look(name, ToFsName(path));
+  if (!read) return ReadAudioTagFields(path);  // raises the reader's message
+  if (!read->tags && read->tagError.empty()) {
+    try {
+      read->tags = ReadAudioTagFields(path);
+    } catch (const TovrinError& error) {
+      read->tagError = error.message();
+    }
+  }
+  if (!read->tagError.empty()) throw TovrinError(read->tagError);
+  return *read->tags;
+}
+
+}  // namespace tovrin

@@ -1,0 +1,164 @@
+// The file work of a page's run, behind one small interface: the real one
+// works on the current folder, the dry one on a picture of a folder held in
+// memory, so that a plan of the run touches nothing and asks the disk only
+// for what it must read from the files.
+#pragma once
+
+#include <sys/types.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <memory_resource>
+#include <new>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
+
+#include "engine/datetime.h"
+#include "engine/fs.h"
+#include "engine/photo_dates.h"
+#include "tags/id3.h"
+#include "text/text.h"
+
+namespace tovrin {
+
+// A map from names to values whose names, nodes and the map itself are kept
+// in one arena: a run or plan of many files makes no allocation of its own
+// per name, and frees them all at once without visiting a node.
+template <typename Value>
+class NameMap {
+  static_assert(std::is_trivially_destructible_v<Value>);
+
+ public:
+  void Reserve(size_t names) { map_->reserve(names); }
+  size_t Size() const { return map_->size(); }
+  const Value* Find(TextView name) const {
+    const auto found = map_->find(name);
+    return found == map_->end() ? nullptr : &found->second;
+  }
+  // One look into the map: a name that is there already costs a copy in
+  // the arena, which is rare where this is used.
+  Value& operator[](TextView name) { return map_->try_emplace(Keep(name)).first->second; }
+  void Clear() {
+    arena_->release();
+    map_ = NewMap();
+  }
+  // A copy of the name that lives as long as the map.
+  TextView Keep(TextView name) {
+    auto* chars = static_cast<char32_t*>(
+        arena_->allocate(std::max<size_t>(1, name.size()) * sizeof(char32_t), alignof(char32_t)));
+    std::copy(name.begin(), name.end(), chars);
+    return TextView(chars, name.size());
+  }
+
+ private:
+  using Map = std::pmr::unordered_map<TextView, Value>;
+  // Never destroyed: everything it holds is trivial and lives in the arena.
+  Map* NewMap() { return new (arena_->allocate(sizeof(Map), alignof(Map))) Map(arena_.get()); }
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_ =
+      std::make_unique<std::pmr::monotonic_buffer_resource>();
+  Map* map_ = NewMap();
+};
+
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  // Whether a file (not a folder; a link followed) of that name exists, and
+  // whether it is read-only, from one look.
+  virtual FileCheck CheckFile(const Text& name) = 0;
+  // An entry of that name exists, of any kind; a link is not followed.
+  virtual bool EntryExists(const Text& name) = 0;
+  // RenameFile: never overwrites; false when the new name is taken, not
+  // valid, or the file system refuses.
+  virtual bool RenameFile(const Text& oldName, const Text& newName) = 0;
+  // Makes the file writable (ClearReadOnly).
+  virtual bool ClearReadOnly(const Text& name) = 0;
+  // SetFileTimeStamp.
+  virtual bool SetTimeStamp(const Text& name, DateTime value) = 0;
+  // The date of a file for the numbering by date taken: its date taken, or
+  // else its last-write time.
+  virtual std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) = 0;
+  // ReadTagFields.
+  virtual TagFields TagFieldsOf(const Text& name) = 0;
+};
+
+// The file system's functions on the current folder, one system call each as
+// the functions of fs.h make them.
+FileOps& RealFiles();
+
+// One entry of a folder as the dry file operations know it.
+struct FolderEntry {
+  EntryKind kind = EntryKind::FileOrLink;
+  bool isFile = true;     // CheckFile's "exists": not a folder, a link followed
+  bool readOnly = false;  // only known when the folder was read with the modes
+};
+
+// Every entry of a folder (also folders and hidden ones: a new name must not
+// take them), read with one pass over the folder; a look at an entry itself
+// only for links, for entries whose kind the folder does not tell, and with
+// modes for every entry.
+using FolderEntries = NameMap<FolderEntry>;
+FolderEntries ReadFolderEntries(const Text& folder, bool withModes = false);
+
+// What a plan read from a file, kept for the next plan: a file is read again
+// only when its name, size or last-write time changed. One cache serves one
+// folder and one thread at a time.
+class PlanCache {
+ public:
+  struct Key {
+    off_t size = 0;
+    struct timespec mtime{};
+    bool operator==(const Key& other) const {
+      return size == other.size && mtime.tv_sec == other.mtime.tv_sec &&
+             mtime.tv_nsec == other.mtime.tv_nsec;
+    }
+  };
+  struct Read {
+    Key key;
+    std::optional<std::optional<LocalTime>> photoDate;
+    std::optional<TagFields> tags;
+    Text tagError;  // the reader's message when the tags could not be read
+  };
+  // The entry of a file at this path, emptied when the file changed; nullptr
+  // when the file cannot be looked at.
+  Read* Look(const Text& name, const std::string& path);
+  void Clear() { reads_.clear(); }
+  size_t Size() const { return reads_.size(); }
+
+ private:
+  std::unordered_map<Text, Read> reads_;
+};
+
+// The file operations of a plan: names and renames answered from the picture
+// of the folder (renames change only the picture), writes not done at all,
+// the files read by their path in the folder (no chdir) through the cache.
+class DryFiles : public FileOps {
+ public:
+  DryFiles(Text folder, const FolderEntries& entries, PlanCache& cache)
+      : folder_(std::move(folder)), entries_(entries), cache_(cache) {}
+  FileCheck CheckFile(const Text& name) override;
+  bool EntryExists(const Text& name) override { return Find(name) != nullptr; }
+  bool RenameFile(const Text& oldName, const Text& newName) override;
+  bool ClearReadOnly(const Text&) override { return true; }
+  bool SetTimeStamp(const Text&, DateTime) override { return true; }
+  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override;
+  TagFields TagFieldsOf(const Text& name) override;
+  // Room for the renames of so many files.
+  void Reserve(size_t files) { changed_.Reserve(2 * files); }
+  // The path of a name in the folder.
+  Text PathOf(const Text& name) const { return folder_ + U"/" + name; }
+
+ private:
+  const FolderEntry* Find(const Text& name) const;
+  Text folder_;
+  const FolderEntries& entries_;
+  PlanCache& cache_;
+  // What the plan's renames changed: a name given (an entry) or given away.
+  NameMap<std::optional<FolderEntry>> changed_;
+  // The name looked up last: a run checks a file and then renames it.
+  mutable Text lastName_;
+  mutable const FolderEntry* lastEntry_ = nullptr;
+};
+
+}  // namespace tovrin

@@ -1,0 +1,142 @@
+#include "engine/plan.h"
+
+#include <unordered_map>
+
+#include "engine/run.h"
+
+namespace tovrin {
+namespace {
+
+// The dialogs of a plan: nothing shown; the read-only question "Nein".
+class SilentPrompts : public Prompts {
+ public:
+  explicit SilentPrompts(bool answerWarning) : answerWarning_(answerWarning) {}
+  bool Confirm(const Text&) override { return false; }
+  bool Warn(const Text&) override {
+    warned = true;
+    return answerWarning_;
+  }
+  void Inform(const Text&) override {}
+  void Message(const Text&) override {}
+  void MessageList(const Text&, const std::vector<Text>&) override {}
+  void ShowError(const Text&) override {}
+
+  bool warned = false;
+
+ private:
+  bool answerWarning_;
+};
+
+class NoStatus : public StatusSink {
+ public:
+  void SetCount(const Text&) override {}
+  void SetName(const Text&) override {}
+};
+
+}  // namespace
+
+void RunPage(RunContext& ctx, const PageOptions& page, const DateTakenReader& readDateTaken) {
+  std::visit(
+      [&](const auto& options) {
+        using Options = std::decay_t<decltype(options)>;
+        if constexpr (std::is_same_v<Options, NumberOptions>) {
+          RenameByNumber(ctx, options, readDateTaken);
+        } else if constexpr (std::is_same_v<Options, DiverseOptions>) {
+          RenameDiverse(ctx, options);
+        } else if constexpr (std::is_same_v<Options, PositionOptions>) {
+          RenameByPosition(ctx, options);
+        } else if constexpr (std::is_same_v<Options, TextOptions>) {
+          RenameByText(ctx, options);
+        } else {
+          RenameByTag(ctx, options);
+        }
+      },
+      page);
+}
+
+RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
+                   const std::atomic<bool>* cancel) {
+  ProgramState state;
+  state.riskyExtensionSelected = request.riskyExtensionSelected;
+  state.timeStampMode = request.timeStampMode;
+  SilentPrompts silent(request.answerRiskyWarning);
+  Prompts& prompts = request.prompts ? *request.prompts : silent;
+  NoStatus status;
+  DryFiles files(request.folder, entries, cache);
+  std::vector<RenameAttempt> attempts;
+  attempts.reserve(request.selected.size());
+  files.Reserve(request.selected.size());
+  RunContext ctx{state, prompts, status, {}, request.journalFileOn, request.selected};
+  ctx.journalPart = nullptr;
+  ctx.files = &files;
+  ctx.cancel = cancel;
+  ctx.attempts = &attempts;
+  ctx.missingFiles.collect = false;
+  ctx.givenNames.Reserve(request.selected.size());
+  // As the rename command begins, on the plan's own state and picture.
+  PassOverJournalFiles(ctx.selected);
+  ctx.resolveConflicts = request.resolveConflicts;
+  WaitWithRenames(ctx);
+
+  RenamePlan plan;
+  try {
+    RunPage(ctx, request.page, request.readDateTaken);
+  } catch (const RunCancelled&) {
+    plan.cancelled = true;
+  } catch (const TovrinError& error) {
+    plan.stopMessage = error.message();
+  }
+  plan.riskyWarning = silent.warned;
+
+  size_t firstRefusal = attempts.size();
+  for (size_t i = 0; i < attempts.size() && firstRefusal == attempts.size(); ++i) {
+    if (!attempts[i].refusal.empty()) firstRefusal = i;
+  }
+  // The attempt of each selected file: in the list's order a walk along both
+  // finds them; only another order (by date, or renames put in order) needs
+  // a map.
+  std::vector<size_t> attemptOf(request.selected.size(), attempts.size());
+  size_t next = 0;
+  for (size_t i = 0; i < request.selected.size() && next < attempts.size(); ++i) {
+    if (attempts[next].oldName == request.selected[i]) attemptOf[i] = next++;
+  }
+  if (next < attempts.size()) {
+    std::unordered_map<Text, size_t> byName;
+    byName.reserve(attempts.size());
+    for (size_t i = 0; i < attempts.size(); ++i) byName.emplace(attempts[i].oldName, i);
+    for (size_t i = 0; i < request.selected.size(); ++i) {
+      const auto found = byName.find(request.selected[i]);
+      attemptOf[i] = found == byName.end() ? attempts.size() : found->second;
+    }
+  }
+  plan.lines.reserve(request.selected.size());
+  plan.firstRefused = request.selected.size();
+  for (size_t index = 0; index < request.selected.size(); ++index) {
+    const Text& name = request.selected[index];
+    PlanLine line;
+    line.oldName = name;
+    if (const size_t at = attemptOf[index]; at < attempts.size()) {
+      RenameAttempt& attempt = attempts[at];
+      line.newName = std::move(attempt.newName);
+      line.step = static_cast<long long>(at);
+      line.reached = at <= firstRefusal;
+      if (!attempt.refusal.empty()) {
+        line.status = PlanStatus::Refused;
+        line.reason = std::move(attempt.refusal);
+        ++plan.refused;
+        if (at == firstRefusal) plan.firstRefused = plan.lines.size();
+      } else {
+        line.status = line.reached ? PlanStatus::Renamed : PlanStatus::NotReached;
+        if (line.reached) ++plan.renamed;
+      }
+    } else {
+      line.newName = name;
+      const FolderEntry* entry = entries.Find(name);
+      line.status = entry && entry->isFile ? PlanStatus::Unchanged : PlanStatus::Missing;
+    }
+    plan.lines.push_back(std::move(line));
+  }
+  return plan;
+}
+
+}  // namespace tovrin

@@ -1,0 +1,264 @@
+// The plan of a run (the window's preview, --probe) against the run itself,
+// and renumbering in place.
+#include "engine/plan.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/error.h"
+#include "engine/fs.h"
+#include "engine/undo.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/id3_builder.h"
+
+namespace tovrin {
+namespace {
+
+using test::Names;
+
+class PlanTest : public test::EngineTest {
+ protected:
+  RenamePlan Plan(PageOptions page, const Names& selected, bool resolve = false) {
+    PlanRequest request;
+    request.page = std::move(page);
+    request.folder = folder.text();
+    for (const std::string& name : selected) request.selected.push_back(FromFsName(name));
+    request.resolveConflicts = resolve;
+    return PlanRun(request, ReadFolderEntries(folder.text()), cache);
+  }
+  // Runs the page's real run; gives its error, or "(none)".
+  Text RunReal(const PageOptions& page, const Names& selected, bool resolve = false) {
+    ctx.resolveConflicts = resolve;
+    Select(selected);
+    return ErrorOf([&] { RunPage(ctx, page); });
+  }
+  // The lines as "old>new status reason".
+  static std::vector<std::string> Lines(const RenamePlan& plan) {
+    static const char* const kStatus[] = {"renamed", "unchanged", "refused", "not reached",
+                                          "missing"};
+    std::vector<std::string> lines;
+    for (const PlanLine& line : plan.lines) {
+      std::string shown = ToFsName(line.oldName) + ">" + ToFsName(line.newName) + " " +
+                          kStatus[static_cast<int>(line.status)];
+      if (!line.reason.empty()) shown += " " + ToFsName(line.reason);
+      lines.push_back(shown);
+    }
+    return lines;
+  }
+  PlanCache cache;
+};
+
+// The plan predicts exactly what the run then does: which file gets which
+// name, where the run ends and with which message; on random folders.
+TEST_F(PlanTest, PredictsTheRunOnRandomFolders) {
+  std::mt19937 random(15);
+  const std::vector<std::string> pool = {"file01", "file02", "file03", "file04", "a",  "b",
+                                         "file1",  "File01", "x y",    "img_2",  "a b", "c"};
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 120; ++round) {
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    Names present, selected;
+    for (const std::string& name : pool) {
+      if (pick(3) == 0) continue;
+      folder.Create(name, "content of " + name);
+      present.push_back(name);
+      if (pick(4) != 0) selected.push_back(name);
+    }
+    if (pick(6) == 0) selected.push_back("gone");  // a selected file that vanished
+    std::vector<Text> sorted;
+    for (const std::string& name : selected) sorted.push_back(FromFsName(name));
+    std::sort(sorted.begin(), sorted.end(), [](const Text& a, const Text& b) { return NaturalLess(a, b); });
+    selected.clear();
+    for (const Text& name : sorted) selected.push_back(ToFsName(name));
+
+    PageOptions page;
+    switch (pick(4)) {
+      case 0:
+        page = NumberOptions{U"file", 2, 1 + pick(3)};
+        break;
+      case 1:
+        page = PositionOptions{1, 1 + pick(3), pick(2) ? U"file0" : U""};
+        break;
+      case 2:
+        page = TextOptions{pick(2) ? U"file" : U"a", pick(2) ? U"File" : U"file0"};
+        break;
+      default:
+        page = DiverseOptions{};
+        break;
+    }
+    const bool resolve = pick(2) == 0;
+    SCOPED_TRACE("round " + std::to_string(round) + (resolve ? " resolving" : ""));
+    const RenamePlan plan = Plan(page, selected, resolve);
+    const Text error = RunReal(page, selected, resolve);
+    prompts.shown.clear();
+
+    if (plan.firstRefused < plan.lines.size()) {
+      const PlanLine& end = plan.lines[plan.firstRefused];
+      EXPECT_EQ(error, RenameFailedMessage(end.oldName, end.newName, end.reason));
+    } else {
+      EXPECT_EQ(error, U"(none)");
+    }
+    for (const PlanLine& line : plan.lines) {
+      if (line.status == PlanStatus::Missing) continue;
+      const std::string now =
+          ToFsName(line.status == PlanStatus::Renamed ? line.newName : line.oldName);
+      EXPECT_EQ(folder.Read(now), "content of " + ToFsName(line.oldName)) << now;
+    }
+    for (const std::string& name : folder.Listing()) {
+      EXPECT_EQ(name.find(".Tovrin-umordnen"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(PlanTest, MarksEveryFile) {
+  CreateAll({"a.txt", "b.txt", "file02.txt", "x.txt"});
+  EXPECT_EQ(Lines(Plan(NumberOptions{}, {"a.txt", "b.txt", "gone.txt", "x.txt"})),
+            (Names{"a.txt>file01.txt renamed", "b.txt>file02.txt refused existiert schon",
+                   "gone.txt>gone.txt missing", "x.txt>file03.txt not reached"}));
+  EXPECT_EQ(Lines(Plan(TextOptions{U"a", U"x"}, {"a.txt", "b.txt", "x.txt"})),
+            (Names{"a.txt>x.txt refused existiert schon", "b.txt>b.txt unchanged",
+                   "x.txt>x.txt unchanged"}));
+  const RenamePlan same = Plan(PositionOptions{1, 2, U"z"}, {"a.txt", "b.txt"});
+  EXPECT_EQ(Lines(same), (Names{"a.txt>z.txt renamed",
+                                "b.txt>z.txt refused derselbe neue Name wie f\u00FCr \u201Ea.txt\u201C"}));
+  EXPECT_EQ(same.renamed, 1u);
+  EXPECT_EQ(same.refused, 1u);
+  EXPECT_EQ(same.firstRefused, 1u);
+  EXPECT_EQ(Plan(TextOptions{U"(", U"", false, true}, {"a.txt"}).stopMessage,
+            TextRule(TextOptions{U"(", U"", false, true}).Error());
+  EXPECT_EQ(folder.Listing(), (Names{"a.txt", "b.txt", "file02.txt", "x.txt"}));
+}
+
+// A keystroke's preview must not pop up the warning, disarm it, or lose the
+// journal held in memory; nor may it depend on the current folder.
+TEST_F(PlanTest, NeedsNeitherTheProgramStateNorTheCurrentFolder) {
+  CreateAll({"setup.exe", "b.jpg"});
+  ::chmod((folder.path() + "/b.jpg").c_str(), 0444);
+  PlanRequest request;
+  request.folder = folder.text();
+  request.selected = {U"b.jpg", U"setup.exe"};
+  request.riskyExtensionSelected = true;
+  request.timeStampMode = TimeStampMode::CurrentTime;
+  ASSERT_EQ(::chdir("/"), 0);
+  const RenamePlan plan = PlanRun(request, ReadFolderEntries(request.folder), cache);
+  EXPECT_EQ(CurrentDirectory(), U"/");
+  EXPECT_TRUE(plan.riskyWarning);
+  EXPECT_EQ(Lines(plan), (Names{"b.jpg>file01.jpg renamed", "setup.exe>file02.exe renamed"}));
+  EXPECT_EQ(folder.Listing(), (Names{"b.jpg", "setup.exe"}));
+  EXPECT_TRUE(IsReadOnly(folder.text() + U"/b.jpg"));
+
+  const std::atomic<bool> cancel{true};
+  EXPECT_TRUE(PlanRun(request, ReadFolderEntries(request.folder), cache, &cancel).cancelled);
+}
+
+// What a plan read from a file serves the next plan until the file changes.
+TEST_F(PlanTest, ReadsEachFileOnceUntilItChanges) {
+  const std::string path = folder.path() + "/a.mp3";
+  folder.Create("a.mp3", test::Mp3With({"A", "B", "7", "Erst"}));
+  struct stat before;
+  ::stat(path.c_str(), &before);
+  EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})), (Names{"a.mp3>A - 07 - Erst.mp3 renamed"}));
+  // Same size, same time: the cache answers.
+  folder.Create("a.mp3", test::Mp3With({"A", "B", "7", "Dann"}));
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})), (Names{"a.mp3>A - 07 - Erst.mp3 renamed"}));
+  // Another size: read again.
+  folder.Create("a.mp3", test::Mp3With({"A", "B", "7", "Zuletzt"}));
+  EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})), (Names{"a.mp3>A - 07 - Zuletzt.mp3 renamed"}));
+}
+
+// --- Renumbering in place ---------------------------------------------------
+
+struct ReorderCase {
+  const char* label;
+  Names files;        // all selected, each holding "content of" its name
+  NumberOptions options;
+  Names renamed;      // the files' names after the run, in the same order
+  std::string journal;
+};
+
+void PrintTo(const ReorderCase& c, std::ostream* os) { *os << c.label; }
+
+class ReorderTest : public PlanTest, public ::testing::WithParamInterface<ReorderCase> {};
+
+TEST_P(ReorderTest, SucceedsAndUndoGivesEveryNameBack) {
+  const ReorderCase& c = GetParam();
+  CreateAll(c.files);
+  const RenamePlan plan = Plan(c.options, c.files, true);
+  EXPECT_EQ(plan.renamed, c.files.size());
+  EXPECT_EQ(RunReal(c.options, c.files, true), U"(none)");
+  for (size_t i = 0; i < c.files.size(); ++i) {
+    EXPECT_EQ(folder.Read(c.renamed[i]), "content of " + c.files[i]);
+    EXPECT_EQ(ToFsName(plan.lines[i].newName), c.renamed[i]);
+  }
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal);
+  EXPECT_EQ(status.count, ToText(static_cast<long long>(c.files.size())));
+
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(folder.Listing(), c.files);
+  for (const std::string& name : c.files) EXPECT_EQ(folder.Read(name), "content of " + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReorderTest,
+    ::testing::Values(
+        ReorderCase{"file01 to file05 renumbered from 2: done from the far end",
+                    {"file01", "file02", "file03", "file04", "file05"},
+                    {U"file", 2, 2},
+                    {"file02", "file03", "file04", "file05", "file06"},
+                    "file06\\file05\r\nfile05\\file04\r\nfile04\\file03\r\nfile03\\file02\r\n"
+                    "file02\\file01\r\n"},
+        ReorderCase{"two names swapped: through a temporary name",
+                    {"file01.jpg", "file02.jpg"},
+                    {U"file", 2, 2, -1},
+                    {"file02.jpg", "file01.jpg"},
+                    ".Tovrin-umordnen-1.tmp\\file01.jpg\r\nfile01.jpg\\file02.jpg\r\n"
+                    "file02.jpg\\.Tovrin-umordnen-1.tmp\r\n"}));
+
+TEST_F(PlanTest, ReorderingEndsAtANameHeldByAFileOutsideTheRun) {
+  CreateAll({"file01", "file02", "zzz", "file04"});
+  const Names selected = {"file01", "file02", "zzz"};
+  const NumberOptions options{U"file", 2, 2};
+  EXPECT_EQ(Lines(Plan(options, selected, true)),
+            (Names{"file01>file02 renamed", "file02>file03 renamed",
+                   "zzz>file04 refused existiert schon"}));
+  EXPECT_EQ(RunReal(options, selected, true),
+            RenameFailedMessage(U"zzz", U"file04", U"existiert schon"));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file03\\file02\r\nfile02\\file01\r\n");
+  EXPECT_EQ(folder.Read("file02"), "content of file01");
+  EXPECT_EQ(folder.Read("file03"), "content of file02");
+  EXPECT_EQ(folder.Read("zzz"), "content of zzz");
+
+  // Without the option the run ends at its first file, as it always did.
+  for (const std::string& name : folder.Listing()) folder.Remove(name);
+  CreateAll({"file01", "file02"});
+  EXPECT_EQ(RunReal(options, {"file01", "file02"}),
+            RenameFailedMessage(U"file01", U"file02", U"existiert schon"));
+  EXPECT_EQ(folder.Listing(), (Names{"file01", "file02"}));
+}
+
+// A read-only file and time stamps wait with the renames: a file after the
+// end of the run keeps its attribute and its time.
+TEST_F(PlanTest, ReorderingTouchesNoFileItDoesNotRename) {
+  CreateAll({"a", "b", "file03"});
+  ::chmod((folder.path() + "/b").c_str(), 0444);
+  state.timeStampMode = TimeStampMode::CurrentTime;
+  const DateTime before = GetFileTimeStamp(U"b");
+  prompts.Answer(true);  // the read-only question
+  const NumberOptions options{U"file", 2, 2};
+  EXPECT_EQ(RunReal(options, {"a", "b"}, true),
+            RenameFailedMessage(U"b", U"file03", U"existiert schon"));
+  EXPECT_TRUE(IsReadOnly(U"b"));
+  EXPECT_EQ(GetFileTimeStamp(U"b"), before);
+  EXPECT_EQ(folder.Read("file02"), "content of a");
+}
+
+}  // namespace
+}  // namespace tovrin
