@@ -3,8 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/file_ops.h"
@@ -40,6 +44,14 @@ struct RenameAttempt {
 
 class RenameQueue;
 
+// A rename that a page's loop expects to do, and the place of its file in
+// the selection.
+struct ExpectedRename {
+  Text oldName;
+  Text newName;
+  size_t index = SIZE_MAX;
+};
+
 struct RunContext {
   ProgramState& state;
   Prompts& prompts;
@@ -72,6 +84,13 @@ struct RunContext {
   NameMap<TextView> givenNames{};
   // The waiting renames while resolveConflicts is on.
   std::shared_ptr<RenameQueue> queue{};
+  // The renames the page's loop expects next (old name, new name), in
+  // order: their journal lines are written ahead in one write, and a rename
+  // that is not the one expected drops the rest (ExpectRenames).
+  std::deque<ExpectedRename> expected{};
+  // The looks at the selected files for the write check, taken ahead on a
+  // thread of their own while the run renames (real file operations only).
+  std::shared_ptr<LooksAhead> looks{};
 };
 
 // With resolveConflicts: from now on the renames, the read-only clearing and
@@ -83,8 +102,18 @@ void WaitWithRenames(RunContext& ctx);
 void StopIfCancelled(const RunContext& ctx);
 
 // The write check of a file in the run (EnsureWritable) through its file
-// operations.
-bool CheckWritable(RunContext& ctx, const Text& name);
+// operations. index: its place in ctx.selected, when it has one; the look
+// at it is then taken ahead (ctx.looks), unless an earlier rename of the
+// run gave its name, which is then looked at now.
+bool CheckWritable(RunContext& ctx, const Text& name, size_t index = SIZE_MAX);
+
+// The renames that the page's loop will do next if every file is there,
+// given by next(i) for i = 0, 1, ... until it gives nothing: with the
+// journal file on, the loop calls it when ctx.expected is empty, and the
+// first of them writes the journal lines of up to kMaxLinesAhead of them in
+// one write. Without journal lines to write ahead nothing is kept.
+void ExpectRenames(RunContext& ctx,
+                   const std::function<std::optional<ExpectedRename>(size_t)>& next);
 
 // Why the rename of oldName to newName is refused before the file system is
 // asked, in this order: "ungültiger Name", "das Journal kann diesen Namen

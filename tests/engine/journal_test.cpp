@@ -156,8 +156,14 @@ TEST_F(WriteAheadTest, EachLineIsOnDiskBeforeItsRename) {
   Select({"a", "b", "c"});
   EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }),
             RenameFailedMessage(U"c", U"file03", U"existiert schon"));
-  EXPECT_EQ(seen, (Names{"file01\\a\r\n", "file01\\a\r\nfile02\\b\r\n",
-                         "file01\\a\r\nfile02\\b\r\nfile03\\c\r\n"}));
+  // The three lines went ahead in one batch before the first rename.
+  const Names lines = {"file01\\a\r\n", "file02\\b\r\n", "file03\\c\r\n"};
+  ASSERT_EQ(seen.size(), lines.size());
+  for (size_t rename = 0; rename < seen.size(); ++rename) {
+    for (size_t line = 0; line <= rename; ++line) {
+      EXPECT_NE(seen[rename].find(lines[line]), std::string::npos) << rename << ": " << seen[rename];
+    }
+  }
   // The refused line is taken back; the part file became the journal.
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01\\a\r\nfile02\\b\r\n");
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "file01", "file02", "file03"}));
