@@ -49,7 +49,7 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
       Text newName = ctx.expected.empty() || ctx.expected.front().oldName != oldName
                          ? newNameOf(index, number)
                          : ctx.expected.front().newName;
-      RenameOrFail(ctx, oldName, newName, true);
+      if (!RenameOrFail(ctx, oldName, newName, true)) continue;
       StampByRunCount(ctx, newName, count);
       ++count;
       number += options.step;

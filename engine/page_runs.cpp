@@ -37,10 +37,8 @@ void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) 
     bool accepted = true;
     if (newName != oldName) {
       accepted = CheckWritable(ctx, oldName, index);
-      if (accepted) {
-        RenameOrFail(ctx, oldName, newName, recordJournal);
-        ++count;
-      }
+      if (accepted) accepted = RenameOrFail(ctx, oldName, newName, recordJournal);
+      if (accepted) ++count;
     }
     StampAndAdvance(ctx, newName, accepted);
   }
@@ -68,7 +66,7 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options) {
       const Text newName =
           ReplaceAtPosition(oldName, options.from, options.before, options.text);
       if (!CheckWritable(ctx, oldName, index)) continue;
-      RenameOrFail(ctx, oldName, newName, true);
+      if (!RenameOrFail(ctx, oldName, newName, true)) continue;
       StampByRunCount(ctx, newName, count);
       ++count;
     }

@@ -216,7 +216,7 @@ Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newNa
   return {};
 }
 
-void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
+bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
   Text refusal = RenameRefusal(ctx, oldName, newName, recordJournal);
   // A name given stays given: its file takes it, at once or (waiting) in
@@ -227,11 +227,20 @@ void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     if (!refused) give();
     ctx.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});
     if (refused && !ctx.attempts) FinishRenames(ctx);  // the run ends at this file
-    return;
+    return true;
   }
-  if (refusal.empty()) refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal);
+  if (refusal.empty()) {
+    refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal);
+    // The file went after the look taken ahead at it: the rename's own
+    // failure tells, and the file is missing as the write check says it.
+    if (!refusal.empty() && ctx.looks && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
+      if (!ctx.state.readOnlyQuestionAsked) ctx.missingFiles.Report(oldName, ctx.prompts);
+      return false;
+    }
+  }
   if (refusal.empty()) give();
   Settle(ctx, oldName, newName, refusal);
+  return true;
 }
 
 void FinishRenames(RunContext& ctx) {

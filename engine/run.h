@@ -150,8 +150,10 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder);
 // recordJournal the journal line is recorded: in memory, and, while the
 // journal file option is on, in the run's write-ahead journal before the
 // rename (taken back when the rename is refused). With resolveConflicts the
-// rename waits for FinishRenames.
-void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
+// rename waits for FinishRenames. False when the file was gone at its rename
+// although the write check's look taken ahead still saw it: it is reported
+// as missing, and the run goes on without it.
+bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal);
 
 // Time stamp of a file renamed as the n-th of its run (n from 0): mode 1 the
