@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -212,6 +213,44 @@ EntryLook LookAtEntry(const std::string& name) {
                                     : EntryKind::Other;
   if (!S_ISDIR(st.st_mode)) look.file = FileCheck{true, (st.st_mode & S_IWUSR) == 0};
   return look;
+}
+
+NameHashes::NameHashes(size_t names) : slots_(std::bit_ceil(2 * names + 2), 0) {}
+
+uint64_t NameHashes::HashOf(TextView name) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char32_t c : name) {
+    hash ^= LowerChar(c);
+    hash *= 1099511628211ull;
+  }
+  return hash | 1;  // 0 marks a free slot
+}
+
+size_t NameHashes::SlotOf(uint64_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  size_t i = (hash ^ (hash >> 29)) & mask;
+  while (slots_[i] != hash && slots_[i] != 0) i = (i + 1) & mask;
+  return i;
+}
+
+bool NameHashes::Add(TextView name) {
+  const uint64_t hash = HashOf(name);
+  if (slots_[SlotOf(hash)] == hash) return true;
+  if (2 * (count_ + 1) > slots_.size()) {  // at most half full, so a free slot ends each search
+    std::vector<uint64_t> old(2 * slots_.size(), 0);
+    old.swap(slots_);
+    for (const uint64_t kept : old) {
+      if (kept != 0) slots_[SlotOf(kept)] = kept;
+    }
+  }
+  slots_[SlotOf(hash)] = hash;
+  ++count_;
+  return false;
+}
+
+bool NameHashes::Contains(TextView name) const {
+  const uint64_t hash = HashOf(name);
+  return slots_[SlotOf(hash)] == hash;
 }
 
 LooksAhead::LooksAhead(size_t count, std::function<std::optional<std::string>(size_t)> nameOf)

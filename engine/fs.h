@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,6 +74,25 @@ struct EntryLook {
   FileId id;
 };
 EntryLook LookAtEntry(const std::string& name);
+
+// A set of names kept as hashes of their folded characters (a file system
+// may ignore case), for the question whether a name may have been touched:
+// a false "yes" only costs a look more. names: how many it is made for (it
+// grows beyond).
+class NameHashes {
+ public:
+  explicit NameHashes(size_t names);
+  // Adds the name; true when it was there already.
+  bool Add(TextView name);
+  bool Contains(TextView name) const;
+
+ private:
+  static uint64_t HashOf(TextView name);
+  // The slot that holds the hash, or the free one where it would go.
+  size_t SlotOf(uint64_t hash) const;
+  std::vector<uint64_t> slots_;
+  size_t count_ = 0;
+};
 
 // Looks at entries of the current folder (LookAtEntry) on a thread of its
 // own, in the order in which they will be asked for, so that a long run

@@ -61,7 +61,8 @@ void Settle(RunContext& ctx, const Text& oldName, const Text& newName, const Tex
 // The file that an expected rename will move, from the look taken ahead at
 // it, when there is one and the run has not given its name since.
 FileId ExpectedFile(RunContext& ctx, const ExpectedRename& rename) {
-  if (!ctx.looks || rename.index >= ctx.selected.size() || ctx.givenNames.Find(rename.oldName)) {
+  if (!ctx.looks || rename.index >= ctx.selected.size() ||
+      ctx.givenHashes.Contains(rename.oldName)) {
     return FileId();
   }
   const std::optional<EntryLook> look = ctx.looks->Get(rename.index);
@@ -150,7 +151,7 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
           });
     }
     // A name that this run gave has another file now.
-    if (!ctx.givenNames.Find(name)) {
+    if (!ctx.givenHashes.Contains(name)) {
       if (const std::optional<EntryLook> look = ctx.looks->Get(index)) {
         return EnsureWritable(name, look->file, ctx.state, ctx.prompts, ctx.missingFiles,
                               *ctx.files);
@@ -185,6 +186,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.givenNames.Reserve(ctx.selected.size());  // no rehashing while the run gives names
   ctx.looks.reset();
   ctx.expected.clear();
+  ctx.givenHashes = NameHashes(ctx.selected.size());
   WaitWithRenames(ctx);
 }
 
@@ -221,7 +223,10 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
   Text refusal = RenameRefusal(ctx, oldName, newName, recordJournal);
   // A name given stays given: its file takes it, at once or (waiting) in
   // its turn.
-  auto give = [&] { ctx.givenNames[newName] = ctx.givenNames.Keep(oldName); };
+  auto give = [&] {
+    ctx.givenNames[newName] = ctx.givenNames.Keep(oldName);
+    if (ctx.looks) ctx.givenHashes.Add(newName);
+  };
   if (ctx.queue) {
     const bool refused = !refusal.empty();
     if (!refused) give();

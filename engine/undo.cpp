@@ -1,7 +1,5 @@
 #include "engine/undo.h"
 
-#include <bit>
-#include <cstdint>
 #include <optional>
 
 #include "engine/fs.h"
@@ -14,34 +12,6 @@ namespace {
 // A name the undo may rename from or to: an entry of this folder that is not
 // one of the journal files.
 bool MayRename(TextView name) { return IsBareName(name) && !IsJournalName(name); }
-
-// The names that the renames of a replay have touched so far, kept as hashes
-// of their folded characters (a file system may ignore case): a false match
-// only costs a look at the moment of the rename.
-class TouchedNames {
- public:
-  explicit TouchedNames(size_t names) : slots_(std::bit_ceil(2 * names + 2), 0) {}
-  // Adds the name; true when it was there already.
-  bool Add(TextView name) {
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const char32_t c : name) {
-      hash ^= LowerChar(c);
-      hash *= 1099511628211ull;
-    }
-    hash |= 1;  // 0 marks a free slot
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = (hash ^ (hash >> 29)) & mask;; i = (i + 1) & mask) {
-      if (slots_[i] == hash) return true;
-      if (slots_[i] == 0) {
-        slots_[i] = hash;
-        return false;
-      }
-    }
-  }
-
- private:
-  std::vector<uint64_t> slots_;
-};
 
 // The replay of the journal; sets panel 2 and deletes the journal's file
 // after a complete undo. True when no line is left that did not come back.
@@ -78,7 +48,7 @@ bool Replay(RunContext& ctx) {
   // except for a name that an earlier rename of this replay may have touched
   // (chains, swaps): that one is looked at just before its rename.
   const size_t total = lines.size();
-  TouchedNames touched(2 * total);
+  NameHashes touched(2 * total);
   LooksAhead looks(total, [&lines, &touched, total](size_t r) -> std::optional<std::string> {
     TextView newView, oldView;
     SplitJournalLine(TextView(lines[total - 1 - r]), newView, oldView);
