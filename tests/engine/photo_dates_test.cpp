@@ -83,6 +83,9 @@ TEST_F(PhotoDatesTest, DateTakenFromExifOnly) {
     folder.Create(c.name, c.bytes);
     EXPECT_EQ(ReadDateTaken(FromFsName(c.name)), c.taken) << c.name;
   }
+  // The plan reads by the path in the folder; "./" before it once made every
+  // date unknown there, so photos were planned in the list's order.
+  EXPECT_EQ(ReadDateTaken(folder.text() + U"/-"), (LocalTime{2024, 7, 14, 10, 22, 33}));
   EXPECT_EQ(ReadDateTaken(U"missing.jpg"), std::nullopt);
   // A pipe is not read at all (it would wait for a writer).
   ASSERT_EQ(::mkfifo("pipe.jpg", 0600), 0);
