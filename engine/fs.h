@@ -107,8 +107,8 @@ class LooksAhead {
   ~LooksAhead();
   LooksAhead(const LooksAhead&) = delete;
   LooksAhead& operator=(const LooksAhead&) = delete;
-  // The look at the i-th name, asked for in rising order of i; nothing when
-  // nameOf gave nothing for it.
+  // The look at the i-th name, waiting for it; nothing when nameOf gave
+  // nothing for it. Asked by one thread only.
   std::optional<EntryLook> Get(size_t i);
 
  private:
