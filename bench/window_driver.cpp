@@ -24,6 +24,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/preview_model.h"

@@ -33,16 +33,12 @@ std::vector<SubFolder> ListFolders(const Text& folder, bool withHidden) {
     if (isFolder) entries.push_back({FromFsName(name), hidden, link});
   }
   ::closedir(dir);
-  std::vector<std::pair<Text, size_t>> keyed;
-  keyed.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) keyed.emplace_back(ToLower(entries[i].name), i);
-  std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-    const int c = CompareNatural(a.first, b.first);
-    return c != 0 ? c < 0 : entries[a.second].name < entries[b.second].name;
-  });
+  std::vector<Text> names;
+  names.reserve(entries.size());
+  for (const SubFolder& entry : entries) names.push_back(entry.name);
   std::vector<SubFolder> sorted;
   sorted.reserve(entries.size());
-  for (const auto& k : keyed) sorted.push_back(std::move(entries[k.second]));
+  for (const size_t i : NaturalOrder(names)) sorted.push_back(std::move(entries[i]));
   return sorted;
 }
 

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "engine/error.h"
 #include "engine/folders.h"
@@ -28,7 +30,11 @@ constexpr unsigned kRenameNoReplace = 1;  // RENAME_NOREPLACE
 
 bool IsReservedDeviceName(const Text& name) {
   // The part before the first dot decides: "con.txt" is as reserved as "con".
-  const Text stem = ToUpper(name.substr(0, name.find(U'.')));
+  // Only stems of three or four characters can be reserved: most names are
+  // passed without a copy.
+  const size_t stemLength = std::min(name.find(U'.'), name.size());
+  if (stemLength != 3 && stemLength != 4) return false;
+  const Text stem = ToUpper(TextView(name).substr(0, stemLength));
   static const char32_t* const kNames[] = {U"CON", U"PRN", U"AUX", U"NUL"};
   for (const char32_t* reserved : kNames) {
     if (stem == reserved) return true;
@@ -129,9 +135,9 @@ bool IsValidFileName(const Text& name) {
   return !IsReservedDeviceName(name);
 }
 
-bool IsBareName(const Text& name) {
-  return !name.empty() && name != U"." && name != U".." && name.find(U'/') == Text::npos &&
-         name.find(U'\0') == Text::npos;
+bool IsBareName(TextView name) {
+  return !name.empty() && name != U"." && name != U".." && name.find(U'/') == TextView::npos &&
+         name.find(U'\0') == TextView::npos;
 }
 
 bool RenameFile(const Text& oldName, const Text& newName) {
@@ -180,6 +186,103 @@ FileCheck CheckFile(const Text& name) {
   struct stat st;
   if (::stat(ToFsName(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FileCheck();
   return FileCheck{true, (st.st_mode & S_IWUSR) == 0};
+}
+
+FileId IdOfEntry(const std::string& name) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0) return FileId();
+  return FileId{st.st_dev, st.st_ino};
+}
+
+EntryLook LookAtEntry(const std::string& name) {
+  struct stat st;
+  EntryLook look;
+  if (::lstat(name.c_str(), &st) != 0) return look;
+  look.id = FileId{st.st_dev, st.st_ino};
+  if (S_ISLNK(st.st_mode)) {
+    look.kind = EntryKind::FileOrLink;
+    // The write check asks about what the link leads to.
+    struct stat target;
+    if (::stat(name.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) {
+      look.file = FileCheck{true, (target.st_mode & S_IWUSR) == 0};
+    }
+    return look;
+  }
+  look.kind = S_ISREG(st.st_mode) ? EntryKind::FileOrLink
+              : S_ISDIR(st.st_mode) ? EntryKind::Folder
+                                    : EntryKind::Other;
+  if (!S_ISDIR(st.st_mode)) look.file = FileCheck{true, (st.st_mode & S_IWUSR) == 0};
+  return look;
+}
+
+NameHashes::NameHashes(size_t names) : slots_(std::bit_ceil(2 * names + 2), 0) {}
+
+uint64_t NameHashes::HashOf(TextView name) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char32_t c : name) {
+    hash ^= LowerChar(c);
+    hash *= 1099511628211ull;
+  }
+  return hash | 1;  // 0 marks a free slot
+}
+
+size_t NameHashes::SlotOf(uint64_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  size_t i = (hash ^ (hash >> 29)) & mask;
+  while (slots_[i] != hash && slots_[i] != 0) i = (i + 1) & mask;
+  return i;
+}
+
+bool NameHashes::Add(TextView name) {
+  const uint64_t hash = HashOf(name);
+  if (slots_[SlotOf(hash)] == hash) return true;
+  if (2 * (count_ + 1) > slots_.size()) {  // at most half full, so a free slot ends each search
+    std::vector<uint64_t> old(2 * slots_.size(), 0);
+    old.swap(slots_);
+    for (const uint64_t kept : old) {
+      if (kept != 0) slots_[SlotOf(kept)] = kept;
+    }
+  }
+  slots_[SlotOf(hash)] = hash;
+  ++count_;
+  return false;
+}
+
+bool NameHashes::Contains(TextView name) const {
+  const uint64_t hash = HashOf(name);
+  return slots_[SlotOf(hash)] == hash;
+}
+
+LooksAhead::LooksAhead(size_t count, std::function<std::optional<std::string>(size_t)> nameOf)
+    : nameOf_(std::move(nameOf)), looks_(count) {
+  if (count < 2) return;
+  try {
+    thread_ = std::thread([this] { LookAll(); });
+  } catch (const std::system_error&) {
+    // No thread: Get looks itself.
+  }
+}
+
+LooksAhead::~LooksAhead() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (thread_.joinable()) thread_.join();
+}
+
+void LooksAhead::LookAll() {
+  for (size_t i = 0; i < looks_.size() && !stop_.load(std::memory_order_relaxed); ++i) {
+    if (const std::optional<std::string> name = nameOf_(i)) looks_[i] = LookAtEntry(*name);
+    done_.store(i + 1, std::memory_order_release);
+  }
+}
+
+std::optional<EntryLook> LooksAhead::Get(size_t i) {
+  if (!thread_.joinable()) {
+    const std::optional<std::string> name = nameOf_(i);
+    return name ? std::optional<EntryLook>(LookAtEntry(*name)) : std::nullopt;
+  }
+  // The thread is nearly always ahead: a look costs a fraction of a rename.
+  while (done_.load(std::memory_order_acquire) <= i) std::this_thread::yield();
+  return looks_[i];
 }
 
 bool ClearReadOnly(const Text& name) {
@@ -233,16 +336,7 @@ std::vector<Text> ListFiles(const Text& folder) {
     if (isFile) names.push_back(FromFsName(entry->d_name));
   }
   ::closedir(dir);
-  // Fold every name once, then sort by the folded keys.
-  std::vector<std::pair<Text, Text>> keyed;
-  keyed.reserve(names.size());
-  for (Text& n : names) keyed.emplace_back(ToLower(n), std::move(n));
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    const int c = CompareNatural(a.first, b.first);
-    return c != 0 ? c < 0 : a.second < b.second;
-  });
-  names.clear();
-  for (auto& k : keyed) names.push_back(std::move(k.second));
+  SortNaturally(names);
   return names;
 }
 

@@ -1,6 +1,12 @@
 // The file-system layer: names relative to the current folder.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "text/text.h"
@@ -23,7 +29,7 @@ bool RenameFile(const Text& oldName, const Text& newName);
 
 // One entry of the current folder: not empty, not "." or "..", no "/" and no
 // NUL character.
-bool IsBareName(const Text& name);
+bool IsBareName(TextView name);
 
 // As RenameFile (never overwrites), but the new name need only be a bare
 // name: the undo gives a file back a name that this program would not give,
@@ -50,6 +56,69 @@ struct FileCheck {
   bool readOnly = false;
 };
 FileCheck CheckFile(const Text& name);
+// Which file an entry is: its device and inode (the entry itself, a link not
+// followed); all zero when not known.
+struct FileId {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool Known() const { return device != 0 || inode != 0; }
+  bool operator==(const FileId&) const = default;
+};
+FileId IdOfEntry(const std::string& name);
+// KindOfEntry and CheckFile together, and the entry's FileId: one look that
+// follows no link, and a second one only through a link. name is the name's
+// bytes (ToFsName).
+struct EntryLook {
+  EntryKind kind = EntryKind::None;
+  FileCheck file;
+  FileId id;
+};
+EntryLook LookAtEntry(const std::string& name);
+
+// A set of names kept as hashes of their folded characters (a file system
+// may ignore case), for the question whether a name may have been touched:
+// a false "yes" only costs a look more. names: how many it is made for (it
+// grows beyond).
+class NameHashes {
+ public:
+  explicit NameHashes(size_t names);
+  // Adds the name; true when it was there already.
+  bool Add(TextView name);
+  bool Contains(TextView name) const;
+
+ private:
+  static uint64_t HashOf(TextView name);
+  // The slot that holds the hash, or the free one where it would go.
+  size_t SlotOf(uint64_t hash) const;
+  std::vector<uint64_t> slots_;
+  size_t count_ = 0;
+};
+
+// Looks at entries of the current folder (LookAtEntry) on a thread of its
+// own, in the order in which they will be asked for, so that a long run
+// pays for its looks while it renames. nameOf(i) gives the i-th name, or
+// nothing when the caller must look itself at the moment it asks, because
+// its own renames before may change that entry. nameOf and the current
+// folder must stay as they are until the looks are destroyed. Without a
+// thread (none could be started) every look is taken when it is asked for.
+class LooksAhead {
+ public:
+  LooksAhead(size_t count, std::function<std::optional<std::string>(size_t)> nameOf);
+  ~LooksAhead();
+  LooksAhead(const LooksAhead&) = delete;
+  LooksAhead& operator=(const LooksAhead&) = delete;
+  // The look at the i-th name, waiting for it; nothing when nameOf gave
+  // nothing for it. Asked by one thread only.
+  std::optional<EntryLook> Get(size_t i);
+
+ private:
+  void LookAll();
+  std::function<std::optional<std::string>(size_t)> nameOf_;
+  std::vector<std::optional<EntryLook>> looks_;
+  std::atomic<size_t> done_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
 // Sets the owner's write permission and keeps every other mode bit; a
 // symbolic link and what it points to are left alone.
 bool ClearReadOnly(const Text& name);

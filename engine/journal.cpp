@@ -20,6 +20,10 @@ TovrinError CreateError(const Text& name, int err) {
   return IoError(FromUtf8(kCreatePattern), name, err);
 }
 
+TovrinError PartWriteError(int err) {
+  return IoError(U"Datei %s kann nicht geschrieben werden. %s", kJournalPartFileName, err);
+}
+
 // The file error, then on a line of its own that the record is not lost.
 TovrinError RecordKeptError(const Text& error, const char32_t* stillUndoable) {
   return TovrinError(error + U"\n" + stillUndoable);
@@ -88,6 +92,119 @@ int MoveIntoPlace(const std::string& from) {
   return 0;
 }
 
+// The mark line that starts a batch: no backslash, so no journal line.
+constexpr std::string_view kMarkStart = ":ahead";
+
+bool IsMarkLine(std::string_view line) {
+  return line.starts_with(kMarkStart) && line.find('\\') == std::string_view::npos;
+}
+
+std::string MarkLine(const std::vector<FileId>& files, size_t count) {
+  // Put together by appending: GCC 12 warns falsely about chains of +.
+  std::string mark(kMarkStart);
+  for (size_t i = 0; i < count; ++i) {
+    const FileId id = i < files.size() ? files[i] : FileId();
+    if (!id.Known()) {
+      mark += " -";
+      continue;
+    }
+    mark += ' ';
+    mark += std::to_string(id.device);
+    mark += '.';
+    mark += std::to_string(id.inode);
+  }
+  mark += "\r\n";
+  return mark;
+}
+
+// The files a mark line names, unknown ones (and anything unreadable) as
+// FileId().
+std::vector<FileId> FilesOfMark(std::string_view mark) {
+  std::vector<FileId> files;
+  mark.remove_prefix(kMarkStart.size());
+  while (!mark.empty()) {
+    mark.remove_prefix(std::min(mark.find_first_not_of(' '), mark.size()));
+    const std::string_view word = mark.substr(0, mark.find(' '));
+    mark.remove_prefix(word.size());
+    if (word.empty()) break;
+    FileId id;
+    const size_t dot = word.find('.');
+    if (dot != std::string_view::npos) {
+      const std::string device(word.substr(0, dot)), inode(word.substr(dot + 1));
+      char* end = nullptr;
+      id.device = std::strtoull(device.c_str(), &end, 10);
+      const bool deviceOk = !device.empty() && *end == '\0';
+      id.inode = std::strtoull(inode.c_str(), &end, 10);
+      if (!deviceOk || inode.empty() || *end != '\0') id = FileId();
+    }
+    files.push_back(id);
+  }
+  return files;
+}
+
+// One line of a record: where it starts and ends, without its line end.
+struct RecordLine {
+  size_t start;
+  size_t end;
+};
+
+// The lines of a record: CR, LF and CR LF each end a line, as in a journal
+// file; a last line without a line end counts.
+std::vector<RecordLine> LinesOf(std::string_view bytes) {
+  std::vector<RecordLine> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' || bytes[i] == '\n') {
+      lines.push_back({start, i});
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < bytes.size()) lines.push_back({start, bytes.size()});
+  return lines;
+}
+
+// The first lines of a record as a journal file holds them: without the
+// marks, every line ended by CR LF.
+std::string WithoutMarks(std::string_view bytes, const std::vector<RecordLine>& lines,
+                         size_t count) {
+  std::string plain;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view line = bytes.substr(lines[i].start, lines[i].end - lines[i].start);
+    if (IsMarkLine(line)) continue;
+    plain += line;
+    plain += "\r\n";
+  }
+  return plain;
+}
+
+// Replaces the part file by the bytes given (through a synced temporary file
+// moved over it, so the record is whole at every moment); gives errno or 0.
+int ReplacePartFile(const std::string& part, const std::string& bytes) {
+  const std::string temp = ToFsName(kTempJournalFileName);
+  const int fd = CreateFresh(temp.c_str());
+  if (fd < 0) return errno;
+  const bool written = WriteAllAt(fd, bytes, 0) && ::fsync(fd) == 0;
+  int err = written ? 0 : errno;
+  ::close(fd);
+  if (err == 0 && ::rename(temp.c_str(), part.c_str()) != 0) err = errno;
+  if (err != 0) ::unlink(temp.c_str());
+  return err;
+}
+
+// Whether the rename of a record's line evidently never happened: the new
+// name is not the file the line was written for, or, with that file not
+// known, the old name is there and is not the same file as the new name.
+bool NeverHappened(std::string_view line, const FileId& file) {
+  Text newName, oldName;
+  if (!SplitJournalLine(FromFsName(line), newName, oldName) || !IsBareName(newName) ||
+      !IsBareName(oldName)) {
+    return false;
+  }
+  if (file.Known()) return IdOfEntry(ToFsName(newName)) != file;
+  return EntryExists(oldName) && !IsSameEntry(oldName, newName);
+}
+
 }  // namespace
 
 namespace testing {
@@ -105,17 +222,27 @@ bool CanJournal(const Text& newName, const Text& oldName) {
   return newName.find(U'\\') == Text::npos && oldName.find_first_of(U"\r\n") == Text::npos;
 }
 
-bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
+bool SplitJournalLine(TextView line, TextView& newName, TextView& oldName) {
   if (line.empty()) return false;
   const size_t cut = line.find(U'\\', 1);
-  if (cut == Text::npos) return false;
+  if (cut == TextView::npos) return false;
   newName = line.substr(0, cut);
-  if (!newName.empty() && newName[0] == U'\\') newName.erase(0, 1);
+  if (!newName.empty() && newName[0] == U'\\') newName.remove_prefix(1);
   oldName = line.substr(cut + 1);
   return true;
 }
 
-bool IsJournalName(const Text& name) {
+bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
+  TextView newView, oldView;
+  if (!SplitJournalLine(TextView(line), newView, oldView)) return false;
+  newName = newView;
+  oldName = oldView;
+  return true;
+}
+
+bool IsRecordMark(const Text& line) { return IsMarkLine(ToFsName(line)); }
+
+bool IsJournalName(TextView name) {
   return name == kJournalFileName || name == kOldJournalFileName ||
          name == kJournalPartFileName || name == kTempJournalFileName;
 }
@@ -229,43 +356,113 @@ void JournalPart::ReleaseFolder() {
 void JournalPart::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  size_ = sizeBefore_ = 0;
+  size_ = sizeBefore_ = confirmed_ = 0;
+  aheadEnds_.clear();
+  confirmedAhead_ = 0;
+  marked_ = false;
   lines_ = 0;
 }
 
-void JournalPart::Append(const Text& line) {
-  const std::string part = ToFsName(kJournalPartFileName);
-  if (fd_ < 0) {
-    HoldFolder(CurrentDirectory());
-    RecoverBeforeRun();
-    // O_EXCL: a part file that could not be recovered is never overwritten.
-    fd_ = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw CreateError(kJournalPartFileName, errno);
-  }
-  const std::string bytes = ToFsName(line) + "\r\n";
+void JournalPart::Open() {
+  if (fd_ >= 0) return;
+  HoldFolder(CurrentDirectory());
+  RecoverBeforeRun();
+  // O_RDWR: the closing steps read the record back to leave out the marks.
+  // O_EXCL: a part file that could not be recovered is never overwritten.
+  fd_ = ::open(ToFsName(kJournalPartFileName).c_str(),
+               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd_ < 0) throw CreateError(kJournalPartFileName, errno);
+}
+
+void JournalPart::WriteAtEnd(const std::string& bytes) {
   if (!WriteAllAt(fd_, bytes, static_cast<off_t>(size_))) {
     const int err = errno;
     [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(size_));
-    throw IoError(U"Datei %s kann nicht geschrieben werden. %s", kJournalPartFileName, err);
+    throw PartWriteError(err);
   }
+}
+
+void JournalPart::Append(const Text& line) {
+  Open();
+  CutBack();  // lines ahead whose renames were never confirmed
+  const std::string bytes = ToFsName(line) + "\r\n";
+  WriteAtEnd(bytes);
   sizeBefore_ = size_;
   size_ += static_cast<long long>(bytes.size());
+  confirmed_ = size_;
   ++lines_;
 }
 
 void JournalPart::TakeBack() {
-  if (fd_ < 0 || lines_ == 0) return;
+  if (fd_ < 0 || lines_ == 0 || LinesAhead() > 0 || sizeBefore_ >= size_) return;
   if (::ftruncate(fd_, static_cast<off_t>(sizeBefore_)) == 0) {
-    size_ = sizeBefore_;
+    size_ = confirmed_ = sizeBefore_;
     --lines_;
   }
 }
 
+size_t JournalPart::AppendAhead(const std::vector<Text>& lines,
+                                const std::vector<FileId>& files) {
+  if (lines.empty()) return 0;
+  Open();
+  // A new batch starts after the confirmed lines; what is left of the last
+  // batch never happened.
+  CutBack();
+  const size_t count = std::min(lines.size(), kMaxLinesAhead);
+  std::string bytes = MarkLine(files, count);
+  std::vector<long long> ends;
+  ends.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    bytes += ToFsName(lines[i]);
+    bytes += "\r\n";
+    ends.push_back(size_ + static_cast<long long>(bytes.size()));
+  }
+  WriteAtEnd(bytes);
+  marked_ = true;
+  size_ += static_cast<long long>(bytes.size());
+  sizeBefore_ = size_;  // no line of a batch is taken back alone
+  aheadEnds_ = std::move(ends);
+  confirmedAhead_ = 0;
+  return count;
+}
+
+void JournalPart::ConfirmNext() {
+  if (LinesAhead() == 0) return;
+  confirmed_ = aheadEnds_[confirmedAhead_++];
+  ++lines_;
+}
+
+void JournalPart::CutBack() {
+  if (fd_ < 0 || size_ == confirmed_) {
+    aheadEnds_.clear();
+    confirmedAhead_ = 0;
+    return;
+  }
+  if (::ftruncate(fd_, static_cast<off_t>(confirmed_)) != 0) throw PartWriteError(errno);
+  size_ = sizeBefore_ = confirmed_;
+  aheadEnds_.clear();
+  confirmedAhead_ = 0;
+}
+
 void JournalPart::Promote() {
   if (fd_ < 0) return;
+  CutBack();
   // The record stays where it is until the journal file holds it: the part
-  // file is removed only by the move into place.
-  int err = ::fsync(fd_) == 0 ? 0 : errno;
+  // file is removed only by the move into place. After batches it is first
+  // replaced by its lines without the marks.
+  int err = 0;
+  if (marked_) {
+    std::string bytes;
+    if (!ReadAt(fd_, 0, static_cast<size_t>(size_), bytes)) {
+      err = errno;
+    } else {
+      const std::vector<RecordLine> lines = LinesOf(bytes);
+      err = ReplacePartFile(ToFsName(kJournalPartFileName),
+                            WithoutMarks(bytes, lines, lines.size()));
+    }
+  } else if (::fsync(fd_) != 0) {
+    err = errno;
+  }
   Close();
   if (err == 0) {
     if (testing::g_beforeJournalInPlace) testing::g_beforeJournalInPlace();
@@ -288,41 +485,61 @@ Text RecoverInterruptedRun() {
   if (::lstat(part.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Text();
   const int fd = ::open(part.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return CreateError(kJournalFileName, errno).message();
-  // Only the last line matters here: no name is longer than 255 bytes.
-  constexpr off_t kTail = 4096;
-  const off_t size = st.st_size;
-  const off_t tailStart = size > kTail ? size - kTail : 0;
-  std::string tail;
-  if (!ReadAt(fd, tailStart, static_cast<size_t>(kTail), tail)) {
+  std::string bytes;
+  if (!ReadAt(fd, 0, static_cast<size_t>(st.st_size), bytes)) {
     const int err = errno;
     ::close(fd);
     return CreateError(kJournalFileName, err).message();
   }
-  // The line of the last file is written before its rename: when the run was
-  // killed between the two (or the rename was refused), that line names a
-  // rename that never happened.
-  std::string_view rest(tail);
-  while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
-  const size_t cut = rest.find_last_of("\r\n");
-  const size_t lastStart = cut == std::string_view::npos ? 0 : cut + 1;
-  off_t keep = size;
-  Text newName, oldName;
-  if (rest.empty() && tailStart == 0) {
-    keep = 0;
-  } else if ((cut != std::string_view::npos || tailStart == 0) &&
-             SplitJournalLine(FromFsName(rest.substr(lastStart)), newName, oldName) &&
-             IsBareName(newName) && IsBareName(oldName) && EntryExists(oldName) &&
-             !IsSameEntry(oldName, newName)) {
-    keep = tailStart + static_cast<off_t>(lastStart);
+  const std::vector<RecordLine> lines = LinesOf(bytes);
+  auto lineAt = [&](size_t i) {
+    return std::string_view(bytes).substr(lines[i].start, lines[i].end - lines[i].start);
+  };
+  size_t lastMark = lines.size();
+  for (size_t i = lines.size(); i-- > 0;) {
+    if (IsMarkLine(lineAt(i))) {
+      lastMark = i;
+      break;
+    }
   }
-  if (keep < size && ::ftruncate(fd, keep) != 0) keep = size;
-  if (keep == 0) {
+  // Every line is written before its rename, and a batch only once the
+  // renames before it happened: the lines of renames that never happened are
+  // the last line, or the end of the last batch. They are judged from the
+  // end until one whose rename happened; a batch none of whose renames
+  // happened goes with its mark.
+  size_t keep = lines.size();
+  const bool batch = lastMark < lines.size();
+  const std::vector<FileId> files = batch ? FilesOfMark(lineAt(lastMark)) : std::vector<FileId>();
+  for (size_t i = lines.size(); i-- > (batch ? lastMark : 0);) {
+    if (i == lastMark) {
+      keep = i;
+      break;
+    }
+    if (lines[i].start == lines[i].end) continue;  // an empty line is no rename
+    const size_t inBatch = batch ? i - lastMark - 1 : 0;
+    const FileId file = batch && inBatch < files.size() ? files[inBatch] : FileId();
+    if (!NeverHappened(lineAt(i), file)) break;
+    keep = i;
+    if (!batch) break;  // a run without batches writes one line ahead
+  }
+  bool kept = false;
+  for (size_t i = 0; i < keep && !kept; ++i) kept = !IsMarkLine(lineAt(i)) && lines[i].start != lines[i].end;
+  if (!kept) {
     ::close(fd);
     ::unlink(part.c_str());
     return Text();
   }
-  const int err = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
+  int err = 0;
+  if (batch) {
+    ::close(fd);
+    err = ReplacePartFile(part, WithoutMarks(bytes, lines, keep));
+  } else {
+    const off_t end = keep < lines.size() ? static_cast<off_t>(lines[keep].start) : st.st_size;
+    // A line that cannot be cut off stays: its undo finds its old name there.
+    if (end < st.st_size) [[maybe_unused]] const int ignored = ::ftruncate(fd, end);
+    if (::fsync(fd) != 0) err = errno;
+    ::close(fd);
+  }
   if (err != 0) return CreateError(kJournalFileName, err).message();
   if (const int moveErr = MoveIntoPlace(part); moveErr != 0) {
     return CreateError(kJournalFileName, moveErr).message();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fs.h"
 #include "engine/state.h"
 #include "text/text.h"
 
@@ -25,6 +26,8 @@ bool CanJournal(const Text& newName, const Text& oldName);
 // very first position is dropped); false for an empty line or one without such
 // a backslash.
 bool SplitJournalLine(const Text& line, Text& newName, Text& oldName);
+// The same split, as views into the line.
+bool SplitJournalLine(TextView line, TextView& newName, TextView& oldName);
 
 // A journal file is outside input: it is read only when it is a regular file
 // (never through a link) of at most this size.
@@ -50,7 +53,7 @@ inline constexpr char32_t kTempJournalFileName[] = U".UnDoTovrin.udo.tmp";
 // The names of the journal files, the part file and the temporary journal.
 // No run gives them to a file: the journal's rotation would take such a file
 // for a journal, push it aside and delete it at the run after.
-bool IsJournalName(const Text& name);
+bool IsJournalName(TextView name);
 
 // Removes the names of the journal files from a selection: a run passes over
 // the record of a run as over anything that is not its to rename.
@@ -95,30 +98,70 @@ class JournalPart {
   void Append(const Text& line);
   // Removes the line appended last.
   void TakeBack();
+
+  // The lines of the next renames in one write, before the first of them
+  // (Append writes one line per rename). Each rename that happens is then
+  // confirmed, in the order of the lines; a rename that does not happen cuts
+  // the record back to the lines confirmed, which drops its line and the
+  // rest of its batch. The write starts with a mark line (it holds no
+  // backslash, so it is no journal line) that names the file of each line by
+  // its FileId, unknown ones as "-": the recovery of a killed run tells by
+  // them which renames of the last batch happened, where names alone cannot
+  // (after file02 -> file01 and file03 -> file02 the first line's old name
+  // is there again). The marks never reach the journal file: the closing
+  // steps and the recovery write the record without them.
+  //
+  // Writes at most kMaxLinesAhead lines ahead of the confirmed ones and
+  // gives how many it wrote (the first ones); raises as Append.
+  size_t AppendAhead(const std::vector<Text>& lines, const std::vector<FileId>& files);
+  void ConfirmNext();
+  // Raises the write error when the record cannot be cut back.
+  void CutBack();
+  size_t LinesAhead() const { return aheadEnds_.size() - confirmedAhead_; }
   bool IsOpen() const { return fd_ >= 0; }
+  // The lines of renames that happened (Append's lines until taken back).
   size_t Lines() const { return lines_; }
-  // Syncs the part file, rotates the journal files as SaveUndoJournal does
-  // and moves the part file into place as "UnDoTovrin.udo", then syncs the
-  // folder. Raises the file-creation error and kRunStillUndoable when it
-  // cannot; the part file then stays, and the undo reads it.
+  // Cuts back the lines ahead, syncs the part file, rotates the journal
+  // files as SaveUndoJournal does and moves the part file into place as
+  // "UnDoTovrin.udo" (after batches, first without their marks), then syncs
+  // the folder. Raises the file-creation error and kRunStillUndoable when it
+  // cannot; the part file then stays, without marks, and the undo reads it.
   void Promote();
   // Closes and removes the part file.
   void Discard();
 
  private:
+  void Open();
+  // Writes at the end of the record; raises the write error, the record
+  // then as it was.
+  void WriteAtEnd(const std::string& bytes);
   void Close();
   int fd_ = -1;
   int folderFd_ = -1;
   bool holding_ = false;
+  bool marked_ = false;  // a batch's mark line was written
   long long size_ = 0;
   long long sizeBefore_ = 0;
+  long long confirmed_ = 0;  // the end of the last line whose rename happened
+  std::vector<long long> aheadEnds_;  // the ends of the last batch's lines
+  size_t confirmedAhead_ = 0;
   size_t lines_ = 0;
 };
 
+// The most lines a run writes ahead of its renames: only the last batch of a
+// killed run can hold lines of renames that never happened.
+inline constexpr size_t kMaxLinesAhead = 64;
+
+// A mark line of a batch, as a line read from a part file.
+bool IsRecordMark(const Text& line);
+
 // A part file that an interrupted run left in the current folder becomes the
-// journal file, with the rotation. Its last line is dropped when its rename
-// evidently never happened (the old name is there and is not the same file as
-// the new name). Nothing happens without a part file. Called while holding
+// journal file, with the rotation. Lines are dropped from its end, up to
+// kMaxLinesAhead of them, while their renames never happened: for a line of
+// the last batch whose file is known, when the new name is not that file;
+// otherwise when the old name is there and is not the same file as the new
+// name. The marks of batches are left out. Nothing happens without a part
+// file. Called while holding
 // the folder (JournalPart::HoldFolder). Gives the file-creation error when the
 // part file cannot be moved into place (it then stays, its last line already
 // dropped), and an empty text otherwise.

@@ -20,18 +20,36 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
     }
     std::vector<size_t> order;
     if (byDate) order = OrderByTime(dates);
-    long long number = FirstNumber(options.start, options.step);
-    long long count = 0;
-    for (size_t visit = 0; visit < ctx.selected.size(); ++visit) {
-      const size_t index = byDate ? order[visit] : visit;
+    auto indexOf = [&](size_t visit) { return byDate ? order[visit] : visit; };
+    auto newNameOf = [&](size_t index, long long number) {
       const Text& oldName = ctx.selected[index];
-      StopIfCancelled(ctx);
-      if (!CheckWritable(ctx, oldName)) continue;
       const Text extension = NumberedExtension(oldName, options.replaceExtension,
                                                options.extension, options.wholeExtension);
       Text newName = NumberedName(options.stem, number, options.digits, extension);
       if (options.datePrefix && dates[index]) newName = DatePrefix(*dates[index]) + newName;
-      RenameOrFail(ctx, oldName, newName, true);
+      return newName;
+    };
+    long long number = FirstNumber(options.start, options.step);
+    long long count = 0;
+    for (size_t visit = 0; visit < ctx.selected.size(); ++visit) {
+      const size_t index = indexOf(visit);
+      const Text& oldName = ctx.selected[index];
+      StopIfCancelled(ctx);
+      if (ctx.expected.empty()) {
+        // The next files as they are numbered when every one is there.
+        ExpectRenames(ctx, [&](size_t i) -> std::optional<ExpectedRename> {
+          if (visit + i >= ctx.selected.size()) return std::nullopt;
+          const size_t at = indexOf(visit + i);
+          return ExpectedRename{ctx.selected[at],
+                                newNameOf(at, number + static_cast<long long>(i) * options.step),
+                                at};
+        });
+      }
+      if (!CheckWritable(ctx, oldName, index)) continue;
+      Text newName = ctx.expected.empty() || ctx.expected.front().oldName != oldName
+                         ? newNameOf(index, number)
+                         : ctx.expected.front().newName;
+      if (!RenameOrFail(ctx, oldName, newName, true)) continue;
       StampByRunCount(ctx, newName, count);
       ++count;
       number += options.step;

@@ -13,16 +13,32 @@ namespace {
 template <typename NewName>
 void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) {
   long long count = 0;
-  for (const Text& oldName : ctx.selected) {
+  size_t next = 0;  // the files before it were looked at for the expected renames
+  for (size_t index = 0; index < ctx.selected.size(); ++index) {
+    const Text& oldName = ctx.selected[index];
     StopIfCancelled(ctx);
-    const Text newName = newNameOf(oldName, count);
+    if (recordJournal && ctx.expected.empty() && index >= next) {
+      // The next files whose names change, as they change when every one is
+      // there; each file is looked at once for them.
+      next = index;
+      ExpectRenames(ctx, [&](size_t i) -> std::optional<ExpectedRename> {
+        for (; next < ctx.selected.size(); ++next) {
+          Text newName = newNameOf(ctx.selected[next], count + static_cast<long long>(i));
+          if (newName != ctx.selected[next]) {
+            return ExpectedRename{ctx.selected[next], std::move(newName), next++};
+          }
+        }
+        return std::nullopt;
+      });
+    }
+    const Text newName = !ctx.expected.empty() && ctx.expected.front().index == index
+                             ? ctx.expected.front().newName
+                             : newNameOf(oldName, count);
     bool accepted = true;
     if (newName != oldName) {
-      accepted = CheckWritable(ctx, oldName);
-      if (accepted) {
-        RenameOrFail(ctx, oldName, newName, recordJournal);
-        ++count;
-      }
+      accepted = CheckWritable(ctx, oldName, index);
+      if (accepted) accepted = RenameOrFail(ctx, oldName, newName, recordJournal);
+      if (accepted) ++count;
     }
     StampAndAdvance(ctx, newName, accepted);
   }
@@ -36,12 +52,21 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options) {
   ctx.status.SetCount(Text());
   RunWithClosingSteps(ctx, true, [&] {
     long long count = 0;
-    for (const Text& oldName : ctx.selected) {
+    for (size_t index = 0; index < ctx.selected.size(); ++index) {
+      const Text& oldName = ctx.selected[index];
       StopIfCancelled(ctx);
+      if (ctx.expected.empty()) {
+        ExpectRenames(ctx, [&](size_t i) -> std::optional<ExpectedRename> {
+          if (index + i >= ctx.selected.size()) return std::nullopt;
+          const Text& name = ctx.selected[index + i];
+          return ExpectedRename{
+              name, ReplaceAtPosition(name, options.from, options.before, options.text), index + i};
+        });
+      }
       const Text newName =
           ReplaceAtPosition(oldName, options.from, options.before, options.text);
-      if (!CheckWritable(ctx, oldName)) continue;
-      RenameOrFail(ctx, oldName, newName, true);
+      if (!CheckWritable(ctx, oldName, index)) continue;
+      if (!RenameOrFail(ctx, oldName, newName, true)) continue;
       StampByRunCount(ctx, newName, count);
       ++count;
     }

@@ -51,7 +51,8 @@ std::optional<LocalTime> ParseExifDateTime(std::string_view text) {
 
 std::optional<LocalTime> ReadDateTaken(const Text& name) {
   // Only regular files: a pipe would keep exiv2 waiting.
-  // "./" before a bare name: exiv2 reads "-" as stdin; a plan passes paths.
+  // "./" before a name of the folder: exiv2 reads "-" as stdin. A path from
+  // the plan, which reads the files without chdir, is taken as it is.
   const std::string path = (name.starts_with(U'/') ? "" : "./") + ToFsName(name);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

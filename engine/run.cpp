@@ -58,6 +58,17 @@ void Settle(RunContext& ctx, const Text& oldName, const Text& newName, const Tex
   }
 }
 
+// The file that an expected rename will move, from the look taken ahead at
+// it, when there is one and the run has not given its name since.
+FileId ExpectedFile(RunContext& ctx, const ExpectedRename& rename) {
+  if (!ctx.looks || rename.index >= ctx.selected.size() ||
+      ctx.givenHashes.Contains(rename.oldName)) {
+    return FileId();
+  }
+  const std::optional<EntryLook> look = ctx.looks->Get(rename.index);
+  return look ? look->id : FileId();
+}
+
 // One move of a file, journalled: gives the reason when the file system
 // refuses it.
 Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, bool recordJournal) {
@@ -65,15 +76,44 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
   const bool writeAhead = journal && ctx.journalFileOn;
   Text line;
   if (journal) line = JournalLine(to, from);
+  // The rename the loop expected: its line is in the batch written ahead.
+  const bool expected = writeAhead && !ctx.expected.empty() &&
+                        ctx.expected.front().oldName == from && ctx.expected.front().newName == to;
   if (writeAhead) {
     if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
-    ctx.journalPart->Append(line);
+    JournalPart& part = *ctx.journalPart;
+    if (!expected) {
+      ctx.expected.clear();
+      part.Append(line);  // cuts back what is left of a batch first
+    } else if (part.LinesAhead() == 0) {
+      std::vector<Text> lines;
+      std::vector<FileId> ids;
+      for (const ExpectedRename& rename : ctx.expected) {
+        // No line goes ahead for a rename that will be refused before it is tried.
+        if (lines.size() == kMaxLinesAhead ||
+            (!lines.empty() && !RenameRefusal(ctx, rename.oldName, rename.newName, true).empty())) {
+          break;
+        }
+        lines.push_back(JournalLine(rename.newName, rename.oldName));
+        ids.push_back(ExpectedFile(ctx, rename));
+      }
+      part.AppendAhead(lines, ids);
+    }
   }
   if (!files.RenameFile(from, to)) {
-    if (writeAhead) ctx.journalPart->TakeBack();
+    if (expected) {
+      ctx.journalPart->CutBack();
+      ctx.expected.clear();
+    } else if (writeAhead) {
+      ctx.journalPart->TakeBack();
+    }
     // Asked only now: a rename that succeeds costs no look more.
     return from != to && files.EntryExists(to) ? Text(U"existiert schon")
                                                : Text(U"das Dateisystem lehnt ab");
+  }
+  if (expected) {
+    ctx.journalPart->ConfirmNext();
+    ctx.expected.pop_front();
   }
   ctx.status.SetName(to);
   if (journal) ctx.state.undoJournal.push_back(std::move(line));
@@ -100,8 +140,37 @@ void StopIfCancelled(const RunContext& ctx) {
   if (ctx.cancel && ctx.cancel->load(std::memory_order_relaxed)) throw RunCancelled();
 }
 
-bool CheckWritable(RunContext& ctx, const Text& name) {
+bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
+  FileOps& real = RealFiles();
+  const bool onDisk = ctx.files == &real || (ctx.queue && &ctx.queue->files == &real);
+  if (onDisk && index < ctx.selected.size() && !ctx.attempts) {
+    if (!ctx.looks) {
+      // Every selected file is looked at once, in the list's order.
+      ctx.looks = std::make_shared<LooksAhead>(
+          ctx.selected.size(), [names = &ctx.selected](size_t i) -> std::optional<std::string> {
+            return ToFsName((*names)[i]);
+          });
+    }
+    // A name that this run gave has another file now.
+    if (!ctx.givenHashes.Contains(name)) {
+      if (const std::optional<EntryLook> look = ctx.looks->Get(index)) {
+        return EnsureWritable(name, look->file, ctx.state, ctx.prompts, ctx.missingFiles,
+                              *ctx.files);
+      }
+    }
+  }
   return EnsureWritable(name, ctx.state, ctx.prompts, ctx.missingFiles, *ctx.files);
+}
+
+void ExpectRenames(RunContext& ctx,
+                   const std::function<std::optional<ExpectedRename>(size_t)>& next) {
+  ctx.expected.clear();
+  if (!ctx.journalFileOn || ctx.attempts || ctx.queue) return;
+  for (size_t i = 0; i < kMaxLinesAhead; ++i) {
+    std::optional<ExpectedRename> rename = next(i);
+    if (!rename) break;
+    ctx.expected.push_back(std::move(*rename));
+  }
 }
 
 void BeginRenameCommand(RunContext& ctx, const Text& folder) {
@@ -115,6 +184,10 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.readOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
   ctx.givenNames.Clear();
+  ctx.givenNames.Reserve(ctx.selected.size());  // no rehashing while the run gives names
+  ctx.looks.reset();
+  ctx.expected.clear();
+  ctx.givenHashes = NameHashes(ctx.selected.size());
   WaitWithRenames(ctx);
 }
 
@@ -146,22 +219,34 @@ Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newNa
   return {};
 }
 
-void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
+bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
   Text refusal = RenameRefusal(ctx, oldName, newName, recordJournal);
   // A name given stays given: its file takes it, at once or (waiting) in
   // its turn.
-  auto give = [&] { ctx.givenNames[newName] = ctx.givenNames.Keep(oldName); };
+  auto give = [&] {
+    ctx.givenNames[newName] = ctx.givenNames.Keep(oldName);
+    if (ctx.looks) ctx.givenHashes.Add(newName);
+  };
   if (ctx.queue) {
     const bool refused = !refusal.empty();
     if (!refused) give();
     ctx.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});
     if (refused && !ctx.attempts) FinishRenames(ctx);  // the run ends at this file
-    return;
+    return true;
   }
-  if (refusal.empty()) refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal);
+  if (refusal.empty()) {
+    refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal);
+    // The file went after the look taken ahead at it: the rename's own
+    // failure tells, and the file is missing as the write check says it.
+    if (!refusal.empty() && ctx.looks && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
+      if (!ctx.state.readOnlyQuestionAsked) ctx.missingFiles.Report(oldName, ctx.prompts);
+      return false;
+    }
+  }
   if (refusal.empty()) give();
   Settle(ctx, oldName, newName, refusal);
+  return true;
 }
 
 void FinishRenames(RunContext& ctx) {
@@ -350,6 +435,8 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
 }
 
 void EndCommand(RunContext& ctx) {
+  ctx.looks.reset();  // before the folder is let go: the looks are taken in it
+  ctx.expected.clear();
   if (ctx.journalPart) ctx.journalPart->ReleaseFolder();
   ctx.missingFiles.ShowCollected(ctx.prompts);
 }

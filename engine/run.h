@@ -3,8 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/file_ops.h"
@@ -39,6 +43,14 @@ struct RenameAttempt {
 };
 
 class RenameQueue;
+
+// A rename that a page's loop expects to do, and the place of its file in
+// the selection.
+struct ExpectedRename {
+  Text oldName;
+  Text newName;
+  size_t index = SIZE_MAX;
+};
 
 struct RunContext {
   ProgramState& state;
@@ -75,6 +87,16 @@ struct RunContext {
   NameMap<TextView> givenNames{};
   // The waiting renames while resolveConflicts is on.
   std::shared_ptr<RenameQueue> queue{};
+  // The renames the page's loop expects next (old name, new name), in
+  // order: their journal lines are written ahead in one write, and a rename
+  // that is not the one expected drops the rest (ExpectRenames).
+  std::deque<ExpectedRename> expected{};
+  // The looks at the selected files for the write check, taken ahead on a
+  // thread of their own while the run renames (real file operations only).
+  std::shared_ptr<LooksAhead> looks{};
+  // The new names given so far, for the question whether a look taken ahead
+  // may be out of date (cheaper than givenNames).
+  NameHashes givenHashes{0};
 };
 
 // With resolveConflicts: from now on the renames, the read-only clearing and
@@ -87,8 +109,18 @@ void WaitWithRenames(RunContext& ctx);
 void StopIfCancelled(const RunContext& ctx);
 
 // The write check of a file in the run (EnsureWritable) through its file
-// operations.
-bool CheckWritable(RunContext& ctx, const Text& name);
+// operations. index: its place in ctx.selected, when it has one; the look
+// at it is then taken ahead (ctx.looks), unless an earlier rename of the
+// run gave its name, which is then looked at now.
+bool CheckWritable(RunContext& ctx, const Text& name, size_t index = SIZE_MAX);
+
+// The renames that the page's loop will do next if every file is there,
+// given by next(i) for i = 0, 1, ... until it gives nothing: with the
+// journal file on, the loop calls it when ctx.expected is empty, and the
+// first of them writes the journal lines of up to kMaxLinesAhead of them in
+// one write. Without journal lines to write ahead nothing is kept.
+void ExpectRenames(RunContext& ctx,
+                   const std::function<std::optional<ExpectedRename>(size_t)>& next);
 
 // Why the rename of oldName to newName is refused before the file system is
 // asked, in this order: "ungültiger Name", "das Journal kann diesen Namen
@@ -125,8 +157,10 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder);
 // recordJournal the journal line is recorded: in memory, and, while the
 // journal file option is on, in the run's write-ahead journal before the
 // rename (taken back when the rename is refused). With resolveConflicts the
-// rename waits for FinishRenames.
-void RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
+// rename waits for FinishRenames. False when the file was gone at its rename
+// although the write check's look taken ahead still saw it: it is reported
+// as missing, and the run goes on without it.
+bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal);
 
 // Time stamp of a file renamed as the n-th of its run (n from 0): mode 1 the

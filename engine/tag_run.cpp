@@ -49,7 +49,7 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
       const Text name = ComposeTagName(options.choices, separator, parts);
       if (name.empty()) throw TovrinError(kAllNothing);
       if (!CheckWritable(ctx, oldName)) continue;
-      RenameOrFail(ctx, oldName, name + extension, true);
+      if (!RenameOrFail(ctx, oldName, name + extension, true)) continue;
       ++count;
       ++runningNumber;
     }

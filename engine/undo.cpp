@@ -1,5 +1,7 @@
 #include "engine/undo.h"
 
+#include <optional>
+
 #include "engine/fs.h"
 #include "engine/journal.h"
 #include "engine/writecheck.h"
@@ -9,7 +11,7 @@ namespace {
 
 // A name the undo may rename from or to: an entry of this folder that is not
 // one of the journal files.
-bool MayRename(const Text& name) { return IsBareName(name) && !IsJournalName(name); }
+bool MayRename(TextView name) { return IsBareName(name) && !IsJournalName(name); }
 
 // The replay of the journal; sets panel 2 and deletes the journal's file
 // after a complete undo. True when no line is left that did not come back.
@@ -27,6 +29,8 @@ bool Replay(RunContext& ctx) {
   if (!source.empty()) {
     if (IsReadOnly(source)) ClearReadOnly(source);
     ctx.state.undoJournal = ReadJournalFile(source);
+    // A record that could not be written without its marks is read past them.
+    if (source == kJournalPartFileName) std::erase_if(ctx.state.undoJournal, IsRecordMark);
   }
   const std::vector<Text>& lines = ctx.state.undoJournal;
 
@@ -40,24 +44,40 @@ bool Replay(RunContext& ctx) {
     }
   }
 
+  // The looks at the new names are taken ahead on a thread of their own,
+  // except for a name that an earlier rename of this replay may have touched
+  // (chains, swaps): that one is looked at just before its rename.
+  const size_t total = lines.size();
+  NameHashes touched(2 * total);
+  LooksAhead looks(total, [&lines, &touched, total](size_t r) -> std::optional<std::string> {
+    TextView newView, oldView;
+    SplitJournalLine(TextView(lines[total - 1 - r]), newView, oldView);
+    if (!MayRename(newView) || !MayRename(oldView)) return std::nullopt;
+    const bool mayBeTouched = touched.Add(newView);
+    touched.Add(oldView);
+    if (mayBeTouched) return std::nullopt;
+    return ToFsName(newView);
+  });
+
   long long count = 0;
   long long givenBack = 0;
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+  for (size_t r = 0; r < total; ++r) {
     StopIfCancelled(ctx);
-    SplitJournalLine(*line, newName, oldName);
+    SplitJournalLine(lines[total - 1 - r], newName, oldName);
     // A line that names anything but a file of this folder is refused
     // before the file system is asked anything about it.
     if (!MayRename(newName) || !MayRename(oldName)) {
       success = false;
       continue;
     }
-    const EntryKind kind = KindOfEntry(newName);
-    if (kind == EntryKind::None && EntryExists(oldName)) {
+    const std::optional<EntryLook> ahead = looks.Get(r);
+    const EntryLook look = ahead ? *ahead : LookAtEntry(ToFsName(newName));
+    if (look.kind == EntryKind::None && EntryExists(oldName)) {
       ++givenBack;  // undone already, by an undo that was stopped halfway
       continue;
     }
-    EnsureWritable(newName, ctx.state, ctx.prompts, ctx.missingFiles);
-    if (kind == EntryKind::FileOrLink && RenameFileToBareName(newName, oldName)) {
+    EnsureWritable(newName, look.file, ctx.state, ctx.prompts, ctx.missingFiles);
+    if (look.kind == EntryKind::FileOrLink && RenameFileToBareName(newName, oldName)) {
       ++count;
     } else {
       success = false;

@@ -27,7 +27,11 @@ void MissingFileReport::ShowCollected(Prompts& prompts) {
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
                     MissingFileReport& missing, FileOps& files) {
   // One stat per file: on a memory file system it costs as much as the rename.
-  const FileCheck file = files.CheckFile(name);
+  return EnsureWritable(name, files.CheckFile(name), state, prompts, missing, files);
+}
+
+bool EnsureWritable(const Text& name, const FileCheck& file, ProgramState& state,
+                    Prompts& prompts, MissingFileReport& missing, FileOps& files) {
   if (file.exists) {
     if (file.readOnly) {
       if (!state.readOnlyQuestionAsked) {

@@ -42,5 +42,8 @@ class MissingFileReport {
 // The file is looked at and made writable through files.
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
                     MissingFileReport& missing, FileOps& files = RealFiles());
+// The same check on a look at the file taken already (CheckFile).
+bool EnsureWritable(const Text& name, const FileCheck& file, ProgramState& state,
+                    Prompts& prompts, MissingFileReport& missing, FileOps& files = RealFiles());
 
 }  // namespace tovrin

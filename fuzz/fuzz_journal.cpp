@@ -2,9 +2,11 @@
 // from outside: any bytes must read as lines without a fault, the lines must
 // survive being written and read again, and every line that splits must be
 // the journal line of its two names. The same bytes as the record of a killed
-// run: its recovery keeps all of it or drops its last line only.
+// run: its recovery keeps all of it or drops its last line only, or, with
+// batches in it, drops lines of the last batch only and leaves out the marks.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -61,12 +63,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (RecoverInterruptedRun().empty()) {
     std::ostringstream kept;
     kept << std::ifstream("UnDoTovrin.udo", std::ios::binary).rdbuf();
-    Check(input.starts_with(kept.str()));
-    std::string_view dropped = std::string_view(input).substr(kept.str().size());
-    while (!dropped.empty() && (dropped.back() == '\r' || dropped.back() == '\n')) {
-      dropped.remove_suffix(1);
+    size_t lastMark = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (IsRecordMark(lines[i])) lastMark = i;
     }
-    Check(dropped.find_first_of("\r\n") == std::string_view::npos);
+    if (lastMark == lines.size()) {
+      // Without batches: all of it, or all but the last line; a record left
+      // with empty lines only goes.
+      Check(input.starts_with(kept.str()));
+      std::string_view dropped = std::string_view(input).substr(kept.str().size());
+      while (!dropped.empty() && (dropped.back() == '\r' || dropped.back() == '\n')) {
+        dropped.remove_suffix(1);
+      }
+      if (kept.str().empty()) dropped.remove_prefix(std::min(dropped.find_first_not_of("\r\n"), dropped.size()));
+      Check(dropped.find_first_of("\r\n") == std::string_view::npos);
+    } else {
+      // With batches: the lines without the marks, all before the last
+      // batch, and of the last batch those up to the first line dropped.
+      std::vector<Text> plain;
+      size_t before = 0;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (IsRecordMark(lines[i])) continue;
+        plain.push_back(lines[i]);
+        if (i < lastMark) before = plain.size();
+      }
+      const std::vector<Text> journal =
+          kept.str().empty() ? std::vector<Text>() : ReadJournalFile(U"UnDoTovrin.udo");
+      // A record of empty lines only is no run: it goes.
+      const bool onlyEmpty = std::all_of(plain.begin(), plain.begin() + static_cast<long>(before),
+                                         [](const Text& line) { return line.empty(); });
+      Check((journal.empty() && onlyEmpty) || journal.size() >= before);
+      Check(journal.size() <= plain.size());
+      Check(std::equal(journal.begin(), journal.end(), plain.begin()));
+      Check(kept.str() == JournalBytes(journal));
+    }
   }
   ::unlink("UnDoTovrin.udo");
   ::unlink(".UnDoTovrin.udo.part");

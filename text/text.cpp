@@ -1,5 +1,6 @@
 #include "text/text.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -219,6 +220,59 @@ int CompareNatural(TextView a, TextView b) {
   if (i < a.size()) return 1;
   if (j < b.size()) return -1;
   return 0;
+}
+
+std::string NaturalKey(TextView text) {
+  // Every character as its folded code point in UTF-8's order-keeping form.
+  // A run of digits becomes '0' (so it compares with the other characters as
+  // any digit does), the number of its digits after the leading zeros, those
+  // digits, and the number of leading zeros: the shorter number first, then
+  // the smaller, then the one with fewer zeros, as CompareNatural has it.
+  std::string key;
+  key.reserve(text.size() + 4);
+  for (size_t i = 0; i < text.size();) {
+    const char32_t c = text[i];
+    if (c < 0x80 && !IsAsciiDigit(c)) {  // most names: one byte, no table
+      key += static_cast<char>(c >= U'A' && c <= U'Z' ? c + 32 : c);
+      ++i;
+      continue;
+    }
+    if (!IsAsciiDigit(c)) {
+      AppendUtf8(key, LowerChar(c));
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (start < text.size() && text[start] == U'0') ++start;
+    size_t end = start;
+    while (end < text.size() && IsAsciiDigit(text[end])) ++end;
+    key += '0';
+    AppendUtf8(key, static_cast<char32_t>(end - start));
+    for (size_t k = start; k < end; ++k) key += static_cast<char>(text[k]);
+    AppendUtf8(key, static_cast<char32_t>(start - i));
+    i = end;
+  }
+  return key;
+}
+
+std::vector<size_t> NaturalOrder(const std::vector<Text>& names) {
+  std::vector<std::string> keys;
+  keys.reserve(names.size());
+  for (const Text& name : names) keys.push_back(NaturalKey(name));
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const int c = keys[a].compare(keys[b]);
+    return c != 0 ? c < 0 : names[a] < names[b];
+  });
+  return order;
+}
+
+void SortNaturally(std::vector<Text>& names) {
+  std::vector<Text> sorted;
+  sorted.reserve(names.size());
+  for (const size_t i : NaturalOrder(names)) sorted.push_back(std::move(names[i]));
+  names = std::move(sorted);
 }
 
 bool NaturalLess(TextView a, TextView b) {

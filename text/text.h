@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tovrin {
 
@@ -50,5 +51,14 @@ Text ToText(long long value);
 // a long list folds every name once.
 int CompareNatural(TextView foldedA, TextView foldedB);
 bool NaturalLess(TextView a, TextView b);
+
+// A key of a text whose byte order (as memcmp compares) is the order of
+// CompareNatural on the folded text: a list is sorted by comparing bytes,
+// each name folded and encoded once.
+std::string NaturalKey(TextView text);
+// The positions of the names in the natural order (ties by the exact
+// characters), and the names sorted so.
+std::vector<size_t> NaturalOrder(const std::vector<Text>& names);
+void SortNaturally(std::vector<Text>& names);
 
 }  // namespace tovrin

@@ -2,8 +2,9 @@
 // every file must have its old name again, none missing, none extra.
 //
 // The kill is placed exactly by running tovrin-cli under ptrace and counting
-// its renameat2 and pwrite64 calls (the write-ahead journal's line is one
-// pwrite64 before each rename), so no test hook lives in the program itself.
+// its renameat2 and pwrite64 calls (the write-ahead journal's lines of the
+// next renames are one pwrite64 before the first of them), so no test hook
+// lives in the program itself.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/journal.h"
 #include "tests/support/fakes.h"
 
 namespace tovrin::test {
@@ -185,15 +187,18 @@ TEST_P(KilledRun, UndoGivesEveryFileItsOldName) {
   }
 }
 
-// The run's calls, in order: per file one pwrite64 (its journal line) and one
-// renameat2; at the end the part file becomes the journal file.
+// The run's calls, in order: per batch of up to kMaxLinesAhead files one
+// pwrite64 (their journal lines, before the first of their renames), per
+// file one renameat2; at the end the part file becomes the journal file.
 INSTANTIATE_TEST_SUITE_P(
     Points, KilledRun,
     ::testing::Values(
         KillPoint{"FirstLineWrittenNotRenamed", SYS_renameat2, 1, At::Entry},
         KillPoint{"FirstRenamed", SYS_renameat2, 1, At::Exit},
         KillPoint{"MiddleLineWrittenNotRenamed", SYS_renameat2, kFiles / 2, At::Entry},
-        KillPoint{"MiddleRenamedLineOfNextNotWritten", SYS_pwrite64, kFiles / 2 + 1, At::Entry},
+        // The first batch that starts after the middle.
+        KillPoint{"MiddleRenamedLineOfNextNotWritten", SYS_pwrite64,
+                  kFiles / 2 / static_cast<int>(kMaxLinesAhead) + 2, At::Entry},
         KillPoint{"MiddleRenamed", SYS_renameat2, kFiles / 2, At::Exit},
         KillPoint{"MiddleRenamedAfterAnEarlierRun", SYS_renameat2, kFiles / 2, At::Exit, true},
         KillPoint{"LastLineWrittenNotRenamed", SYS_renameat2, kFiles, At::Entry},

@@ -7,6 +7,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "engine/fs.h"
 #include "engine/number_run.h"
 #include "engine/undo.h"
@@ -152,8 +156,14 @@ TEST_F(WriteAheadTest, EachLineIsOnDiskBeforeItsRename) {
   Select({"a", "b", "c"});
   EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }),
             RenameFailedMessage(U"c", U"file03", U"existiert schon"));
-  EXPECT_EQ(seen, (Names{"file01\\a\r\n", "file01\\a\r\nfile02\\b\r\n",
-                         "file01\\a\r\nfile02\\b\r\nfile03\\c\r\n"}));
+  // The three lines went ahead in one batch before the first rename.
+  const Names lines = {"file01\\a\r\n", "file02\\b\r\n", "file03\\c\r\n"};
+  ASSERT_EQ(seen.size(), lines.size());
+  for (size_t rename = 0; rename < seen.size(); ++rename) {
+    for (size_t line = 0; line <= rename; ++line) {
+      EXPECT_NE(seen[rename].find(lines[line]), std::string::npos) << rename << ": " << seen[rename];
+    }
+  }
   // The refused line is taken back; the part file became the journal.
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01\\a\r\nfile02\\b\r\n");
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "file01", "file02", "file03"}));
@@ -308,11 +318,148 @@ TEST_F(RecoveryTest, DropsTheLastLineOnlyWhenItsRenameEvidentlyNeverHappened) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : folder.Listing()) folder.Remove(name);
     CreateAll(c.files);
-    if (c.hardLinkNewToOld) ASSERT_EQ(::link("a", "file01"), 0);
+    if (c.hardLinkNewToOld) {
+      ASSERT_EQ(::link("a", "file01"), 0);
+    }
     folder.Create(".UnDoTovrin.udo.part", "x\\y\r\nfile01\\a\r\n");
     EXPECT_EQ(RecoverInterruptedRun(), U"");
     EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal);
   }
+}
+
+// --- Batches of lines written ahead -----------------------------------------
+
+// A run's renames with their lines written ahead in batches, as the record
+// of a run that is killed somewhere.
+class BatchTest : public test::EngineTest {
+ protected:
+  // Writes the lines of pairs (old, new) ahead, each with the FileId of its
+  // file unless unknown, then renames the first `renamed` of them,
+  // confirming each.
+  void RunBatch(const std::vector<std::pair<std::string, std::string>>& pairs, size_t renamed,
+                bool known = true) {
+    std::vector<Text> lines;
+    std::vector<FileId> files;
+    for (const auto& [from, to] : pairs) {
+      lines.push_back(JournalLine(FromFsName(to), FromFsName(from)));
+      files.push_back(known ? IdOfEntry(from) : FileId());
+    }
+    ASSERT_EQ(part->AppendAhead(lines, files), pairs.size());
+    for (size_t i = 0; i < renamed; ++i) {
+      ASSERT_TRUE(RenameFile(FromFsName(pairs[i].first), FromFsName(pairs[i].second)));
+      part->ConfirmNext();
+    }
+  }
+  // The process dies: the part file stays as it is.
+  void Kill() { part.reset(); }
+  std::unique_ptr<JournalPart> part = std::make_unique<JournalPart>();
+};
+
+TEST_F(BatchTest, OneWriteAheadAndAJournalWithoutMarks) {
+  CreateAll({"a", "b", "c", "file03"});
+  RunBatch({{"a", "file01"}, {"b", "file02"}, {"c", "file03"}}, 2);
+  // Everything is on disk before the first rename; the refused third cuts
+  // the record back to the two that happened.
+  EXPECT_NE(folder.Read(".UnDoTovrin.udo.part").find("file03\\c\r\n"), std::string::npos);
+  part->CutBack();
+  EXPECT_EQ(part->Lines(), 2u);
+  part->Promote();
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01\\a\r\nfile02\\b\r\n");
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "file01", "file02", "file03"}));
+}
+
+TEST_F(BatchTest, ABatchGivesAtMostItsShareOfLines) {
+  CreateAll({"a"});
+  const std::vector<Text> lines(kMaxLinesAhead + 5, U"x\\a");
+  EXPECT_EQ(part->AppendAhead(lines, {}), kMaxLinesAhead);
+  EXPECT_EQ(part->LinesAhead(), kMaxLinesAhead);
+  part->ConfirmNext();
+  EXPECT_EQ(part->Lines(), 1u);
+  EXPECT_EQ(part->LinesAhead(), kMaxLinesAhead - 1);
+}
+
+// The recovery of a run killed inside a batch keeps exactly the lines of the
+// renames that happened. By names alone the chain's first line looked as if
+// it never happened (its old name file02 is there again after the second
+// rename), and a file deleted before its rename left a line that moved
+// another file.
+TEST_F(BatchTest, RecoveryKeepsExactlyTheRenamesThatHappened) {
+  const struct {
+    const char* what;
+    Names files;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    size_t renamed;
+    bool known;
+    std::function<void()> before;  // what happens between the write and the renames
+    const char* journal;           // "" for none
+  } cases[] = {
+      {"chain, both renamed", {"file02", "file03"}, {{"file02", "file01"}, {"file03", "file02"}},
+       2, true, nullptr, "file01\\file02\r\nfile02\\file03\r\n"},
+      {"chain, the first renamed", {"file02", "file03"},
+       {{"file02", "file01"}, {"file03", "file02"}}, 1, true, nullptr, "file01\\file02\r\n"},
+      {"chain, nothing renamed", {"file02", "file03"},
+       {{"file02", "file01"}, {"file03", "file02"}}, 0, true, nullptr, ""},
+      {"chain by names alone", {"file02", "file03"}, {{"file02", "file01"}, {"file03", "file02"}},
+       2, false, nullptr, "file01\\file02\r\nfile02\\file03\r\n"},
+      {"refused: the new name was taken", {"a", "b", "x"}, {{"a", "n1"}, {"b", "x"}}, 1, true,
+       nullptr, "n1\\a\r\n"},
+      {"deleted before its rename, its new name another file's", {"a", "b"},
+       {{"a", "n1"}, {"b", "n2"}}, 1, true,
+       [] {
+         // Created first, so it cannot take b's inode number.
+         ::close(::open("n2", O_WRONLY | O_CREAT, 0644));
+         ::unlink("b");
+       },
+       "n1\\a\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    part = std::make_unique<JournalPart>();
+    CreateAll(c.files);
+    if (c.before) {
+      RunBatch(c.pairs, 0, c.known);
+      c.before();
+      for (size_t i = 0; i < c.renamed; ++i) {
+        ASSERT_TRUE(RenameFile(FromFsName(c.pairs[i].first), FromFsName(c.pairs[i].second)));
+      }
+    } else {
+      RunBatch(c.pairs, c.renamed, c.known);
+    }
+    Kill();
+    EXPECT_EQ(RecoverInterruptedRun(), U"");
+    if (*c.journal) {
+      EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal);
+    } else {
+      EXPECT_FALSE(FileExists(U"UnDoTovrin.udo"));
+    }
+    EXPECT_FALSE(EntryExists(kJournalPartFileName));
+  }
+}
+
+// Only the last batch can hold lines of renames that never happened: the
+// batches before it are kept whole.
+TEST_F(BatchTest, RecoveryJudgesOnlyTheLastBatch) {
+  CreateAll({"a", "b", "c"});
+  RunBatch({{"a", "n1"}, {"b", "n2"}}, 2);
+  RunBatch({{"c", "n3"}}, 0);
+  ASSERT_TRUE(RenameFile(U"n2", U"b"));  // as another program might
+  Kill();
+  EXPECT_EQ(RecoverInterruptedRun(), U"");
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "n1\\a\r\nn2\\b\r\n");
+}
+
+// A record whose marks could not be left out is still undone whole.
+TEST_F(BatchTest, TheUndoReadsARecordWithMarksInPlace) {
+  CreateAll({"a", "b"});
+  RunBatch({{"a", "n1"}, {"b", "n2"}}, 2);
+  ASSERT_EQ(::mkdir(".UnDoTovrin.udo.tmp", 0755), 0);
+  const Text error = ErrorOf([&] { part->Promote(); });
+  EXPECT_NE(error.find(kRunStillUndoable), Text::npos) << ToUtf8(error);
+  part.reset();
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(status.count, U"2");
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.tmp", "a", "b"}));
 }
 
 }  // namespace

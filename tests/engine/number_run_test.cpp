@@ -1,6 +1,10 @@
 #include "engine/number_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <string_view>
 
 #include "engine/datetime.h"
 #include "engine/fs.h"
@@ -115,6 +119,28 @@ TEST_F(NumberRunTest, VanishedFileUsesUpNoNumber) {
   EXPECT_EQ(prompts.shown, Messages({"b.jpg"}));
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01.jpg", "file02.jpg"}));
   EXPECT_EQ(folder.Read("file02.jpg"), "content of c.jpg");
+  EXPECT_EQ(status.count, U"2");
+}
+
+// The write check's look at a file is taken ahead of its rename; a file that
+// goes in between must still be missing, use up no number and leave no line,
+// whether its look was taken before or after it went.
+int RemovingRename(int oldDir, const char* oldPath, int newDir, const char* newPath,
+                   unsigned flags) {
+  if (std::string_view(oldPath) == "a.jpg") ::unlink("b.jpg");
+  return static_cast<int>(syscall(SYS_renameat2, oldDir, oldPath, newDir, newPath, flags));
+}
+
+TEST_F(NumberRunTest, FileThatGoesDuringTheRunUsesUpNoNumber) {
+  CreateAll({"a.jpg", "b.jpg", "c.jpg"});
+  Select({"a.jpg", "b.jpg", "c.jpg"});
+  testing::SetRenameCalls(RemovingRename, nullptr);
+  RenameByNumber(ctx, {});
+  testing::ResetRenameCalls();
+  EXPECT_EQ(prompts.shown, Messages({"b.jpg"}));
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01.jpg", "file02.jpg"}));
+  EXPECT_EQ(folder.Read("file02.jpg"), "content of c.jpg");
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01.jpg\\a.jpg\r\nfile02.jpg\\c.jpg\r\n");
   EXPECT_EQ(status.count, U"2");
 }
 

@@ -83,6 +83,9 @@ TEST_F(PhotoDatesTest, DateTakenFromExifOnly) {
     folder.Create(c.name, c.bytes);
     EXPECT_EQ(ReadDateTaken(FromFsName(c.name)), c.taken) << c.name;
   }
+  // The plan reads by the path in the folder; "./" before it once made every
+  // date unknown there, so photos were planned in the list's order.
+  EXPECT_EQ(ReadDateTaken(folder.text() + U"/-"), (LocalTime{2024, 7, 14, 10, 22, 33}));
   EXPECT_EQ(ReadDateTaken(U"missing.jpg"), std::nullopt);
   // Guards against "./" put before a path, as a plan of the run passes them.
   EXPECT_EQ(ReadDateTaken(folder.text() + U"/intel.jpg"), (LocalTime{2024, 7, 14, 10, 22, 33}));

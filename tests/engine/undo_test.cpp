@@ -109,6 +109,44 @@ TEST_F(UndoTest, ChainsAndCyclesComeBackInOneUndo) {
   EXPECT_EQ(folder.Read("a"), "was a");
 }
 
+// The undo takes each file's attribute from a look taken ahead on a thread of
+// its own; the question must still come once, before the first rename of a
+// read-only file, and a link is judged by what it leads to.
+TEST_F(UndoTest, TheReadOnlyQuestionComesOnceAndActsOnFilesNotLinks) {
+  const struct {
+    const char* what;
+    mode_t file;    // the mode of "n2" before the undo
+    bool yes;
+    mode_t after;   // and of "o2" after it
+  } cases[] = {
+      {"a read-only file, Ja", 0444, true, 0644},
+      {"a read-only file, Nein", 0444, false, 0444},
+      {"only the link leads to a read-only file", 0644, true, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    CreateAll({"n1", "n2", "target"});
+    ASSERT_EQ(::chmod("n2", c.file), 0);
+    ASSERT_EQ(::chmod("target", 0444), 0);
+    ASSERT_EQ(::symlink("target", "n3"), 0);
+    folder.Create("UnDoTovrin.udo", "n1\\o1\r\nn2\\o2\r\nn3\\o3\r\n");
+    state.readOnlyQuestionAsked = false;
+    state.clearReadOnlyForAll = false;
+    prompts.shown.clear();
+    prompts.Answer(c.yes);
+    Undo();
+    EXPECT_EQ(status.count, U"3");
+    EXPECT_EQ(prompts.shown, (std::vector<Shown>{{Dialog::Confirm, kReadOnlyQuestion}}));
+    EXPECT_EQ(folder.Listing(), (Names{"o1", "o2", "o3", "target"}));
+    struct stat st {};
+    ASSERT_EQ(::stat("o2", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+    ASSERT_EQ(::stat("target", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);  // a link and what it leads to are left alone
+  }
+}
+
 // An undo run again after one that was stopped halfway reported every file
 // it had already given back as missing.
 TEST_F(UndoTest, LinesAlreadyUndoneCountAsGivenBackWithoutAWord) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 #include <vector>
 
 #include "tests/support/fakes.h"
@@ -56,6 +58,32 @@ TEST(NaturalOrder, DigitsByValueCaseIgnoredTiesByExactText) {
   const std::vector<Text> expected = {U"A", U"b", U"file1.jpg", U"File2.jpg", U"file2.jpg",
                                       U"file02.jpg", U"file10.jpg"};
   EXPECT_EQ(names, expected);
+}
+
+// The sort keys must order every pair of names as CompareNatural does: runs
+// of digits by value, then by their leading zeros, letters in any case, and
+// characters beyond ASCII (one- to four-byte UTF-8, lone surrogates).
+TEST(NaturalOrder, KeysOrderAsTheComparison) {
+  const char32_t alphabet[] = {U'0', U'1', U'9', U'a', U'B', U'.', U' ', U'\u00e9', U'\u00c9',
+                               U'\u20ac', U'\U0001F600', 0xDCE4};
+  std::mt19937 random(19);
+  auto randomName = [&] {
+    Text name(random() % 7, U'a');
+    for (char32_t& c : name) c = alphabet[random() % std::size(alphabet)];
+    return name;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const Text a = randomName(), b = randomName();
+    const int byComparison = CompareNatural(ToLower(a), ToLower(b));
+    const int byKeys = NaturalKey(a).compare(NaturalKey(b));
+    ASSERT_EQ(byComparison < 0, byKeys < 0) << ToUtf8(a) << " / " << ToUtf8(b);
+    ASSERT_EQ(byComparison == 0, byKeys == 0) << ToUtf8(a) << " / " << ToUtf8(b);
+  }
+  // A run longer than 127 digits takes two bytes for its length.
+  EXPECT_LT(NaturalKey(Text(5, U'9')), NaturalKey(Text(200, U'1')));
+  std::vector<Text> names = {U"file10", U"File2", U"file2", U"file02", U"file1"};
+  SortNaturally(names);
+  EXPECT_EQ(names, (std::vector<Text>{U"file1", U"File2", U"file2", U"file02", U"file10"}));
 }
 
 }  // namespace
