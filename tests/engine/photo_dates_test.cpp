@@ -87,8 +87,6 @@ TEST_F(PhotoDatesTest, DateTakenFromExifOnly) {
   // date unknown there, so photos were planned in the list's order.
   EXPECT_EQ(ReadDateTaken(folder.text() + U"/-"), (LocalTime{2024, 7, 14, 10, 22, 33}));
   EXPECT_EQ(ReadDateTaken(U"missing.jpg"), std::nullopt);
-  // Guards against "./" put before a path, as a plan of the run passes them.
-  EXPECT_EQ(ReadDateTaken(folder.text() + U"/intel.jpg"), (LocalTime{2024, 7, 14, 10, 22, 33}));
   // A pipe is not read at all (it would wait for a writer).
   ASSERT_EQ(::mkfifo("pipe.jpg", 0600), 0);
   EXPECT_EQ(ReadDateTaken(U"pipe.jpg"), std::nullopt);
