@@ -292,6 +292,7 @@ void FinishRenames(RunContext& ctx) {
 
   std::unordered_map<Text, bool> renamed;  // the old and new names of the moving files
   for (size_t i = 0; i < end; ++i) renamed.emplace(renames[i].oldName, false);
+  StopIfCancelled(ctx);  // a run cancelled while it queued changes nothing more
   for (const Text& name : clears) {
     if (renamed.contains(name)) files.ClearReadOnly(name);
   }
@@ -324,6 +325,7 @@ void FinishRenames(RunContext& ctx) {
       onPath[next] = path.size();
       path.push_back(next);
     }
+    StopIfCancelled(ctx);
     Text temporary;
     if (cycleAt != renames.size()) {
       const size_t first = path[cycleAt];
@@ -336,6 +338,9 @@ void FinishRenames(RunContext& ctx) {
       }
     }
     for (size_t k = path.size(); k-- > 0 && !failed;) {
+      // Between two moves, as between two files of any run; never inside a
+      // cycle, which would leave a file under its temporary name.
+      if (k < cycleAt) StopIfCancelled(ctx);
       const size_t i = path[k];
       const Text& from = k == cycleAt ? temporary : renames[i].oldName;
       failed = !moveOrEnd(i, from);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <random>
 #include <string>
 #include <vector>
@@ -221,6 +222,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {"file02.jpg", "file01.jpg"},
                     ".Tovrin-umordnen-1.tmp\\file01.jpg\r\nfile01.jpg\\file02.jpg\r\n"
                     "file02.jpg\\.Tovrin-umordnen-1.tmp\r\n"}));
+
+// Regression: renumbering in place did all its moves in one go, so the
+// window's "Abbrechen" could not stop it and its progress stood still.
+TEST_F(PlanTest, ReorderingStopsBetweenTwoMovesWhenCancelled) {
+  const Names files = {"file01", "file02", "file03", "file04", "file05"};
+  CreateAll(files);
+  std::atomic<bool> cancel{false};
+  ctx.cancel = &cancel;
+  ctx.betweenFiles = [&] {
+    if (::access((folder.path() + "/file06").c_str(), F_OK) == 0) cancel = true;  // after the first move
+  };
+  EXPECT_EQ(RunReal(NumberOptions{U"file", 2, 2}, files, true), U"Der Lauf wurde abgebrochen.");
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "file01", "file02", "file03", "file04", "file06"}));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file06\\file05\r\n");
+  ctx.cancel = nullptr;
+  ctx.betweenFiles = nullptr;
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(folder.Listing(), files);
+}
 
 TEST_F(PlanTest, ReorderingEndsAtANameHeldByAFileOutsideTheRun) {
   CreateAll({"file01", "file02", "zzz", "file04"});
