@@ -77,10 +77,11 @@ PlanCache::Read* PlanCache::Look(const Text& name, const std::string& path) {
 const FolderEntry* DryFiles::Find(const Text& name) const {
   if (name == lastName_) return lastEntry_;
   lastName_ = name;
-  if (const auto* changed = changed_.Find(name)) {
+  lastHash_ = HashName(name);
+  if (const auto* changed = changed_.Find(name, lastHash_)) {
     lastEntry_ = *changed ? &**changed : nullptr;
   } else {
-    lastEntry_ = entries_.Find(name);
+    lastEntry_ = entries_.Find(name, lastHash_);
   }
   return lastEntry_;
 }
@@ -95,10 +96,11 @@ bool DryFiles::RenameFile(const Text& oldName, const Text& newName) {
   const FolderEntry* from = Find(oldName);
   if (!IsBareName(oldName) || !from) return false;
   if (oldName == newName) return true;
-  if (!IsValidFileName(newName) || Find(newName)) return false;
   const FolderEntry moved = *from;
-  changed_[oldName] = std::nullopt;
-  changed_[newName] = moved;
+  const size_t oldHash = lastHash_;
+  if (!IsValidFileName(newName) || Find(newName)) return false;
+  changed_.At(oldName, oldHash) = std::nullopt;
+  changed_.At(newName, lastHash_) = moved;
   lastName_.clear();
   lastEntry_ = nullptr;
   return true;

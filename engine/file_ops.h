@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <memory_resource>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/datetime.h"
 #include "engine/fs.h"
@@ -23,26 +26,53 @@
 
 namespace tovrin {
 
-// A map from names to values whose names, nodes and the map itself are kept
-// in one arena: a run or plan of many files makes no allocation of its own
-// per name, and frees them all at once without visiting a node.
+// The hash of a name as NameMap keeps it: computed once, a name can be
+// looked up in several maps with it.
+inline size_t HashName(TextView name) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a over whole characters
+  for (const char32_t c : name) hash = (hash ^ c) * 0x100000001b3ull;
+  hash ^= hash >> 32;  // the low bits pick the slot: mix the high ones in
+  hash *= 0xd6e8feb86659fd93ull;
+  return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
+// A map from names to values: a flat table of slots (the hash beside a
+// pointer, probed in line) over items whose names and values are kept in
+// one arena. A look that misses touches one slot, one that finds touches
+// the item as well; a run or plan of many files makes no allocation of its
+// own per name, and frees them all at once.
 template <typename Value>
 class NameMap {
   static_assert(std::is_trivially_destructible_v<Value>);
 
  public:
-  void Reserve(size_t names) { map_->reserve(names); }
-  size_t Size() const { return map_->size(); }
-  const Value* Find(TextView name) const {
-    const auto found = map_->find(name);
-    return found == map_->end() ? nullptr : &found->second;
+  // Room for so many names without growing.
+  void Reserve(size_t names) {
+    if (2 * names > slots_.size()) Grow(2 * names);
   }
-  // One look into the map: a name that is there already costs a copy in
-  // the arena, which is rare where this is used.
-  Value& operator[](TextView name) { return map_->try_emplace(Keep(name)).first->second; }
+  size_t Size() const { return size_; }
+  const Value* Find(TextView name) const { return Find(name, HashName(name)); }
+  const Value* Find(TextView name, size_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[SlotOf(name, hash)];
+    return slot.item ? &slot.item->value : nullptr;
+  }
+  Value& operator[](TextView name) { return At(name, HashName(name)); }
+  // operator[] with the name's HashName.
+  Value& At(TextView name, size_t hash) {
+    if (2 * (size_ + 1) > slots_.size()) Grow(2 * (size_ + 1));
+    Slot& slot = slots_[SlotOf(name, hash)];
+    if (!slot.item) {
+      slot.item = new (arena_->allocate(sizeof(Item), alignof(Item))) Item{Keep(name), Value()};
+      slot.hash = hash;
+      ++size_;
+    }
+    return slot.item->value;
+  }
   void Clear() {
     arena_->release();
-    map_ = NewMap();
+    std::fill(slots_.begin(), slots_.end(), Slot());
+    size_ = 0;
   }
   // A copy of the name that lives as long as the map.
   TextView Keep(TextView name) {
@@ -53,12 +83,38 @@ class NameMap {
   }
 
  private:
-  using Map = std::pmr::unordered_map<TextView, Value>;
-  // Never destroyed: everything it holds is trivial and lives in the arena.
-  Map* NewMap() { return new (arena_->allocate(sizeof(Map), alignof(Map))) Map(arena_.get()); }
+  struct Item {
+    TextView name;
+    Value value;
+  };
+  struct Slot {
+    size_t hash = 0;
+    Item* item = nullptr;  // none: the slot is free
+  };
+  // The slot that holds the name, or the free one where it would go.
+  size_t SlotOf(TextView name, size_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (!slot.item || (slot.hash == hash && slot.item->name == name)) return at;
+    }
+  }
+  // At least so many slots, a power of two; the items stay where they are.
+  void Grow(size_t atLeast) {
+    size_t count = 16;
+    while (count < atLeast) count *= 2;
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(count));
+    for (const Slot& slot : old) {
+      if (!slot.item) continue;
+      size_t at = slot.hash & (count - 1);
+      while (slots_[at].item) at = (at + 1) & (count - 1);
+      slots_[at] = slot;
+    }
+  }
   std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_ =
       std::make_unique<std::pmr::monotonic_buffer_resource>();
-  Map* map_ = NewMap();
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
 };
 
 class FileOps {
@@ -159,6 +215,7 @@ class DryFiles : public FileOps {
   // The name looked up last: a run checks a file and then renames it.
   mutable Text lastName_;
   mutable const FolderEntry* lastEntry_ = nullptr;
+  mutable size_t lastHash_ = 0;
 };
 
 }  // namespace tovrin
