@@ -36,11 +36,12 @@ inline size_t HashName(TextView name) {
   return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
-// A map from names to values: a flat table of slots (the hash beside a
-// pointer, probed in line) over items whose names and values are kept in
-// one arena. A look that misses touches one slot, one that finds touches
-// the item as well; a run or plan of many files makes no allocation of its
-// own per name, and frees them all at once.
+// A map from names to values: a flat table of small slots (a part of the
+// hash beside the item's number, probed in line) over the items in one
+// array, their names in an arena. A look that misses touches one slot, one
+// that finds touches its item as well; a run or plan of many files makes no
+// allocation of its own per name. A value stays where it is until the next
+// name is added.
 template <typename Value>
 class NameMap {
   static_assert(std::is_trivially_destructible_v<Value>);
@@ -48,31 +49,39 @@ class NameMap {
  public:
   // Room for so many names without growing.
   void Reserve(size_t names) {
+    items_.reserve(names);
     if (2 * names > slots_.size()) Grow(2 * names);
   }
-  size_t Size() const { return size_; }
+  size_t Size() const { return items_.size(); }
   const Value* Find(TextView name) const { return Find(name, HashName(name)); }
   const Value* Find(TextView name, size_t hash) const {
     if (slots_.empty()) return nullptr;
     const Slot& slot = slots_[SlotOf(name, hash)];
-    return slot.item ? &slot.item->value : nullptr;
+    return slot.item ? &items_[slot.item - 1].value : nullptr;
   }
+  // The number of the name's item (from 0, in the order the names were
+  // added), or Size() when it is not there; ValueAt gives its value.
+  size_t IndexOf(TextView name, size_t hash) const {
+    if (slots_.empty()) return items_.size();
+    const Slot& slot = slots_[SlotOf(name, hash)];
+    return slot.item ? slot.item - 1 : items_.size();
+  }
+  const Value& ValueAt(size_t index) const { return items_[index].value; }
   Value& operator[](TextView name) { return At(name, HashName(name)); }
   // operator[] with the name's HashName.
   Value& At(TextView name, size_t hash) {
-    if (2 * (size_ + 1) > slots_.size()) Grow(2 * (size_ + 1));
+    if (2 * (items_.size() + 1) > slots_.size()) Grow(2 * (items_.size() + 1));
     Slot& slot = slots_[SlotOf(name, hash)];
     if (!slot.item) {
-      slot.item = new (arena_->allocate(sizeof(Item), alignof(Item))) Item{Keep(name), Value()};
-      slot.hash = hash;
-      ++size_;
+      items_.push_back(Item{Keep(name), Value()});
+      slot = Slot{Tag(hash), static_cast<std::uint32_t>(items_.size())};
     }
-    return slot.item->value;
+    return items_[slot.item - 1].value;
   }
   void Clear() {
     arena_->release();
+    items_.clear();
     std::fill(slots_.begin(), slots_.end(), Slot());
-    size_ = 0;
   }
   // A copy of the name that lives as long as the map.
   TextView Keep(TextView name) {
@@ -88,33 +97,35 @@ class NameMap {
     Value value;
   };
   struct Slot {
-    size_t hash = 0;
-    Item* item = nullptr;  // none: the slot is free
+    std::uint32_t tag = 0;   // the hash's high half: most other names differ there
+    std::uint32_t item = 0;  // the item's number from 1; 0: the slot is free
   };
+  static std::uint32_t Tag(size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
   // The slot that holds the name, or the free one where it would go.
   size_t SlotOf(TextView name, size_t hash) const {
     const size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = Tag(hash);
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
-      if (!slot.item || (slot.hash == hash && slot.item->name == name)) return at;
+      if (!slot.item || (slot.tag == tag && items_[slot.item - 1].name == name)) return at;
     }
   }
-  // At least so many slots, a power of two; the items stay where they are.
+  // At least so many slots, a power of two.
   void Grow(size_t atLeast) {
     size_t count = 16;
     while (count < atLeast) count *= 2;
-    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(count));
-    for (const Slot& slot : old) {
-      if (!slot.item) continue;
-      size_t at = slot.hash & (count - 1);
+    slots_.assign(count, Slot());
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const size_t hash = HashName(items_[i].name);
+      size_t at = hash & (count - 1);
       while (slots_[at].item) at = (at + 1) & (count - 1);
-      slots_[at] = slot;
+      slots_[at] = Slot{Tag(hash), static_cast<std::uint32_t>(i + 1)};
     }
   }
   std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_ =
       std::make_unique<std::pmr::monotonic_buffer_resource>();
+  std::vector<Item> items_;
   std::vector<Slot> slots_;
-  size_t size_ = 0;
 };
 
 class FileOps {
@@ -192,7 +203,10 @@ class PlanCache {
 class DryFiles : public FileOps {
  public:
   DryFiles(Text folder, const FolderEntries& entries, PlanCache& cache)
-      : folder_(std::move(folder)), entries_(entries), cache_(cache) {}
+      : folder_(std::move(folder)),
+        entries_(entries),
+        cache_(cache),
+        folderChanges_(entries.Size()) {}
   FileCheck CheckFile(const Text& name) override;
   bool EntryExists(const Text& name) override { return Find(name) != nullptr; }
   bool RenameFile(const Text& oldName, const Text& newName) override;
@@ -201,21 +215,33 @@ class DryFiles : public FileOps {
   std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override;
   TagFields TagFieldsOf(const Text& name) override;
   // Room for the renames of so many files.
-  void Reserve(size_t files) { changed_.Reserve(2 * files); }
+  void Reserve(size_t files) { newNames_.Reserve(files); }
   // The path of a name in the folder.
   Text PathOf(const Text& name) const { return folder_ + U"/" + name; }
 
  private:
+  // What the plan's renames did to a name: given away, or given (an entry).
+  struct Change {
+    bool changed = false;
+    std::optional<FolderEntry> entry;
+  };
   const FolderEntry* Find(const Text& name) const;
+  // Records what a rename did to a name (with its hash and its number in
+  // entries_ from Find).
+  void Set(const Text& name, size_t hash, size_t index, std::optional<FolderEntry> entry);
   Text folder_;
   const FolderEntries& entries_;
   PlanCache& cache_;
-  // What the plan's renames changed: a name given (an entry) or given away.
-  NameMap<std::optional<FolderEntry>> changed_;
+  // The plan's changes to the folder's names, by their number in entries_:
+  // a name of the folder is looked up in one table only.
+  std::vector<Change> folderChanges_;
+  // The names the plan gave that the folder lacks.
+  NameMap<std::optional<FolderEntry>> newNames_;
   // The name looked up last: a run checks a file and then renames it.
   mutable Text lastName_;
   mutable const FolderEntry* lastEntry_ = nullptr;
   mutable size_t lastHash_ = 0;
+  mutable size_t lastIndex_ = 0;  // its number in entries_, or entries_.Size()
 };
 
 }  // namespace tovrin
