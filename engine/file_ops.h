@@ -110,7 +110,8 @@ class NameMap {
       if (!slot.item || (slot.tag == tag && items_[slot.item - 1].name == name)) return at;
     }
   }
-  // At least so many slots, a power of two.
+  // At least so many slots, a power of two; a slot keeps half the hash, so
+  // the names are hashed again.
   void Grow(size_t atLeast) {
     size_t count = 16;
     while (count < atLeast) count *= 2;
