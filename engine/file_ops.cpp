@@ -77,12 +77,28 @@ PlanCache::Read* PlanCache::Look(const Text& name, const std::string& path) {
 const FolderEntry* DryFiles::Find(const Text& name) const {
   if (name == lastName_) return lastEntry_;
   lastName_ = name;
-  if (const auto* changed = changed_.Find(name)) {
-    lastEntry_ = *changed ? &**changed : nullptr;
+  lastHash_ = HashName(name);
+  lastIndex_ = entries_.IndexOf(name, lastHash_);
+  if (lastIndex_ < entries_.Size()) {
+    const Change& change = folderChanges_[lastIndex_];
+    if (!change.changed) {
+      lastEntry_ = &entries_.ValueAt(lastIndex_);
+    } else {
+      lastEntry_ = change.entry ? &*change.entry : nullptr;
+    }
   } else {
-    lastEntry_ = entries_.Find(name);
+    const auto* given = newNames_.Find(name, lastHash_);
+    lastEntry_ = given && *given ? &**given : nullptr;
   }
   return lastEntry_;
+}
+
+void DryFiles::Set(const Text& name, size_t hash, size_t index, std::optional<FolderEntry> entry) {
+  if (index < entries_.Size()) {
+    folderChanges_[index] = Change{true, entry};
+  } else {
+    newNames_.At(name, hash) = entry;
+  }
 }
 
 FileCheck DryFiles::CheckFile(const Text& name) {
@@ -95,10 +111,12 @@ bool DryFiles::RenameFile(const Text& oldName, const Text& newName) {
   const FolderEntry* from = Find(oldName);
   if (!IsBareName(oldName) || !from) return false;
   if (oldName == newName) return true;
+  const size_t oldHash = lastHash_;
+  const size_t oldIndex = lastIndex_;
   if (!IsValidFileName(newName) || Find(newName)) return false;
   const FolderEntry moved = *from;
-  changed_[oldName] = std::nullopt;
-  changed_[newName] = moved;
+  Set(newName, lastHash_, lastIndex_, moved);
+  Set(oldName, oldHash, oldIndex, std::nullopt);
   lastName_.clear();
   lastEntry_ = nullptr;
   return true;

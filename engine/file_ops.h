@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <memory_resource>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/datetime.h"
 #include "engine/fs.h"
@@ -23,26 +26,62 @@
 
 namespace tovrin {
 
-// A map from names to values whose names, nodes and the map itself are kept
-// in one arena: a run or plan of many files makes no allocation of its own
-// per name, and frees them all at once without visiting a node.
+// The hash of a name as NameMap keeps it: computed once, a name can be
+// looked up in several maps with it.
+inline size_t HashName(TextView name) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a over whole characters
+  for (const char32_t c : name) hash = (hash ^ c) * 0x100000001b3ull;
+  hash ^= hash >> 32;  // the low bits pick the slot: mix the high ones in
+  hash *= 0xd6e8feb86659fd93ull;
+  return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
+// A map from names to values: a flat table of small slots (a part of the
+// hash beside the item's number, probed in line) over the items in one
+// array, their names in an arena. A look that misses touches one slot, one
+// that finds touches its item as well; a run or plan of many files makes no
+// allocation of its own per name. A value stays where it is until the next
+// name is added.
 template <typename Value>
 class NameMap {
   static_assert(std::is_trivially_destructible_v<Value>);
 
  public:
-  void Reserve(size_t names) { map_->reserve(names); }
-  size_t Size() const { return map_->size(); }
-  const Value* Find(TextView name) const {
-    const auto found = map_->find(name);
-    return found == map_->end() ? nullptr : &found->second;
+  // Room for so many names without growing.
+  void Reserve(size_t names) {
+    items_.reserve(names);
+    if (2 * names > slots_.size()) Grow(2 * names);
   }
-  // One look into the map: a name that is there already costs a copy in
-  // the arena, which is rare where this is used.
-  Value& operator[](TextView name) { return map_->try_emplace(Keep(name)).first->second; }
+  size_t Size() const { return items_.size(); }
+  const Value* Find(TextView name) const { return Find(name, HashName(name)); }
+  const Value* Find(TextView name, size_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[SlotOf(name, hash)];
+    return slot.item ? &items_[slot.item - 1].value : nullptr;
+  }
+  // The number of the name's item (from 0, in the order the names were
+  // added), or Size() when it is not there; ValueAt gives its value.
+  size_t IndexOf(TextView name, size_t hash) const {
+    if (slots_.empty()) return items_.size();
+    const Slot& slot = slots_[SlotOf(name, hash)];
+    return slot.item ? slot.item - 1 : items_.size();
+  }
+  const Value& ValueAt(size_t index) const { return items_[index].value; }
+  Value& operator[](TextView name) { return At(name, HashName(name)); }
+  // operator[] with the name's HashName.
+  Value& At(TextView name, size_t hash) {
+    if (2 * (items_.size() + 1) > slots_.size()) Grow(2 * (items_.size() + 1));
+    Slot& slot = slots_[SlotOf(name, hash)];
+    if (!slot.item) {
+      items_.push_back(Item{Keep(name), Value()});
+      slot = Slot{Tag(hash), static_cast<std::uint32_t>(items_.size())};
+    }
+    return items_[slot.item - 1].value;
+  }
   void Clear() {
     arena_->release();
-    map_ = NewMap();
+    items_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot());
   }
   // A copy of the name that lives as long as the map.
   TextView Keep(TextView name) {
@@ -53,12 +92,41 @@ class NameMap {
   }
 
  private:
-  using Map = std::pmr::unordered_map<TextView, Value>;
-  // Never destroyed: everything it holds is trivial and lives in the arena.
-  Map* NewMap() { return new (arena_->allocate(sizeof(Map), alignof(Map))) Map(arena_.get()); }
+  struct Item {
+    TextView name;
+    Value value;
+  };
+  struct Slot {
+    std::uint32_t tag = 0;   // the hash's high half: most other names differ there
+    std::uint32_t item = 0;  // the item's number from 1; 0: the slot is free
+  };
+  static std::uint32_t Tag(size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  // The slot that holds the name, or the free one where it would go.
+  size_t SlotOf(TextView name, size_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = Tag(hash);
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (!slot.item || (slot.tag == tag && items_[slot.item - 1].name == name)) return at;
+    }
+  }
+  // At least so many slots, a power of two; a slot keeps half the hash, so
+  // the names are hashed again.
+  void Grow(size_t atLeast) {
+    size_t count = 16;
+    while (count < atLeast) count *= 2;
+    slots_.assign(count, Slot());
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const size_t hash = HashName(items_[i].name);
+      size_t at = hash & (count - 1);
+      while (slots_[at].item) at = (at + 1) & (count - 1);
+      slots_[at] = Slot{Tag(hash), static_cast<std::uint32_t>(i + 1)};
+    }
+  }
   std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_ =
       std::make_unique<std::pmr::monotonic_buffer_resource>();
-  Map* map_ = NewMap();
+  std::vector<Item> items_;
+  std::vector<Slot> slots_;
 };
 
 class FileOps {
@@ -136,7 +204,10 @@ class PlanCache {
 class DryFiles : public FileOps {
  public:
   DryFiles(Text folder, const FolderEntries& entries, PlanCache& cache)
-      : folder_(std::move(folder)), entries_(entries), cache_(cache) {}
+      : folder_(std::move(folder)),
+        entries_(entries),
+        cache_(cache),
+        folderChanges_(entries.Size()) {}
   FileCheck CheckFile(const Text& name) override;
   bool EntryExists(const Text& name) override { return Find(name) != nullptr; }
   bool RenameFile(const Text& oldName, const Text& newName) override;
@@ -145,20 +216,33 @@ class DryFiles : public FileOps {
   std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override;
   TagFields TagFieldsOf(const Text& name) override;
   // Room for the renames of so many files.
-  void Reserve(size_t files) { changed_.Reserve(2 * files); }
+  void Reserve(size_t files) { newNames_.Reserve(files); }
   // The path of a name in the folder.
   Text PathOf(const Text& name) const { return folder_ + U"/" + name; }
 
  private:
+  // What the plan's renames did to a name: given away, or given (an entry).
+  struct Change {
+    bool changed = false;
+    std::optional<FolderEntry> entry;
+  };
   const FolderEntry* Find(const Text& name) const;
+  // Records what a rename did to a name (with its hash and its number in
+  // entries_ from Find).
+  void Set(const Text& name, size_t hash, size_t index, std::optional<FolderEntry> entry);
   Text folder_;
   const FolderEntries& entries_;
   PlanCache& cache_;
-  // What the plan's renames changed: a name given (an entry) or given away.
-  NameMap<std::optional<FolderEntry>> changed_;
+  // The plan's changes to the folder's names, by their number in entries_:
+  // a name of the folder is looked up in one table only.
+  std::vector<Change> folderChanges_;
+  // The names the plan gave that the folder lacks.
+  NameMap<std::optional<FolderEntry>> newNames_;
   // The name looked up last: a run checks a file and then renames it.
   mutable Text lastName_;
   mutable const FolderEntry* lastEntry_ = nullptr;
+  mutable size_t lastHash_ = 0;
+  mutable size_t lastIndex_ = 0;  // its number in entries_, or entries_.Size()
 };
 
 }  // namespace tovrin

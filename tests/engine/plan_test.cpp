@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -173,6 +174,40 @@ TEST_F(PlanTest, ReadsEachFileOnceUntilItChanges) {
   // Another size: read again.
   folder.Create("a.mp3", test::Mp3With({"A", "B", "7", "Zuletzt"}));
   EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})), (Names{"a.mp3>A - 07 - Zuletzt.mp3 renamed"}));
+}
+
+// The table under the folder's picture and the names a run gave: every name
+// added is found with its last value and its number, every other one is not,
+// across many growths of the table and after it is cleared.
+TEST(NameMapTest, FindsWhatWasAddedAndNothingElse) {
+  NameMap<int> map;
+  std::map<Text, int> expected;
+  std::vector<Text> order;
+  std::mt19937 random(7);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 20000; ++i) {
+      const Text name = U"img_" + ToText(static_cast<long long>(random() % 15000)) +
+                        (random() % 2 ? U".jpg" : U"");
+      if (!expected.contains(name)) order.push_back(name);
+      map[name] = expected[name] = i;
+    }
+    ASSERT_EQ(map.Size(), expected.size());
+    for (size_t number = 0; number < order.size(); ++number) {
+      const Text& name = order[number];
+      ASSERT_EQ(map.IndexOf(name, HashName(name)), number) << ToFsName(name);
+      ASSERT_NE(map.Find(name), nullptr);
+      EXPECT_EQ(*map.Find(name), expected[name]);
+      EXPECT_EQ(map.ValueAt(number), expected[name]);
+    }
+    for (const Text& absent : {Text(U"img_15000"), Text(U"img_1.JPG"), Text(), Text(U"x")}) {
+      EXPECT_EQ(map.Find(absent), nullptr) << ToFsName(absent);
+      EXPECT_EQ(map.IndexOf(absent, HashName(absent)), map.Size());
+    }
+    map.Clear();
+    expected.clear();
+    order.clear();
+    EXPECT_EQ(map.Find(U"img_1.jpg"), nullptr);
+  }
 }
 
 // --- Renumbering in place ---------------------------------------------------
