@@ -243,8 +243,13 @@ bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
 bool IsRecordMark(const Text& line) { return IsMarkLine(ToFsName(line)); }
 
 bool IsJournalName(TextView name) {
-  return name == kJournalFileName || name == kOldJournalFileName ||
-         name == kJournalPartFileName || name == kTempJournalFileName;
+  // Views with their lengths known: a name is compared, not first measured.
+  static constexpr TextView kNames[] = {kJournalFileName, kOldJournalFileName,
+                                        kJournalPartFileName, kTempJournalFileName};
+  for (const TextView journal : kNames) {
+    if (name == journal) return true;
+  }
+  return false;
 }
 
 void PassOverJournalFiles(std::vector<Text>& names) {
