@@ -302,7 +302,7 @@ std::vector<Text> ReadJournalFile(const Text& fileName) {
 std::string JournalBytes(const std::vector<Text>& lines) {
   std::string bytes;
   for (const Text& line : lines) {
-    bytes += ToFsName(line);
+    AppendFsName(bytes, line);
     bytes += "\r\n";
   }
   return bytes;
@@ -418,7 +418,7 @@ size_t JournalPart::AppendAhead(const std::vector<Text>& lines,
   std::vector<long long> ends;
   ends.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    bytes += ToFsName(lines[i]);
+    AppendFsName(bytes, lines[i]);
     bytes += "\r\n";
     ends.push_back(size_ + static_cast<long long>(bytes.size()));
   }

@@ -122,10 +122,17 @@ Text FromFsName(std::string_view bytes) {
 std::string ToFsName(TextView text) {
   std::string out;
   out.reserve(text.size());
+  AppendFsName(out, text);
+  return out;
+}
+
+void AppendFsName(std::string& out, TextView text) {
+  const size_t start = out.size();
   size_t ascii = 0;
   // Most names are ASCII: character for byte, without the encoder.
   while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
-  out.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+  out.resize(start + ascii);
+  for (size_t k = 0; k < ascii; ++k) out[start + k] = static_cast<char>(text[k]);
   for (const char32_t c : text.substr(ascii)) {
     if (c >= 0xDC80 && c <= 0xDCFF) {
       out += static_cast<char>(c - 0xDC00);
@@ -135,7 +142,6 @@ std::string ToFsName(TextView text) {
       AppendUtf8(out, c);
     }
   }
-  return out;
 }
 
 char32_t UpperChar(char32_t c) {
