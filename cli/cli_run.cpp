@@ -202,7 +202,7 @@ int Probe(const CommandLine& line, const Text& folder, const ProgramState& state
 
 int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std::ostream& out,
            std::ostream& err, bool terminal) {
-  const std::vector<Text> selected = SelectFiles(line.files, folder);
+  std::vector<Text> selected = SelectFiles(line.files, folder);
   const size_t total =
       line.command == Command::Mp3
           ? static_cast<size_t>(std::count_if(selected.begin(), selected.end(),
@@ -216,7 +216,8 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   }
   if (line.probe) return Probe(line, folder, state, selected, prompts, out, err);
 
-  RunContext ctx{state, prompts, status, {}, line.journalFileOn, selected};
+  // The run takes the list: no copy of every name.
+  RunContext ctx{state, prompts, status, {}, line.journalFileOn, std::move(selected)};
   ctx.missingFiles.collect = false;  // every message on stderr as it comes
   ctx.resolveConflicts = line.resolveConflicts;
   BeginRenameCommand(ctx, folder);

@@ -98,8 +98,12 @@ bool RenameWithoutFlag(const std::string& from, const std::string& to, bool same
 // The rename behind RenameFile and RenameFileToBareName, once the new name
 // has passed its check.
 bool RenameChecked(const Text& oldName, const Text& newName) {
-  const std::string from = ToFsName(oldName);
-  const std::string to = ToFsName(newName);
+  // Buffers kept for the next rename of the thread: a rename allocates nothing.
+  thread_local std::string from, to;
+  from.clear();
+  to.clear();
+  AppendFsName(from, oldName);
+  AppendFsName(to, newName);
   if (g_renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) {
     return true;
   }

@@ -243,8 +243,13 @@ bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
 bool IsRecordMark(const Text& line) { return IsMarkLine(ToFsName(line)); }
 
 bool IsJournalName(TextView name) {
-  return name == kJournalFileName || name == kOldJournalFileName ||
-         name == kJournalPartFileName || name == kTempJournalFileName;
+  // Views with their lengths known: a name is compared, not first measured.
+  static constexpr TextView kNames[] = {kJournalFileName, kOldJournalFileName,
+                                        kJournalPartFileName, kTempJournalFileName};
+  for (const TextView journal : kNames) {
+    if (name == journal) return true;
+  }
+  return false;
 }
 
 void PassOverJournalFiles(std::vector<Text>& names) {
@@ -297,7 +302,7 @@ std::vector<Text> ReadJournalFile(const Text& fileName) {
 std::string JournalBytes(const std::vector<Text>& lines) {
   std::string bytes;
   for (const Text& line : lines) {
-    bytes += ToFsName(line);
+    AppendFsName(bytes, line);
     bytes += "\r\n";
   }
   return bytes;
@@ -413,7 +418,7 @@ size_t JournalPart::AppendAhead(const std::vector<Text>& lines,
   std::vector<long long> ends;
   ends.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    bytes += ToFsName(lines[i]);
+    AppendFsName(bytes, lines[i]);
     bytes += "\r\n";
     ends.push_back(size_ + static_cast<long long>(bytes.size()));
   }

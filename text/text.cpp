@@ -101,7 +101,11 @@ Text FromCp1252(std::string_view bytes) {
 Text FromFsName(std::string_view bytes) {
   Text out;
   out.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size();) {
+  size_t i = 0;
+  // Most names are ASCII: byte for character, without the decoder.
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  out.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
+  while (i < bytes.size()) {
     char32_t c;
     const size_t len = DecodeUtf8(bytes, i, c);
     if (len == 0) {
@@ -118,7 +122,18 @@ Text FromFsName(std::string_view bytes) {
 std::string ToFsName(TextView text) {
   std::string out;
   out.reserve(text.size());
-  for (char32_t c : text) {
+  AppendFsName(out, text);
+  return out;
+}
+
+void AppendFsName(std::string& out, TextView text) {
+  const size_t start = out.size();
+  size_t ascii = 0;
+  // Most names are ASCII: character for byte, without the encoder.
+  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+  out.resize(start + ascii);
+  for (size_t k = 0; k < ascii; ++k) out[start + k] = static_cast<char>(text[k]);
+  for (const char32_t c : text.substr(ascii)) {
     if (c >= 0xDC80 && c <= 0xDCFF) {
       out += static_cast<char>(c - 0xDC00);
     } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
@@ -127,7 +142,6 @@ std::string ToFsName(TextView text) {
       AppendUtf8(out, c);
     }
   }
-  return out;
 }
 
 char32_t UpperChar(char32_t c) {

@@ -29,6 +29,8 @@ Text FromCp1252(std::string_view bytes);
 // surrogate U+DC00 + byte. ToFsName reverses both.
 Text FromFsName(std::string_view bytes);
 std::string ToFsName(TextView text);
+// ToFsName's bytes added to out: a buffer used again needs no new memory.
+void AppendFsName(std::string& out, TextView text);
 
 // UTF-8 for literals and messages; the same mapping as the file names.
 inline Text FromUtf8(std::string_view bytes) { return FromFsName(bytes); }
