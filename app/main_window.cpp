@@ -21,6 +21,7 @@
 #include "engine/error.h"
 #include "engine/folders.h"
 #include "engine/fs.h"
+#include "tags/audio_tags.h"
 
 namespace tovrin {
 namespace {
@@ -229,7 +230,7 @@ Text MainWindow::applyPathArgument(const Text& absolute, bool isFolder) {
   raise();
   activateWindow();
   fileList->setEnabled(true);
-  if (!isFolder && ToLower(PathExtension(absolute)) == U".mp3") setActivePage(tagPage);
+  if (!isFolder && IsMp3Extension(PathExtension(absolute))) setActivePage(tagPage);
   if (fileList->Count() > 0) exampleEdit->setText(ToQ(fileList->Name(0)));
   return folder;
 }

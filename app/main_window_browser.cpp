@@ -11,6 +11,7 @@
 #include "engine/folders.h"
 #include "engine/fs.h"
 #include "rules/numbering.h"
+#include "tags/audio_tags.h"
 
 namespace tovrin {
 namespace {
@@ -128,7 +129,7 @@ void MainWindow::openDroppedPaths(const std::vector<Text>& paths) {
       }
     }
     folderTree->repaint();
-    if (ToLower(PathExtension(last)) == U".mp3") setActivePage(tagPage);
+    if (IsMp3Extension(PathExtension(last))) setActivePage(tagPage);
     const int count = fileList->Count();
     for (int index = 0; index < count; ++index) {
       const Text& name = fileList->Name(index);

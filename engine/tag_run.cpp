@@ -23,8 +23,6 @@ class BusyScope {
   const BusyCallback& busy_;
 };
 
-bool IsMp3Extension(const Text& extension) { return ToLower(extension) == U".mp3"; }
-
 }  // namespace
 
 bool TakesPartInTagRun(const Text& name, const TagOptions& options) {

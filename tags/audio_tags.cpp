@@ -81,8 +81,10 @@ TagFields ReadTagLibFields(const Text& fileName) {
                    field("ARTIST")};
 }
 
+bool IsMp3Extension(const Text& extension) { return ToLower(extension) == U".mp3"; }
+
 TagFields ReadAudioTagFields(const Text& fileName) {
-  if (ToLower(ExtensionOf(fileName)) == U".mp3") return ReadTagFields(fileName);
+  if (IsMp3Extension(ExtensionOf(fileName))) return ReadTagFields(fileName);
   return ReadTagLibFields(fileName);
 }
 

@@ -12,6 +12,10 @@ namespace tovrin {
 // .oga, .opus, .m4a and .mp4.
 bool IsTagLibAudioExtension(const Text& extension);
 
+// Whether an extension (from its dot on, any case) is ".mp3": the files the
+// program's own ID3 reader takes.
+bool IsMp3Extension(const Text& extension);
+
 // Reads the four fields of such a file (a name relative to the current
 // folder, or a path). Raises the file-open error of ReadTagFields when the
 // file cannot be opened; a file whose content TagLib cannot parse (or that
