@@ -224,7 +224,8 @@ NameHashes::NameHashes(size_t names) : slots_(std::bit_ceil(2 * names + 2), 0) {
 uint64_t NameHashes::HashOf(TextView name) {
   uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (const char32_t c : name) {
-    hash ^= LowerChar(c);
+    // Most names are ASCII: their letters fold without a call.
+    hash ^= c < 0x80 ? (c - U'A' < 26u ? c + 32 : c) : LowerChar(c);
     hash *= 1099511628211ull;
   }
   return hash | 1;  // 0 marks a free slot

@@ -99,11 +99,11 @@ bool IsMarkLine(std::string_view line) {
   return line.starts_with(kMarkStart) && line.find('\\') == std::string_view::npos;
 }
 
-std::string MarkLine(const std::vector<FileId>& files, size_t count) {
+std::string MarkLine(const std::vector<JournalPart::AheadLine>& lines, size_t count) {
   // Put together by appending: GCC 12 warns falsely about chains of +.
   std::string mark(kMarkStart);
   for (size_t i = 0; i < count; ++i) {
-    const FileId id = i < files.size() ? files[i] : FileId();
+    const FileId id = lines[i].file;
     if (!id.Known()) {
       mark += " -";
       continue;
@@ -399,26 +399,29 @@ void JournalPart::Append(const Text& line) {
 }
 
 void JournalPart::TakeBack() {
-  if (fd_ < 0 || lines_ == 0 || LinesAhead() > 0 || sizeBefore_ >= size_) return;
-  if (::ftruncate(fd_, static_cast<off_t>(sizeBefore_)) == 0) {
-    size_ = confirmed_ = sizeBefore_;
-    --lines_;
-  }
+  if (fd_ < 0 || lines_ == 0 || LinesAhead() > 0 || sizeBefore_ >= confirmed_) return;
+  // The line goes from the count at once; a file that cannot be cut keeps
+  // it beyond confirmed_ until CutBack manages or raises.
+  confirmed_ = sizeBefore_;
+  --lines_;
+  if (::ftruncate(fd_, static_cast<off_t>(sizeBefore_)) == 0) size_ = sizeBefore_;
 }
 
-size_t JournalPart::AppendAhead(const std::vector<Text>& lines,
-                                const std::vector<FileId>& files) {
+size_t JournalPart::AppendAhead(const std::vector<AheadLine>& lines) {
   if (lines.empty()) return 0;
   Open();
   // A new batch starts after the confirmed lines; what is left of the last
   // batch never happened.
   CutBack();
   const size_t count = std::min(lines.size(), kMaxLinesAhead);
-  std::string bytes = MarkLine(files, count);
+  std::string bytes = MarkLine(lines, count);
   std::vector<long long> ends;
   ends.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    AppendFsName(bytes, lines[i]);
+    // The bytes of JournalLine(newName, oldName), without building it.
+    AppendFsName(bytes, lines[i].newName);
+    bytes += '\\';
+    AppendFsName(bytes, lines[i].oldName);
     bytes += "\r\n";
     ends.push_back(size_ + static_cast<long long>(bytes.size()));
   }

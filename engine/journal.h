@@ -96,7 +96,9 @@ class JournalPart {
   // creating it at the first line (after recovering one that an interrupted
   // run left). Raises the file error; the file then holds the lines before.
   void Append(const Text& line);
-  // Removes the line appended last.
+  // Removes the line appended last. When the file cannot be cut, the line
+  // still counts as taken back: the next write or the closing steps cut it
+  // off first, or raise the write error.
   void TakeBack();
 
   // The lines of the next renames in one write, before the first of them
@@ -113,7 +115,12 @@ class JournalPart {
   //
   // Writes at most kMaxLinesAhead lines ahead of the confirmed ones and
   // gives how many it wrote (the first ones); raises as Append.
-  size_t AppendAhead(const std::vector<Text>& lines, const std::vector<FileId>& files);
+  struct AheadLine {
+    TextView newName;
+    TextView oldName;
+    FileId file;  // unknown: FileId()
+  };
+  size_t AppendAhead(const std::vector<AheadLine>& lines);
   void ConfirmNext();
   // Raises the write error when the record cannot be cut back.
   void CutBack();

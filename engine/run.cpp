@@ -69,35 +69,72 @@ FileId ExpectedFile(RunContext& ctx, const ExpectedRename& rename) {
   return look ? look->id : FileId();
 }
 
+// RenameRefusal, given the name's HashName; with namesPass the refusals that
+// the two names alone decide are known not to hold.
+Text Refusal(const RunContext& ctx, const Text& oldName, const Text& newName, bool recordJournal,
+             size_t newHash, bool namesPass) {
+  if (!namesPass) {
+    if (oldName != newName && !IsValidFileName(newName)) return U"ung\u00FCltiger Name";
+    if (recordJournal && !CanJournal(newName, oldName)) {
+      return U"das Journal kann diesen Namen nicht halten";
+    }
+  }
+  if (oldName == newName) return {};
+  if (!namesPass && IsJournalName(newName)) return U"Name einer Journaldatei";
+  if (const TextView* taken = ctx.givenNames.Find(newName, newHash)) {
+    return U"derselbe neue Name wie f\u00FCr \u201E" + Text(*taken) + U"\u201C";
+  }
+  // A character takes at most four bytes: only a long name is encoded.
+  if (!namesPass && newName.size() * 4 > kNameMax && ToFsName(newName).size() > kNameMax) {
+    return U"Name zu lang";
+  }
+  return {};
+}
+
+// The rename is the next one the loop expected (ctx.expected).
+bool IsExpectedNext(const RunContext& ctx, const Text& from, const Text& to) {
+  return !ctx.expected.empty() && ctx.expected.front().oldName == from &&
+         ctx.expected.front().newName == to;
+}
+
+// Writes the lines of the expected renames ahead in one write, up to the
+// first that will be refused before it is tried (the first one is not: its
+// rename is about to be tried).
+void WriteExpectedAhead(RunContext& ctx, JournalPart& part) {
+  std::vector<JournalPart::AheadLine>& lines = ctx.aheadLines;
+  lines.clear();
+  for (ExpectedRename& rename : ctx.expected) {
+    if (lines.size() == kMaxLinesAhead) break;
+    if (!lines.empty()) {
+      rename.namesPass = rename.index < ctx.selected.size() &&
+                         Refusal(ctx, ctx.selected[rename.index], rename.newName, true,
+                                 HashName(rename.newName), false)
+                             .empty();
+      if (!rename.namesPass) break;
+    }
+    lines.push_back({rename.newName, rename.oldName, ExpectedFile(ctx, rename)});
+  }
+  part.AppendAhead(lines);
+}
+
 // One move of a file, journalled: gives the reason when the file system
-// refuses it.
-Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, bool recordJournal) {
+// refuses it. expectedNext: it is the rename that ctx.expected names next.
+Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, bool recordJournal,
+          bool expectedNext = false) {
   const bool journal = recordJournal && !ctx.attempts;
+  // With the journal file on, the record is written ahead; otherwise the
+  // lines are kept in memory.
   const bool writeAhead = journal && ctx.journalFileOn;
-  Text line;
-  if (journal) line = JournalLine(to, from);
   // The rename the loop expected: its line is in the batch written ahead.
-  const bool expected = writeAhead && !ctx.expected.empty() &&
-                        ctx.expected.front().oldName == from && ctx.expected.front().newName == to;
+  const bool expected = writeAhead && expectedNext;
   if (writeAhead) {
     if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
     JournalPart& part = *ctx.journalPart;
     if (!expected) {
       ctx.expected.clear();
-      part.Append(line);  // cuts back what is left of a batch first
+      part.Append(JournalLine(to, from));  // cuts back what is left of a batch first
     } else if (part.LinesAhead() == 0) {
-      std::vector<Text> lines;
-      std::vector<FileId> ids;
-      for (const ExpectedRename& rename : ctx.expected) {
-        // No line goes ahead for a rename that will be refused before it is tried.
-        if (lines.size() == kMaxLinesAhead ||
-            (!lines.empty() && !RenameRefusal(ctx, rename.oldName, rename.newName, true).empty())) {
-          break;
-        }
-        lines.push_back(JournalLine(rename.newName, rename.oldName));
-        ids.push_back(ExpectedFile(ctx, rename));
-      }
-      part.AppendAhead(lines, ids);
+      WriteExpectedAhead(ctx, part);
     }
   }
   if (!files.RenameFile(from, to)) {
@@ -116,7 +153,7 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
     ctx.expected.pop_front();
   }
   ctx.status.SetName(to);
-  if (journal) ctx.state.undoJournal.push_back(std::move(line));
+  if (journal && !writeAhead) ctx.state.undoJournal.push_back(JournalLine(to, from));
   return {};
 }
 
@@ -203,29 +240,19 @@ void WaitWithRenames(RunContext& ctx) {
 
 Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newName,
                    bool recordJournal) {
-  if (oldName != newName && !IsValidFileName(newName)) return U"ung\u00FCltiger Name";
-  if (recordJournal && !CanJournal(newName, oldName)) {
-    return U"das Journal kann diesen Namen nicht halten";
-  }
-  if (oldName == newName) return {};
-  if (IsJournalName(newName)) return U"Name einer Journaldatei";
-  if (const TextView* taken = ctx.givenNames.Find(newName)) {
-    return U"derselbe neue Name wie f\u00FCr \u201E" + Text(*taken) + U"\u201C";
-  }
-  // A character takes at most four bytes: only a long name is encoded.
-  if (newName.size() * 4 > kNameMax && ToFsName(newName).size() > kNameMax) {
-    return U"Name zu lang";
-  }
-  return {};
+  return Refusal(ctx, oldName, newName, recordJournal, HashName(newName), false);
 }
 
 bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
-  Text refusal = RenameRefusal(ctx, oldName, newName, recordJournal);
+  const bool expectedNext = IsExpectedNext(ctx, oldName, newName);
+  const size_t newHash = HashName(newName);
+  Text refusal = Refusal(ctx, oldName, newName, recordJournal, newHash,
+                         expectedNext && recordJournal && ctx.expected.front().namesPass);
   // A name given stays given: its file takes it, at once or (waiting) in
   // its turn.
   auto give = [&] {
-    ctx.givenNames[newName] = ctx.givenNames.Keep(oldName);
+    ctx.givenNames.At(newName, newHash) = ctx.givenNames.Keep(oldName);
     if (ctx.looks) ctx.givenHashes.Add(newName);
   };
   if (ctx.queue) {
@@ -236,7 +263,7 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     return true;
   }
   if (refusal.empty()) {
-    refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal);
+    refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal, expectedNext);
     // The file went after the look taken ahead at it: the rename's own
     // failure tells, and the file is missing as the write check says it.
     if (!refusal.empty() && ctx.looks && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
@@ -388,12 +415,21 @@ void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted) {
 
 void SaveRunJournal(RunContext& ctx) {
   JournalPart* part = ctx.journalPart.get();
-  // The part file is the journal only when it holds exactly the lines in
-  // memory; otherwise the lines in memory are written as always, and the
-  // part file goes only once they are.
-  if (part && part->IsOpen() && ctx.journalFileOn && !ctx.state.undoJournal.empty() &&
-      part->Lines() == ctx.state.undoJournal.size()) {
-    part->Promote();
+  // With the journal file on, the part file holds the run's lines (none are
+  // kept in memory) and becomes the journal; without it the lines in memory
+  // are written, and a part file goes only once they are.
+  if (part && part->IsOpen() && ctx.journalFileOn && part->Lines() > 0) {
+    try {
+      part->Promote();
+    } catch (const TovrinError&) {
+      // The record stays as the part file; its lines are the run's journal
+      // in memory as well, as after a journal file that could not be saved.
+      try {
+        ctx.state.undoJournal = ReadJournalFile(kJournalPartFileName);
+      } catch (const TovrinError&) {
+      }
+      throw;
+    }
     ctx.state.undoJournal.clear();
     return;
   }

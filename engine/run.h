@@ -47,9 +47,12 @@ class RenameQueue;
 // A rename that a page's loop expects to do, and the place of its file in
 // the selection.
 struct ExpectedRename {
-  Text oldName;
+  TextView oldName;  // the name in RunContext::selected
   Text newName;
   size_t index = SIZE_MAX;
+  // Set when its batch is written: no refusal that the two names decide
+  // holds for it (RenameRefusal then only asks for the names given).
+  bool namesPass = false;
 };
 
 struct RunContext {
@@ -91,6 +94,8 @@ struct RunContext {
   // order: their journal lines are written ahead in one write, and a rename
   // that is not the one expected drops the rest (ExpectRenames).
   std::deque<ExpectedRename> expected{};
+  // The lines of the batch written ahead (kept for the next batch's write).
+  std::vector<JournalPart::AheadLine> aheadLines{};
   // The looks at the selected files for the write check, taken ahead on a
   // thread of their own while the run renames (real file operations only).
   std::shared_ptr<LooksAhead> looks{};
@@ -154,9 +159,9 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder);
 
 // Renames a file or ends the run with RenameFailedMessage (RenameRefusal,
 // or the file system refused), then shows the new name in panel 3. With
-// recordJournal the journal line is recorded: in memory, and, while the
-// journal file option is on, in the run's write-ahead journal before the
-// rename (taken back when the rename is refused). With resolveConflicts the
+// recordJournal the journal line is recorded: while the journal file option
+// is on, in the run's write-ahead journal before the rename (taken back when
+// the rename is refused), otherwise in memory. With resolveConflicts the
 // rename waits for FinishRenames. False when the file was gone at its rename
 // although the write check's look taken ahead still saw it: it is reported
 // as missing, and the run goes on without it.

@@ -19,6 +19,8 @@ enum class TimeStampMode : std::uint8_t {
 
 struct ProgramState {
   // One line per file renamed by the current or last run: new name, "\", old name.
+  // A run with the journal file on keeps them in its record instead, and here
+  // only when the record could not become the journal file.
   std::vector<Text> undoJournal;
   bool riskyExtensionSelected = false;
   bool clearReadOnlyForAll = false;

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const FileId file = IdOfEntry(NameOf(i)); file.Known()) foreseen[NameOf(i)] = file;
       }
       std::set<std::pair<std::string, std::pair<unsigned long long, unsigned long long>>> held;
-      std::vector<Text> lines;
+      std::vector<Text> names;  // the new and old name of each line
       std::vector<FileId> files;
       for (size_t i = 0; i < renames.size();) {
         const auto& [from, to] = renames[i];
@@ -95,14 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const FileId id = file->second;
         held.insert({from, {id.device, id.inode}});
         held.insert({to, {id.device, id.inode}});
-        lines.push_back(JournalLine(FromFsName(to), FromFsName(from)));
+        names.push_back(FromFsName(to));
+        names.push_back(FromFsName(from));
         files.push_back(id);
         foreseen.erase(from);
         foreseen[to] = id;
         ++i;
       }
-      if (lines.empty()) continue;
-      Check(part.AppendAhead(lines, files) == lines.size());
+      if (files.empty()) continue;
+      std::vector<JournalPart::AheadLine> lines;
+      for (size_t i = 0; i < files.size(); ++i) {
+        lines.push_back({names[2 * i], names[2 * i + 1], files[i]});
+      }
+      Check(part.AppendAhead(lines) == lines.size());
       for (size_t i = 0; i < renames.size(); ++i) {
         if (attempts++ == killAfter) {
           ended = true;  // killed: nothing more happens, not even the cut back
@@ -114,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           break;
         }
         part.ConfirmNext();
-        happened.push_back(lines[i]);
+        happened.push_back(JournalLine(names[2 * i], names[2 * i + 1]));
       }
     }
     if (killAfter == 255) {

@@ -338,13 +338,17 @@ class BatchTest : public test::EngineTest {
   // confirming each.
   void RunBatch(const std::vector<std::pair<std::string, std::string>>& pairs, size_t renamed,
                 bool known = true) {
-    std::vector<Text> lines;
-    std::vector<FileId> files;
+    std::vector<Text> names;  // the views of the lines point into it
     for (const auto& [from, to] : pairs) {
-      lines.push_back(JournalLine(FromFsName(to), FromFsName(from)));
-      files.push_back(known ? IdOfEntry(from) : FileId());
+      names.push_back(FromFsName(to));
+      names.push_back(FromFsName(from));
     }
-    ASSERT_EQ(part->AppendAhead(lines, files), pairs.size());
+    std::vector<JournalPart::AheadLine> lines;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      lines.push_back({names[2 * i], names[2 * i + 1],
+                       known ? IdOfEntry(pairs[i].first) : FileId()});
+    }
+    ASSERT_EQ(part->AppendAhead(lines), pairs.size());
     for (size_t i = 0; i < renamed; ++i) {
       ASSERT_TRUE(RenameFile(FromFsName(pairs[i].first), FromFsName(pairs[i].second)));
       part->ConfirmNext();
@@ -370,8 +374,8 @@ TEST_F(BatchTest, OneWriteAheadAndAJournalWithoutMarks) {
 
 TEST_F(BatchTest, ABatchGivesAtMostItsShareOfLines) {
   CreateAll({"a"});
-  const std::vector<Text> lines(kMaxLinesAhead + 5, U"x\\a");
-  EXPECT_EQ(part->AppendAhead(lines, {}), kMaxLinesAhead);
+  const std::vector<JournalPart::AheadLine> lines(kMaxLinesAhead + 5, {U"x", U"a", FileId()});
+  EXPECT_EQ(part->AppendAhead(lines), kMaxLinesAhead);
   EXPECT_EQ(part->LinesAhead(), kMaxLinesAhead);
   part->ConfirmNext();
   EXPECT_EQ(part->Lines(), 1u);
