@@ -258,6 +258,11 @@ bool NameHashes::Contains(TextView name) const {
   return slots_[SlotOf(hash)] == hash;
 }
 
+GivenOverSelected::GivenOverSelected(const std::vector<Text>& selected)
+    : selected_(selected.size()), given_(0) {
+  for (const Text& name : selected) selected_.Add(name);
+}
+
 LooksAhead::LooksAhead(size_t count, std::function<std::optional<std::string>(size_t)> nameOf)
     : nameOf_(std::move(nameOf)), looks_(count) {
   if (count < 2) return;

@@ -85,6 +85,7 @@ class NameHashes {
   // Adds the name; true when it was there already.
   bool Add(TextView name);
   bool Contains(TextView name) const;
+  bool Empty() const { return count_ == 0; }
 
  private:
   static uint64_t HashOf(TextView name);
@@ -92,6 +93,27 @@ class NameHashes {
   size_t SlotOf(uint64_t hash) const;
   std::vector<uint64_t> slots_;
   size_t count_ = 0;
+};
+
+// Which of a run's selected names may hold another file than when the run
+// began: those that a rename of the run has given since (folded, as a file
+// system may ignore case). A false "yes" only costs a look more. Most runs
+// give no selected name, and then the question costs nothing.
+class GivenOverSelected {
+ public:
+  GivenOverSelected() : selected_(0), given_(0) {}
+  explicit GivenOverSelected(const std::vector<Text>& selected);
+  // A rename of the run gave this name.
+  void Given(TextView name) {
+    if (selected_.Contains(name)) given_.Add(name);
+  }
+  bool MayHaveBeenGiven(TextView selectedName) const {
+    return !given_.Empty() && given_.Contains(selectedName);
+  }
+
+ private:
+  NameHashes selected_;
+  NameHashes given_;  // the names given that are selected names as well
 };
 
 // Looks at entries of the current folder (LookAtEntry) on a thread of its

@@ -62,17 +62,24 @@ void Settle(RunContext& ctx, const Text& oldName, const Text& newName, const Tex
 // it, when there is one and the run has not given its name since.
 FileId ExpectedFile(RunContext& ctx, const ExpectedRename& rename) {
   if (!ctx.looks || rename.index >= ctx.selected.size() ||
-      ctx.givenHashes.Contains(rename.oldName)) {
+      ctx.givenOverSelected.MayHaveBeenGiven(rename.oldName)) {
     return FileId();
   }
   const std::optional<EntryLook> look = ctx.looks->Get(rename.index);
   return look ? look->id : FileId();
 }
 
-// RenameRefusal, given the name's HashName; with namesPass the refusals that
-// the two names alone decide are known not to hold.
+// What the refusal of a rename asks.
+enum class Ask {
+  All,        // RenameRefusal
+  Names,      // only what the two names decide
+  GivenOnly,  // only whether the new name is given: the names passed before
+};
+
+// RenameRefusal, given the new name's HashName (not used by Ask::Names).
 Text Refusal(const RunContext& ctx, const Text& oldName, const Text& newName, bool recordJournal,
-             size_t newHash, bool namesPass) {
+             size_t newHash, Ask ask) {
+  const bool namesPass = ask == Ask::GivenOnly;
   if (!namesPass) {
     if (oldName != newName && !IsValidFileName(newName)) return U"ung\u00FCltiger Name";
     if (recordJournal && !CanJournal(newName, oldName)) {
@@ -81,8 +88,10 @@ Text Refusal(const RunContext& ctx, const Text& oldName, const Text& newName, bo
   }
   if (oldName == newName) return {};
   if (!namesPass && IsJournalName(newName)) return U"Name einer Journaldatei";
-  if (const TextView* taken = ctx.givenNames.Find(newName, newHash)) {
-    return U"derselbe neue Name wie f\u00FCr \u201E" + Text(*taken) + U"\u201C";
+  if (ask != Ask::Names) {
+    if (const TextView* taken = ctx.givenNames.Find(newName, newHash)) {
+      return U"derselbe neue Name wie f\u00FCr \u201E" + Text(*taken) + U"\u201C";
+    }
   }
   // A character takes at most four bytes: only a long name is encoded.
   if (!namesPass && newName.size() * 4 > kNameMax && ToFsName(newName).size() > kNameMax) {
@@ -98,18 +107,18 @@ bool IsExpectedNext(const RunContext& ctx, const Text& from, const Text& to) {
 }
 
 // Writes the lines of the expected renames ahead in one write, up to the
-// first that will be refused before it is tried (the first one is not: its
-// rename is about to be tried).
+// first whose names will be refused before it is tried (the first one is
+// not: its rename is about to be tried). A new name given before is found at
+// its turn, and its line is cut back with the rest of the batch.
 void WriteExpectedAhead(RunContext& ctx, JournalPart& part) {
   std::vector<JournalPart::AheadLine>& lines = ctx.aheadLines;
   lines.clear();
   for (ExpectedRename& rename : ctx.expected) {
     if (lines.size() == kMaxLinesAhead) break;
     if (!lines.empty()) {
-      rename.namesPass = rename.index < ctx.selected.size() &&
-                         Refusal(ctx, ctx.selected[rename.index], rename.newName, true,
-                                 HashName(rename.newName), false)
-                             .empty();
+      rename.namesPass =
+          rename.index < ctx.selected.size() &&
+          Refusal(ctx, ctx.selected[rename.index], rename.newName, true, 0, Ask::Names).empty();
       if (!rename.namesPass) break;
     }
     lines.push_back({rename.newName, rename.oldName, ExpectedFile(ctx, rename)});
@@ -187,9 +196,10 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
           ctx.selected.size(), [names = &ctx.selected](size_t i) -> std::optional<std::string> {
             return ToFsName((*names)[i]);
           });
+      ctx.givenOverSelected = GivenOverSelected(ctx.selected);
     }
     // A name that this run gave has another file now.
-    if (!ctx.givenHashes.Contains(name)) {
+    if (!ctx.givenOverSelected.MayHaveBeenGiven(name)) {
       if (const std::optional<EntryLook> look = ctx.looks->Get(index)) {
         return EnsureWritable(name, look->file, ctx.state, ctx.prompts, ctx.missingFiles,
                               *ctx.files);
@@ -224,7 +234,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.givenNames.Reserve(ctx.selected.size());  // no rehashing while the run gives names
   ctx.looks.reset();
   ctx.expected.clear();
-  ctx.givenHashes = NameHashes(ctx.selected.size());
+  ctx.givenOverSelected = GivenOverSelected();
   WaitWithRenames(ctx);
 }
 
@@ -240,20 +250,21 @@ void WaitWithRenames(RunContext& ctx) {
 
 Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newName,
                    bool recordJournal) {
-  return Refusal(ctx, oldName, newName, recordJournal, HashName(newName), false);
+  return Refusal(ctx, oldName, newName, recordJournal, HashName(newName), Ask::All);
 }
 
 bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
   const bool expectedNext = IsExpectedNext(ctx, oldName, newName);
   const size_t newHash = HashName(newName);
+  const bool namesPass = expectedNext && recordJournal && ctx.expected.front().namesPass;
   Text refusal = Refusal(ctx, oldName, newName, recordJournal, newHash,
-                         expectedNext && recordJournal && ctx.expected.front().namesPass);
+                         namesPass ? Ask::GivenOnly : Ask::All);
   // A name given stays given: its file takes it, at once or (waiting) in
   // its turn.
   auto give = [&] {
     ctx.givenNames.At(newName, newHash) = ctx.givenNames.Keep(oldName);
-    if (ctx.looks) ctx.givenHashes.Add(newName);
+    if (ctx.looks) ctx.givenOverSelected.Given(newName);
   };
   if (ctx.queue) {
     const bool refused = !refusal.empty();

@@ -99,9 +99,9 @@ struct RunContext {
   // The looks at the selected files for the write check, taken ahead on a
   // thread of their own while the run renames (real file operations only).
   std::shared_ptr<LooksAhead> looks{};
-  // The new names given so far, for the question whether a look taken ahead
-  // may be out of date (cheaper than givenNames).
-  NameHashes givenHashes{0};
+  // The selected names that the run has given, for the question whether a
+  // look taken ahead may be out of date (cheaper than givenNames).
+  GivenOverSelected givenOverSelected{};
 };
 
 // With resolveConflicts: from now on the renames, the read-only clearing and
