@@ -54,6 +54,10 @@ class NameMap {
   }
   size_t Size() const { return items_.size(); }
   const Value* Find(TextView name) const { return Find(name, HashName(name)); }
+  // The hint that the name of this hash will be looked up soon.
+  void Prefetch(size_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
   const Value* Find(TextView name, size_t hash) const {
     if (slots_.empty()) return nullptr;
     const Slot& slot = slots_[SlotOf(name, hash)];

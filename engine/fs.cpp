@@ -233,13 +233,12 @@ uint64_t NameHashes::HashOf(TextView name) {
 
 size_t NameHashes::SlotOf(uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
-  size_t i = (hash ^ (hash >> 29)) & mask;
+  size_t i = Home(hash);
   while (slots_[i] != hash && slots_[i] != 0) i = (i + 1) & mask;
   return i;
 }
 
-bool NameHashes::Add(TextView name) {
-  const uint64_t hash = HashOf(name);
+bool NameHashes::AddHash(uint64_t hash) {
   if (slots_[SlotOf(hash)] == hash) return true;
   if (2 * (count_ + 1) > slots_.size()) {  // at most half full, so a free slot ends each search
     std::vector<uint64_t> old(2 * slots_.size(), 0);
@@ -253,14 +252,16 @@ bool NameHashes::Add(TextView name) {
   return false;
 }
 
-bool NameHashes::Contains(TextView name) const {
-  const uint64_t hash = HashOf(name);
-  return slots_[SlotOf(hash)] == hash;
-}
-
 GivenOverSelected::GivenOverSelected(const std::vector<Text>& selected)
     : selected_(selected.size()), given_(0) {
-  for (const Text& name : selected) selected_.Add(name);
+  hashes_.reserve(selected.size());
+  for (const Text& name : selected) hashes_.push_back(NameHashes::HashOf(name));
+  // The slots are far apart: asked for some names ahead, they come together.
+  constexpr size_t kAhead = 16;
+  for (size_t i = 0; i < hashes_.size(); ++i) {
+    if (i + kAhead < hashes_.size()) selected_.Prefetch(hashes_[i + kAhead]);
+    selected_.AddHash(hashes_[i]);
+  }
 }
 
 LooksAhead::LooksAhead(size_t count, std::function<std::optional<std::string>(size_t)> nameOf)

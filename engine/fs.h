@@ -83,12 +83,18 @@ class NameHashes {
  public:
   explicit NameHashes(size_t names);
   // Adds the name; true when it was there already.
-  bool Add(TextView name);
-  bool Contains(TextView name) const;
+  bool Add(TextView name) { return AddHash(HashOf(name)); }
+  bool Contains(TextView name) const { return ContainsHash(HashOf(name)); }
   bool Empty() const { return count_ == 0; }
+  // The same with the name's hash computed before, and the hint that it
+  // will be asked for soon (a large set is mostly out of the cache).
+  static uint64_t HashOf(TextView name);
+  bool AddHash(uint64_t hash);
+  bool ContainsHash(uint64_t hash) const { return slots_[SlotOf(hash)] == hash; }
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[Home(hash)]); }
 
  private:
-  static uint64_t HashOf(TextView name);
+  size_t Home(uint64_t hash) const { return (hash ^ (hash >> 29)) & (slots_.size() - 1); }
   // The slot that holds the hash, or the free one where it would go.
   size_t SlotOf(uint64_t hash) const;
   std::vector<uint64_t> slots_;
@@ -103,15 +109,19 @@ class GivenOverSelected {
  public:
   GivenOverSelected() : selected_(0), given_(0) {}
   explicit GivenOverSelected(const std::vector<Text>& selected);
-  // A rename of the run gave this name.
-  void Given(TextView name) {
-    if (selected_.Contains(name)) given_.Add(name);
-  }
-  bool MayHaveBeenGiven(TextView selectedName) const {
-    return !given_.Empty() && given_.Contains(selectedName);
+  // The name of this NameHashes::HashOf is one of the selected names (when
+  // asked soon after Prefetch, its answer is in the cache).
+  bool IsSelected(uint64_t hash) const { return selected_.ContainsHash(hash); }
+  void Prefetch(uint64_t hash) const { selected_.Prefetch(hash); }
+  // A rename of the run gave a name for which IsSelected holds.
+  void GivenSelected(uint64_t hash) { given_.AddHash(hash); }
+  // The i-th selected name.
+  bool MayHaveBeenGiven(size_t i) const {
+    return !given_.Empty() && i < hashes_.size() && given_.ContainsHash(hashes_[i]);
   }
 
  private:
+  std::vector<uint64_t> hashes_;  // of the selected names, in their order
   NameHashes selected_;
   NameHashes given_;  // the names given that are selected names as well
 };

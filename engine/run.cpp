@@ -62,7 +62,7 @@ void Settle(RunContext& ctx, const Text& oldName, const Text& newName, const Tex
 // it, when there is one and the run has not given its name since.
 FileId ExpectedFile(RunContext& ctx, const ExpectedRename& rename) {
   if (!ctx.looks || rename.index >= ctx.selected.size() ||
-      ctx.givenOverSelected.MayHaveBeenGiven(rename.oldName)) {
+      ctx.givenOverSelected.MayHaveBeenGiven(rename.index)) {
     return FileId();
   }
   const std::optional<EntryLook> look = ctx.looks->Get(rename.index);
@@ -199,7 +199,7 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
       ctx.givenOverSelected = GivenOverSelected(ctx.selected);
     }
     // A name that this run gave has another file now.
-    if (!ctx.givenOverSelected.MayHaveBeenGiven(name)) {
+    if (!ctx.givenOverSelected.MayHaveBeenGiven(index)) {
       if (const std::optional<EntryLook> look = ctx.looks->Get(index)) {
         return EnsureWritable(name, look->file, ctx.state, ctx.prompts, ctx.missingFiles,
                               *ctx.files);
@@ -256,15 +256,31 @@ Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newNa
 bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
   const bool expectedNext = IsExpectedNext(ctx, oldName, newName);
-  const size_t newHash = HashName(newName);
-  const bool namesPass = expectedNext && recordJournal && ctx.expected.front().namesPass;
+  const ExpectedRename* expected = expectedNext ? &ctx.expected.front() : nullptr;
+  const bool hashed = expected && expected->hashed;
+  const size_t newHash = hashed ? expected->newHash : HashName(newName);
+  const uint64_t foldedHash =
+      !ctx.looks ? 0 : hashed ? expected->foldedHash : NameHashes::HashOf(newName);
+  if (expected && ctx.expected.size() > 1) {
+    // The lookups of the next rename would mostly miss the cache: they are
+    // started now, and their lines come while this rename is done.
+    ExpectedRename& next = ctx.expected[1];
+    next.newHash = HashName(next.newName);
+    next.foldedHash = NameHashes::HashOf(next.newName);
+    next.hashed = true;
+    ctx.givenNames.Prefetch(next.newHash);
+    if (ctx.looks) ctx.givenOverSelected.Prefetch(next.foldedHash);
+  }
+  const bool namesPass = expected && recordJournal && expected->namesPass;
   Text refusal = Refusal(ctx, oldName, newName, recordJournal, newHash,
                          namesPass ? Ask::GivenOnly : Ask::All);
+  // Asked before the rename, while its answer is in the cache.
+  const bool givesSelected = ctx.looks && ctx.givenOverSelected.IsSelected(foldedHash);
   // A name given stays given: its file takes it, at once or (waiting) in
   // its turn.
   auto give = [&] {
     ctx.givenNames.At(newName, newHash) = ctx.givenNames.Keep(oldName);
-    if (ctx.looks) ctx.givenOverSelected.Given(newName);
+    if (givesSelected) ctx.givenOverSelected.GivenSelected(foldedHash);
   };
   if (ctx.queue) {
     const bool refused = !refusal.empty();

@@ -53,6 +53,11 @@ struct ExpectedRename {
   // Set when its batch is written: no refusal that the two names decide
   // holds for it (RenameRefusal then only asks for the names given).
   bool namesPass = false;
+  // Set while the rename before it is done: the new name's HashName and
+  // NameHashes::HashOf.
+  bool hashed = false;
+  size_t newHash = 0;
+  uint64_t foldedHash = 0;
 };
 
 struct RunContext {

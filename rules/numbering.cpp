@@ -1,17 +1,29 @@
 #include "rules/numbering.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace tovrin {
 
 long long FirstNumber(long long start, long long step) { return start == 1 ? step : start; }
 
+namespace {
+
+// Appends the number in decimal, with zeros in front up to digits characters.
+void AppendPadded(Text& out, long long number, int digits) {
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+  const auto length = static_cast<long long>(end - buffer);
+  if (length < digits) out.append(static_cast<size_t>(digits - length), U'0');
+  out.append(buffer, end);
+}
+
+}  // namespace
+
 Text PadNumber(long long number, int digits) {
-  Text text = ToText(number);
-  if (static_cast<long long>(text.size()) < digits) {
-    text.insert(0, static_cast<size_t>(digits) - text.size(), U'0');
-  }
+  Text text;
+  AppendPadded(text, number, digits);
   return text;
 }
 
@@ -39,8 +51,12 @@ Text WholeExtensionOf(const Text& name) {
 Text NumberedExtension(const Text& oldName, bool replaceExtension, const Text& replacement,
                        bool whole) {
   if (whole) return replaceExtension ? replacement : ToLower(WholeExtensionOf(oldName));
-  const Text extension = replaceExtension ? replacement : ToLower(ExtensionOf(oldName));
-  return extension.substr(0, 4);
+  if (replaceExtension) return replacement.substr(0, 4);
+  const size_t dot = oldName.rfind(U'.');
+  if (dot == Text::npos) return Text();
+  Text extension = oldName.substr(dot, 4);
+  for (char32_t& c : extension) c = LowerChar(c);
+  return extension;
 }
 
 Text DatePrefix(const LocalTime& time) {
@@ -57,7 +73,12 @@ std::vector<size_t> OrderByTime(const std::vector<std::optional<LocalTime>>& tim
 }
 
 Text NumberedName(const Text& stem, long long number, int digits, const Text& extension) {
-  return stem + PadNumber(number, digits) + extension;
+  Text name;
+  name.reserve(stem.size() + static_cast<size_t>(std::max(digits, 20)) + extension.size());
+  name += stem;
+  AppendPadded(name, number, digits);
+  name += extension;
+  return name;
 }
 
 }  // namespace tovrin
