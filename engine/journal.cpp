@@ -364,7 +364,7 @@ void JournalPart::Close() {
   size_ = sizeBefore_ = confirmed_ = 0;
   aheadEnds_.clear();
   confirmedAhead_ = 0;
-  marked_ = false;
+  marks_.clear();
   lines_ = 0;
 }
 
@@ -414,7 +414,8 @@ size_t JournalPart::AppendAhead(const std::vector<AheadLine>& lines) {
   // batch never happened.
   CutBack();
   const size_t count = std::min(lines.size(), kMaxLinesAhead);
-  std::string bytes = MarkLine(lines, count);
+  const std::string mark = MarkLine(lines, count);
+  std::string bytes = mark;
   std::vector<long long> ends;
   ends.reserve(count);
   for (size_t i = 0; i < count; ++i) {
@@ -426,7 +427,7 @@ size_t JournalPart::AppendAhead(const std::vector<AheadLine>& lines) {
     ends.push_back(size_ + static_cast<long long>(bytes.size()));
   }
   WriteAtEnd(bytes);
-  marked_ = true;
+  marks_.emplace_back(size_, size_ + static_cast<long long>(mark.size()));
   size_ += static_cast<long long>(bytes.size());
   sizeBefore_ = size_;  // no line of a batch is taken back alone
   aheadEnds_ = std::move(ends);
@@ -450,6 +451,7 @@ void JournalPart::CutBack() {
   size_ = sizeBefore_ = confirmed_;
   aheadEnds_.clear();
   confirmedAhead_ = 0;
+  while (!marks_.empty() && marks_.back().first >= size_) marks_.pop_back();
 }
 
 void JournalPart::Promote() {
@@ -459,14 +461,23 @@ void JournalPart::Promote() {
   // file is removed only by the move into place. After batches it is first
   // replaced by its lines without the marks.
   int err = 0;
-  if (marked_) {
+  if (!marks_.empty()) {
     std::string bytes;
     if (!ReadAt(fd_, 0, static_cast<size_t>(size_), bytes)) {
       err = errno;
+    } else if (bytes.size() != static_cast<size_t>(size_)) {
+      err = EIO;  // cut short by someone else: the record is not what was written
     } else {
-      const std::vector<RecordLine> lines = LinesOf(bytes);
-      err = ReplacePartFile(ToFsName(kJournalPartFileName),
-                            WithoutMarks(bytes, lines, lines.size()));
+      // The lines between the marks, as written: each ends in CR LF.
+      std::string plain;
+      plain.reserve(bytes.size());
+      long long from = 0;
+      for (const auto& [start, end] : marks_) {
+        plain.append(bytes, static_cast<size_t>(from), static_cast<size_t>(start - from));
+        from = end;
+      }
+      plain.append(bytes, static_cast<size_t>(from), std::string::npos);
+      err = ReplacePartFile(ToFsName(kJournalPartFileName), plain);
     }
   } else if (::fsync(fd_) != 0) {
     err = errno;

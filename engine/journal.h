@@ -146,7 +146,8 @@ class JournalPart {
   int fd_ = -1;
   int folderFd_ = -1;
   bool holding_ = false;
-  bool marked_ = false;  // a batch's mark line was written
+  // Where the mark lines of the batches start and end in the record.
+  std::vector<std::pair<long long, long long>> marks_;
   long long size_ = 0;
   long long sizeBefore_ = 0;
   long long confirmed_ = 0;  // the end of the last line whose rename happened

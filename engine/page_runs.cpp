@@ -14,6 +14,9 @@ template <typename NewName>
 void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) {
   long long count = 0;
   size_t next = 0;  // the files before it were looked at for the expected renames
+  // Every expected rename so far was done: a file before next that is not
+  // expected keeps its name, as found when it was looked at.
+  bool asExpected = false;
   for (size_t index = 0; index < ctx.selected.size(); ++index) {
     const Text& oldName = ctx.selected[index];
     StopIfCancelled(ctx);
@@ -30,15 +33,21 @@ void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) 
         }
         return std::nullopt;
       });
+      asExpected = !ctx.expected.empty() || next > index;
     }
-    const Text newName = !ctx.expected.empty() && ctx.expected.front().index == index
-                             ? ctx.expected.front().newName
-                             : newNameOf(oldName, count);
+    const bool isExpected = !ctx.expected.empty() && ctx.expected.front().index == index;
+    if (asExpected && index < next && !isExpected) {
+      StampAndAdvance(ctx, oldName, true);  // passed over: its name stays
+      continue;
+    }
+    const Text newName = isExpected ? ctx.expected.front().newName : newNameOf(oldName, count);
     bool accepted = true;
     if (newName != oldName) {
       accepted = CheckWritable(ctx, oldName, index);
       if (accepted) accepted = RenameOrFail(ctx, oldName, newName, recordJournal);
       if (accepted) ++count;
+      // A rename not done as expected changes the count of those after it.
+      if (!accepted || !isExpected) asExpected = false;
     }
     StampAndAdvance(ctx, newName, accepted);
   }
