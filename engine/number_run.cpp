@@ -46,9 +46,11 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
         });
       }
       if (!CheckWritable(ctx, oldName, index)) continue;
-      Text newName = ctx.expected.empty() || ctx.expected.front().oldName != oldName
-                         ? newNameOf(index, number)
-                         : ctx.expected.front().newName;
+      // The expected name stays readable through the rename: it is not copied.
+      const bool isExpected = !ctx.expected.empty() && ctx.expected.front().oldName == oldName;
+      Text computed;
+      if (!isExpected) computed = newNameOf(index, number);
+      const Text& newName = isExpected ? ctx.expected.front().newName : computed;
       if (!RenameOrFail(ctx, oldName, newName, true)) continue;
       StampByRunCount(ctx, newName, count);
       ++count;

@@ -40,7 +40,10 @@ void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) 
       StampAndAdvance(ctx, oldName, true);  // passed over: its name stays
       continue;
     }
-    const Text newName = isExpected ? ctx.expected.front().newName : newNameOf(oldName, count);
+    // The expected name stays readable through the rename: it is not copied.
+    Text computed;
+    if (!isExpected) computed = newNameOf(oldName, count);
+    const Text& newName = isExpected ? ctx.expected.front().newName : computed;
     bool accepted = true;
     if (newName != oldName) {
       accepted = CheckWritable(ctx, oldName, index);

@@ -140,7 +140,7 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
     if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
     JournalPart& part = *ctx.journalPart;
     if (!expected) {
-      ctx.expected.clear();
+      ctx.expected.drop();
       part.Append(JournalLine(to, from));  // cuts back what is left of a batch first
     } else if (part.LinesAhead() == 0) {
       WriteExpectedAhead(ctx, part);
@@ -149,7 +149,7 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
   if (!files.RenameFile(from, to)) {
     if (expected) {
       ctx.journalPart->CutBack();
-      ctx.expected.clear();
+      ctx.expected.drop();
     } else if (writeAhead) {
       ctx.journalPart->TakeBack();
     }

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -60,6 +59,32 @@ struct ExpectedRename {
   uint64_t foldedHash = 0;
 };
 
+// The renames a page's loop expects next, in order. A rename done or
+// dropped stays readable until the loop clears them to expect the next
+// ones: the loop may hold on to the new name of the one it renames.
+class ExpectedRenames {
+ public:
+  bool empty() const { return next_ == items_.size(); }
+  size_t size() const { return items_.size() - next_; }
+  ExpectedRename& front() { return items_[next_]; }
+  const ExpectedRename& front() const { return items_[next_]; }
+  ExpectedRename& operator[](size_t i) { return items_[next_ + i]; }
+  auto begin() { return items_.begin() + static_cast<std::ptrdiff_t>(next_); }
+  auto end() { return items_.end(); }
+  void push_back(ExpectedRename rename) { items_.push_back(std::move(rename)); }
+  void pop_front() { ++next_; }
+  // None is expected any more.
+  void drop() { next_ = items_.size(); }
+  void clear() {
+    items_.clear();
+    next_ = 0;
+  }
+
+ private:
+  std::vector<ExpectedRename> items_;
+  size_t next_ = 0;
+};
+
 struct RunContext {
   ProgramState& state;
   Prompts& prompts;
@@ -98,7 +123,7 @@ struct RunContext {
   // The renames the page's loop expects next (old name, new name), in
   // order: their journal lines are written ahead in one write, and a rename
   // that is not the one expected drops the rest (ExpectRenames).
-  std::deque<ExpectedRename> expected{};
+  ExpectedRenames expected{};
   // The lines of the batch written ahead (kept for the next batch's write).
   std::vector<JournalPart::AheadLine> aheadLines{};
   // The looks at the selected files for the write check, taken ahead on a
