@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -125,15 +126,16 @@ bool RenameChecked(const Text& oldName, const Text& newName) {
 
 bool IsValidFileName(const Text& name) {
   if (name.empty() || name == U"." || name == U"..") return false;
-  for (char32_t c : name) {
-    if (c < 32) return false;
-    switch (c) {
-      case U'<': case U'>': case U':': case U'"': case U'/':
-      case U'\\': case U'|': case U'?': case U'*':
-        return false;
-      default:
-        break;
-    }
+  // The characters below 128 that no name may hold, as bits.
+  static constexpr auto kRefused = [] {
+    std::array<uint64_t, 2> bits{};
+    auto refuse = [&](unsigned c) { bits[c / 64] |= uint64_t{1} << (c % 64); };
+    for (unsigned c = 0; c < 32; ++c) refuse(c);
+    for (const char c : std::string_view("<>:\"/\\|?*")) refuse(static_cast<unsigned char>(c));
+    return bits;
+  }();
+  for (const char32_t c : name) {
+    if (c < 128 && (kRefused[c / 64] >> (c % 64) & 1) != 0) return false;
   }
   if (name.back() == U' ' || name.back() == U'.') return false;
   return !IsReservedDeviceName(name);

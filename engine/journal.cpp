@@ -219,7 +219,9 @@ void SetBeforeJournalInPlace(std::function<void()> hook) {
 Text JournalLine(const Text& newName, const Text& oldName) { return newName + U"\\" + oldName; }
 
 bool CanJournal(const Text& newName, const Text& oldName) {
-  return newName.find(U'\\') == Text::npos && oldName.find_first_of(U"\r\n") == Text::npos;
+  return std::find(newName.begin(), newName.end(), U'\\') == newName.end() &&
+         std::none_of(oldName.begin(), oldName.end(),
+                      [](char32_t c) { return c == U'\r' || c == U'\n'; });
 }
 
 bool SplitJournalLine(TextView line, TextView& newName, TextView& oldName) {

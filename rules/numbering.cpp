@@ -16,7 +16,7 @@ void AppendPadded(Text& out, long long number, int digits) {
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
   const auto length = static_cast<long long>(end - buffer);
   if (length < digits) out.append(static_cast<size_t>(digits - length), U'0');
-  out.append(buffer, end);
+  for (const char* c = buffer; c != end; ++c) out += static_cast<char32_t>(*c);
 }
 
 }  // namespace
