@@ -453,6 +453,7 @@ void SaveRunJournal(RunContext& ctx) {
       // in memory as well, as after a journal file that could not be saved.
       try {
         ctx.state.undoJournal = ReadJournalFile(kJournalPartFileName);
+        std::erase_if(ctx.state.undoJournal, IsRecordMark);
       } catch (const TovrinError&) {
       }
       throw;
