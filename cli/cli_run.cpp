@@ -210,9 +210,10 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
           : selected.size();
   ConsoleStatus status(err, terminal, total);
   ConsolePrompts prompts(err, status, line.yes, line.probe);
-  // As a click in the list does for every selected file.
-  for (const Text& name : selected) {
-    if (HasRiskyExtension(name)) state.riskyExtensionSelected = true;
+  // As a click in the list does for every selected file: one such file is
+  // enough.
+  if (std::any_of(selected.begin(), selected.end(), HasRiskyExtension)) {
+    state.riskyExtensionSelected = true;
   }
   if (line.probe) return Probe(line, folder, state, selected, prompts, out, err);
 

@@ -330,6 +330,12 @@ std::vector<Text> ListFiles(const Text& folder) {
   DIR* dir = ::opendir(path.c_str());
   if (!dir) return names;
   const int fd = ::dirfd(dir);
+  // The files' names first as bytes, each with its '\0', in blocks that are
+  // filled and never moved: the list of texts is then made at its size
+  // once, not grown (and moved) entry by entry.
+  constexpr size_t kBlock = 1 << 16;
+  std::vector<std::string> blocks;
+  size_t count = 0;
   while (const dirent* entry = ::readdir(dir)) {
     if (entry->d_name[0] == '.') continue;
     bool isFile;
@@ -346,9 +352,25 @@ std::vector<Text> ListFiles(const Text& folder) {
                  ::fstatat(fd, entry->d_name, &st, 0) != 0;
       }
     }
-    if (isFile) names.push_back(FromFsName(entry->d_name));
+    if (isFile) {
+      const size_t size = std::strlen(entry->d_name) + 1;
+      if (blocks.empty() || blocks.back().size() + size > blocks.back().capacity()) {
+        blocks.emplace_back().reserve(std::max(kBlock, size));
+      }
+      blocks.back().append(entry->d_name, size);
+      ++count;
+    }
   }
   ::closedir(dir);
+  names.reserve(count);
+  for (const std::string& block : blocks) {
+    for (size_t at = 0; at < block.size();) {
+      const size_t length = std::strlen(block.data() + at);
+      names.push_back(FromFsName(std::string_view(block).substr(at, length)));
+      at += length + 1;
+    }
+  }
+  blocks.clear();  // their memory serves the sort
   SortNaturally(names);
   return names;
 }

@@ -33,10 +33,18 @@ Text ExtensionOf(const Text& name) {
 }
 
 bool HasRiskyExtension(const Text& name) {
-  static const Text kRisky[] = {U".EXE", U".COM", U".DLL", U".DPR", U".CMD",
-                                U".PAS", U".DFM", U".DCU", U".BAT"};
-  const Text extension = ToUpper(ExtensionOf(name)).substr(0, 4);
-  return std::find(std::begin(kRisky), std::end(kRisky), extension) != std::end(kRisky);
+  static constexpr char32_t kRisky[][3] = {{'E', 'X', 'E'}, {'C', 'O', 'M'}, {'D', 'L', 'L'},
+                                           {'D', 'P', 'R'}, {'C', 'M', 'D'}, {'P', 'A', 'S'},
+                                           {'D', 'F', 'M'}, {'D', 'C', 'U'}, {'B', 'A', 'T'}};
+  // The extension upper-cased and cut to four characters, compared in place:
+  // a selection of many names is looked at name by name without a copy.
+  const size_t dot = name.rfind(U'.');
+  if (dot == Text::npos || name.size() - dot < 4) return false;
+  const char32_t extension[3] = {UpperChar(name[dot + 1]), UpperChar(name[dot + 2]),
+                                 UpperChar(name[dot + 3])};
+  return std::any_of(std::begin(kRisky), std::end(kRisky), [&](const char32_t (&risky)[3]) {
+    return std::equal(risky, risky + 3, extension);
+  });
 }
 
 Text WholeExtensionOf(const Text& name) {

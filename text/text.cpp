@@ -5,6 +5,11 @@
 #include <cwctype>
 #include <locale.h>
 
+#include <array>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
 namespace tovrin {
 namespace {
 
@@ -76,6 +81,192 @@ locale_t UnicodeLocale() {
 
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// UTF-8 of c at out (at most four bytes); returns the end.
+char* PutUtf8(char* out, char32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// NaturalKey's bytes written at out; returns their end. Every character as
+// its folded code point in UTF-8's order-keeping form. A run of digits
+// becomes '0' (so it compares with the other characters as any digit does),
+// the number of its digits after the leading zeros, those digits, and the
+// number of leading zeros: the shorter number first, then the smaller, then
+// the one with fewer zeros, as CompareNatural has it.
+//
+// At most four bytes per character: a character takes up to four, and a run
+// of n digits at most n + 3 bytes below 128 digits, n + 9 above.
+constexpr size_t kKeyBytesPerChar = 4;
+char* PutNaturalKey(char* out, TextView text) {
+  const size_t size = text.size();
+  for (size_t i = 0; i < size;) {
+    const char32_t c = text[i];
+    if (c < 0x80 && !IsAsciiDigit(c)) {  // most names: one byte, no table
+      *out++ = static_cast<char>(c >= U'A' && c <= U'Z' ? c + 32 : c);
+      ++i;
+      continue;
+    }
+    if (!IsAsciiDigit(c)) {
+      out = PutUtf8(out, LowerChar(c));
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (start < size && text[start] == U'0') ++start;
+    size_t end = start;
+    while (end < size && IsAsciiDigit(text[end])) ++end;
+    *out++ = '0';
+    out = PutUtf8(out, static_cast<char32_t>(end - start));
+    for (size_t k = start; k < end; ++k) *out++ = static_cast<char>(text[k]);
+    out = PutUtf8(out, static_cast<char32_t>(start - i));
+    i = end;
+  }
+  return out;
+}
+
+// The natural order of a list: the keys of all names in one buffer, and per
+// name an entry with its first 12 key bytes as two numbers, so that most
+// comparisons are integer compares that touch neither memcmp nor the keys.
+// Ties of the keys go to the exact characters, and equal names to their
+// positions: the order is total, and for every input the order of
+// (NaturalKey, name) that a sort of the names with their keys gives.
+class NaturalSort {
+ public:
+  explicit NaturalSort(const std::vector<Text>& names) : names_(names) {
+    size_t chars = 0;
+    for (const Text& name : names) chars += name.size();
+    // Positions are 32 bits: an entry of 16 bytes, less memory to touch.
+    if (names.size() >= std::numeric_limits<uint32_t>::max()) {
+      throw std::length_error("NaturalSort: too many names");
+    }
+    // Room for the longest keys; only the bytes written are ever touched.
+    keys_.reset(new char[chars * kKeyBytesPerChar + 1]);
+    starts_.resize(names.size() + 1);
+    entries_.resize(names.size());
+    char* end = keys_.get();
+    for (size_t i = 0; i < names.size(); ++i) {
+      char* const key = end;
+      starts_[i] = static_cast<size_t>(key - keys_.get());
+      end = PutNaturalKey(key, names[i]);
+      unsigned char head[kHead] = {};
+      std::copy_n(key, std::min(static_cast<size_t>(end - key), kHead), head);
+      uint64_t first = 0;
+      uint32_t second = 0;
+      for (size_t k = 0; k < 8; ++k) first = (first << 8) | head[k];
+      for (size_t k = 8; k < kHead; ++k) second = (second << 8) | head[k];
+      entries_[i] = {first, second, static_cast<uint32_t>(i)};
+    }
+    starts_[names.size()] = static_cast<size_t>(end - keys_.get());
+  }
+
+  // The positions of the names in the natural order.
+  std::vector<uint32_t> Order() {
+    Entry* const first = entries_.data();
+    Entry* const last = first + entries_.size();
+    // A folder often lists its names in the order they were made, which for
+    // numbered names is the natural order or its reverse: no sort then.
+    bool ascending = true, descending = true;
+    for (Entry* e = first + 1; e < last && (ascending || descending); ++e) {
+      (Less(e[0], e[-1]) ? ascending : descending) = false;
+    }
+    if (ascending) {
+      // as they are
+    } else if (descending) {
+      std::reverse(first, last);
+    } else {
+      std::unique_ptr<Entry[]> spare(new Entry[entries_.size()]);
+      SortFrom(first, last, spare.get(), 0);
+    }
+    std::vector<uint32_t> order(entries_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = entries_[i].index;
+    return order;
+  }
+
+ private:
+  static constexpr size_t kHead = 12;
+  struct Entry {
+    uint64_t head0;  // the key's bytes 0 to 7, zeros after its end
+    uint32_t head1;  // bytes 8 to 11
+    uint32_t index;
+  };
+
+  // Sorts the entries whose keys agree before byte `at`: by that byte into
+  // buckets (spare holds as many entries), each bucket then by the next
+  // byte; small buckets, and those whose heads agree throughout, by
+  // comparison. A comparison sort of the whole list mostly waits on
+  // branches that cannot be predicted.
+  void SortFrom(Entry* first, Entry* last, Entry* spare, size_t at) const {
+    constexpr ptrdiff_t kSmall = 48;
+    while (true) {
+      const ptrdiff_t count = last - first;
+      if (count < kSmall || at == kHead) {
+        std::sort(first, last, [this](const Entry& a, const Entry& b) { return Less(a, b); });
+        return;
+      }
+      std::array<uint32_t, 257> starts{};
+      for (const Entry* e = first; e != last; ++e) ++starts[ByteAt(*e, at) + 1];
+      if (std::find(starts.begin() + 1, starts.end(), static_cast<uint32_t>(count)) !=
+          starts.end()) {
+        ++at;  // one bucket holds all: nothing to move
+        continue;
+      }
+      for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+      std::array<uint32_t, 256> next;
+      std::copy_n(starts.begin(), next.size(), next.begin());
+      for (const Entry* e = first; e != last; ++e) spare[next[ByteAt(*e, at)]++] = *e;
+      std::copy(spare, spare + count, first);
+      for (size_t b = 0; b < 256; ++b) {
+        if (starts[b + 1] - starts[b] > 1) {
+          SortFrom(first + starts[b], first + starts[b + 1], spare, at + 1);
+        }
+      }
+      return;
+    }
+  }
+
+  static unsigned ByteAt(const Entry& e, size_t at) {
+    if (at < 8) return static_cast<unsigned>(e.head0 >> (56 - 8 * at)) & 0xFF;
+    return static_cast<unsigned>(e.head1 >> (24 - 8 * (at - 8))) & 0xFF;
+  }
+
+  std::string_view Key(size_t i) const {
+    return std::string_view(keys_.get() + starts_[i], starts_[i + 1] - starts_[i]);
+  }
+
+  bool Less(const Entry& a, const Entry& b) const {
+    if (a.head0 != b.head0) return a.head0 < b.head0;
+    if (a.head1 != b.head1) return a.head1 < b.head1;
+    // The heads agree on the keys' first 12 bytes (up to the end of the
+    // shorter key, the longer one has zeros there): the rest decides, then
+    // the length.
+    const std::string_view ka = Key(a.index), kb = Key(b.index);
+    const size_t same = std::min({kHead, ka.size(), kb.size()});
+    const int byKey = ka.substr(same).compare(kb.substr(same));
+    if (byKey != 0) return byKey < 0;
+    const int exact = names_[a.index].compare(names_[b.index]);
+    return exact != 0 ? exact < 0 : a.index < b.index;
+  }
+
+  const std::vector<Text>& names_;
+  std::unique_ptr<char[]> keys_;
+  std::vector<size_t> starts_;  // where each key begins, and the end
+  std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 char32_t Cp1252ToChar(unsigned char code) {
@@ -99,12 +290,15 @@ Text FromCp1252(std::string_view bytes) {
 }
 
 Text FromFsName(std::string_view bytes) {
+  size_t i = 0;
+  // Most names are ASCII: byte for character, without the decoder. (Text's
+  // assign from a range of bytes would build the text twice.)
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  if (i == bytes.size()) return Text(bytes.begin(), bytes.end());
   Text out;
   out.reserve(bytes.size());
-  size_t i = 0;
-  // Most names are ASCII: byte for character, without the decoder.
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
-  out.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
+  out.resize(i);
+  for (size_t k = 0; k < i; ++k) out[k] = static_cast<unsigned char>(bytes[k]);
   while (i < bytes.size()) {
     char32_t c;
     const size_t len = DecodeUtf8(bytes, i, c);
@@ -237,56 +431,33 @@ int CompareNatural(TextView a, TextView b) {
 }
 
 std::string NaturalKey(TextView text) {
-  // Every character as its folded code point in UTF-8's order-keeping form.
-  // A run of digits becomes '0' (so it compares with the other characters as
-  // any digit does), the number of its digits after the leading zeros, those
-  // digits, and the number of leading zeros: the shorter number first, then
-  // the smaller, then the one with fewer zeros, as CompareNatural has it.
-  std::string key;
-  key.reserve(text.size() + 4);
-  for (size_t i = 0; i < text.size();) {
-    const char32_t c = text[i];
-    if (c < 0x80 && !IsAsciiDigit(c)) {  // most names: one byte, no table
-      key += static_cast<char>(c >= U'A' && c <= U'Z' ? c + 32 : c);
-      ++i;
-      continue;
-    }
-    if (!IsAsciiDigit(c)) {
-      AppendUtf8(key, LowerChar(c));
-      ++i;
-      continue;
-    }
-    size_t start = i;
-    while (start < text.size() && text[start] == U'0') ++start;
-    size_t end = start;
-    while (end < text.size() && IsAsciiDigit(text[end])) ++end;
-    key += '0';
-    AppendUtf8(key, static_cast<char32_t>(end - start));
-    for (size_t k = start; k < end; ++k) key += static_cast<char>(text[k]);
-    AppendUtf8(key, static_cast<char32_t>(start - i));
-    i = end;
-  }
+  std::string key(text.size() * kKeyBytesPerChar, '\0');
+  key.resize(static_cast<size_t>(PutNaturalKey(key.data(), text) - key.data()));
   return key;
 }
 
 std::vector<size_t> NaturalOrder(const std::vector<Text>& names) {
-  std::vector<std::string> keys;
-  keys.reserve(names.size());
-  for (const Text& name : names) keys.push_back(NaturalKey(name));
-  std::vector<size_t> order(names.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const int c = keys[a].compare(keys[b]);
-    return c != 0 ? c < 0 : names[a] < names[b];
-  });
-  return order;
+  const std::vector<uint32_t> order = NaturalSort(names).Order();
+  return std::vector<size_t>(order.begin(), order.end());
 }
 
 void SortNaturally(std::vector<Text>& names) {
-  std::vector<Text> sorted;
-  sorted.reserve(names.size());
-  for (const size_t i : NaturalOrder(names)) sorted.push_back(std::move(names[i]));
-  names = std::move(sorted);
+  std::vector<uint32_t> order = NaturalSort(names).Order();
+  // The names moved along the cycles of the order, in place: position j
+  // takes the name at order[j]; a position done points at itself.
+  for (uint32_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i) continue;
+    Text held = std::move(names[i]);
+    uint32_t j = i;
+    while (order[j] != i) {
+      const uint32_t from = order[j];
+      names[j] = std::move(names[from]);
+      order[j] = j;
+      j = from;
+    }
+    names[j] = std::move(held);
+    order[j] = j;
+  }
 }
 
 bool NaturalLess(TextView a, TextView b) {

@@ -59,7 +59,9 @@ bool NaturalLess(TextView a, TextView b);
 // each name folded and encoded once.
 std::string NaturalKey(TextView text);
 // The positions of the names in the natural order (ties by the exact
-// characters), and the names sorted so.
+// characters, equal names in the order given), and the names sorted so.
+// Names already in that order, or in its reverse, as a folder often lists
+// them, are not sorted again.
 std::vector<size_t> NaturalOrder(const std::vector<Text>& names);
 void SortNaturally(std::vector<Text>& names);
 

@@ -5,7 +5,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "engine/error.h"
 #include "tests/support/engine_fixture.h"
@@ -210,6 +213,21 @@ TEST(ListFiles, FilesOnlyInNaturalOrder) {
   Names listed;
   for (const Text& n : ListFiles(folder.text())) listed.push_back(ToFsName(n));
   EXPECT_EQ(listed, (Names{"A", "a", "B1", "b9", "b9.txt", "b10"}));
+}
+
+// A folder of many files whose names take several hundred kilobytes, of every
+// length up to the longest a name can have: every one is listed, once.
+TEST(ListFiles, EveryFileOfALargeFolder) {
+  test::TempFolder folder;
+  std::vector<Text> made;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name = "f" + std::to_string(i * 7919 % 3000) + (i % 2 ? "\xE9" : "") + "_";
+    name.resize(std::max<size_t>(name.size(), static_cast<size_t>(i * 37 % 256)), 'x');
+    folder.Create(name, "");
+    made.push_back(FromFsName(name));
+  }
+  SortNaturally(made);
+  EXPECT_EQ(ListFiles(folder.text()), made);
 }
 
 }  // namespace

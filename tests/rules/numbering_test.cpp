@@ -8,10 +8,14 @@ namespace tovrin::test {
 namespace {
 
 TEST(RiskyExtension, ProgramAndSourceFilesAfterTheCutToFourCharacters) {
-  for (const char32_t* name : {U"setup.exe", U"tool.EXE1", U"run.Bat", U"x.dcu", U"a.bat~"}) {
+  for (const char32_t* name : {U"setup.exe", U"tool.EXE1", U"run.Bat", U"x.dcu", U"a.bat~",
+                               U".cmd", U"a.b.PaS"}) {
     EXPECT_TRUE(HasRiskyExtension(name)) << Show(name);
   }
-  for (const char32_t* name : {U"notes.exe.txt", U"archive.ex", U"README", U"exe"}) {
+  // Letters beyond ASCII never count as the ASCII ones (dotless i, long s,
+  // full-width e), nor does a name that ends in the dot.
+  for (const char32_t* name : {U"notes.exe.txt", U"archive.ex", U"README", U"exe", U"exe.",
+                               U"x.d\u0131l", U"x.pa\u017F", U"x.\uFF45xe", U"x.ex\u00C9"}) {
     EXPECT_FALSE(HasRiskyExtension(name)) << Show(name);
   }
 }

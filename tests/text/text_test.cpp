@@ -86,5 +86,114 @@ TEST(NaturalOrder, KeysOrderAsTheComparison) {
   EXPECT_EQ(names, (std::vector<Text>{U"file1", U"File2", U"file2", U"file02", U"file10"}));
 }
 
+// The order a list is to have: the names sorted by their keys, then by their
+// exact characters, equal names in the order given; keys and comparison
+// written plainly, a string per key.
+void PutReferenceUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string ReferenceKey(const Text& text) {
+  std::string key;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] < U'0' || text[i] > U'9') {
+      PutReferenceUtf8(key, LowerChar(text[i++]));
+      continue;
+    }
+    size_t start = i;
+    while (start < text.size() && text[start] == U'0') ++start;
+    size_t end = start;
+    while (end < text.size() && text[end] >= U'0' && text[end] <= U'9') ++end;
+    key += '0';
+    PutReferenceUtf8(key, static_cast<char32_t>(end - start));
+    for (size_t k = start; k < end; ++k) key += static_cast<char>(text[k]);
+    PutReferenceUtf8(key, static_cast<char32_t>(start - i));
+    i = end;
+  }
+  return key;
+}
+
+std::vector<size_t> ReferenceOrder(const std::vector<Text>& names) {
+  std::vector<std::string> keys;
+  for (const Text& name : names) keys.push_back(ReferenceKey(name));
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const int c = keys[a].compare(keys[b]);
+    return c != 0 ? c < 0 : names[a] < names[b];
+  });
+  return order;
+}
+
+// Lists as folders give them: mixed, already in order, in reverse, nearly in
+// order; short and long, names that share long beginnings, equal keys
+// (case), equal names, digit runs with leading zeros and of 130 digits (two
+// bytes of length in the key), letters beyond ASCII, escaped bytes, U+0000.
+TEST(NaturalOrder, SameAsSortingByTheKeysThenTheNames) {
+  const std::vector<Text> pieces = {
+      U"0", U"00", U"007", U"1", U"9", U"10", U"099", U"12345678901234567890",
+      Text(130, U'7'), U"a", U"A", U"b", U"Z", U"_", U".", U" ", U"-", U"~",
+      U"é", U"É", U"ÿ", U"Ÿ", U"š", U"Š", U"ß", U"€", U"ω", U"Ω", U"\U0001F600",
+      Text(1, char32_t(0xDCE9)), Text(1, char32_t(0xDC80)), Text(1, char32_t(0xDCFF)),
+      Text(1, U'\0'), U"img_", U"Urlaub 2023 Italien ", U".jpg", U".JPG"};
+  std::mt19937 random(7);
+  auto randomName = [&](const Text& start, size_t most) {
+    Text name = start;
+    for (size_t n = random() % (most + 1); n > 0; --n) name += pieces[random() % pieces.size()];
+    return name;
+  };
+  std::vector<std::vector<Text>> lists;
+  for (const size_t size : {0, 1, 2, 3, 10, 47, 48, 49, 200, 3000}) {
+    std::vector<Text> names;
+    for (size_t i = 0; i < size; ++i) names.push_back(randomName(U"", 6));
+    lists.push_back(names);
+  }
+  // Many keys that agree in their first 4, 8, 10 or all 12 bytes.
+  for (const char32_t* start : {U"Foto", U"Ferienbi", U"Ferienbild", U"Urlaub 2023 It"}) {
+    std::vector<Text> alike;
+    for (int i = 0; i < 400; ++i) alike.push_back(randomName(start, 3));
+    lists.push_back(alike);
+  }
+  std::vector<Text> twice;  // equal names
+  for (int i = 0; i < 200; ++i) twice.push_back(randomName(U"", 4));
+  for (int i = 0; i < 100; ++i) twice.push_back(Text(twice[i]));
+  std::shuffle(twice.begin(), twice.end(), random);
+  lists.push_back(twice);
+  for (const std::vector<Text>& names : std::vector<std::vector<Text>>(lists)) {
+    std::vector<Text> inOrder;
+    for (const size_t i : ReferenceOrder(names)) inOrder.push_back(names[i]);
+    lists.push_back(inOrder);
+    lists.emplace_back(inOrder.rbegin(), inOrder.rend());
+    if (inOrder.size() > 2) {
+      std::swap(inOrder[inOrder.size() / 2], inOrder[inOrder.size() / 2 + 1]);
+      lists.push_back(inOrder);
+    }
+  }
+  for (const std::vector<Text>& names : lists) {
+    const std::vector<size_t> expected = ReferenceOrder(names);
+    ASSERT_EQ(NaturalOrder(names), expected) << names.size() << " names";
+    std::vector<Text> sorted = names;
+    SortNaturally(sorted);
+    for (size_t i = 0; i < sorted.size(); ++i) {
+      ASSERT_EQ(sorted[i], names[expected[i]]) << i << " of " << names.size();
+    }
+    for (const Text& name : names) ASSERT_EQ(NaturalKey(name), ReferenceKey(name)) << ToUtf8(name);
+  }
+}
+
 }  // namespace
 }  // namespace tovrin
