@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/error.h"
 #include "engine/fs.h"
@@ -242,7 +244,23 @@ bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
   return true;
 }
 
+bool SplitJournalLine(std::string_view line, std::string_view& newName,
+                      std::string_view& oldName) {
+  if (line.empty()) return false;
+  // The first character is one byte when it is a backslash, and holds no
+  // backslash byte otherwise: searching from the second byte finds the
+  // backslash that the text's search from the second character finds.
+  const size_t cut = line.find('\\', 1);
+  if (cut == std::string_view::npos) return false;
+  newName = line.substr(0, cut);
+  if (!newName.empty() && newName[0] == '\\') newName.remove_prefix(1);
+  oldName = line.substr(cut + 1);
+  return true;
+}
+
 bool IsRecordMark(const Text& line) { return IsMarkLine(ToFsName(line)); }
+
+bool IsRecordMark(std::string_view line) { return IsMarkLine(line); }
 
 bool IsJournalName(TextView name) {
   // Views with their lengths known: a name is compared, not first measured.
@@ -264,7 +282,7 @@ Text ActiveRunMessage(const Text& folder) {
          U"fertig ist.";
 }
 
-std::vector<Text> ReadJournalFile(const Text& fileName) {
+std::string ReadJournalFileBytes(const Text& fileName) {
   // O_NOFOLLOW: a link under the journal's name is never followed.
   // O_NONBLOCK: opening a pipe under that name never waits for a writer.
   const int fd =
@@ -279,25 +297,47 @@ std::vector<Text> ReadJournalFile(const Text& fileName) {
                       U" wird nicht gelesen: sie ist keine gewöhnliche Datei.");
   }
   std::string bytes;
-  const bool ok = st.st_size <= kMaxJournalBytes &&
-                  ReadAt(fd, 0, static_cast<size_t>(kMaxJournalBytes) + 1, bytes);
+  bool ok = st.st_size <= kMaxJournalBytes;
+  if (ok) {
+    // Room for the whole file (and the byte that tells that it grew): the
+    // read never moves what it has read.
+    bytes.reserve(static_cast<size_t>(st.st_size) + 1);
+    ok = ReadAt(fd, 0, static_cast<size_t>(kMaxJournalBytes) + 1, bytes);
+  }
   const int err = errno;
   ::close(fd);
   if (st.st_size > kMaxJournalBytes || bytes.size() > static_cast<size_t>(kMaxJournalBytes)) {
     throw TovrinError(U"Datei " + fileName + U" wird nicht gelesen: sie ist größer als 64 MiB.");
   }
   if (!ok) throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
+  return bytes;
+}
 
-  std::vector<Text> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      lines.push_back(FromFsName(std::string_view(bytes).substr(start, i - start)));
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
+bool NextJournalLine(std::string_view bytes, size_t& pos, std::string_view& line) {
+  if (pos >= bytes.size()) return false;
+  size_t end = pos;
+  // Eight bytes at a time up to the eight that hold a line end: word ^
+  // (kOnes * c) has a zero byte where word holds c, and (x - kOnes) & ~x &
+  // kHighs is not zero exactly when x has a zero byte.
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  auto hasZero = [](uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  for (uint64_t word; end + 8 <= bytes.size(); end += 8) {
+    std::memcpy(&word, bytes.data() + end, 8);
+    if (hasZero(word ^ (kOnes * '\r')) || hasZero(word ^ (kOnes * '\n'))) break;
   }
-  if (start < bytes.size()) lines.push_back(FromFsName(std::string_view(bytes).substr(start)));
+  while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+  line = bytes.substr(pos, end - pos);
+  pos = end + 1;
+  if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++pos;
+  return true;
+}
+
+std::vector<Text> ReadJournalFile(const Text& fileName) {
+  const std::string bytes = ReadJournalFileBytes(fileName);
+  std::vector<Text> lines;
+  size_t pos = 0;
+  for (std::string_view line; NextJournalLine(bytes, pos, line);) lines.push_back(FromFsName(line));
   return lines;
 }
 

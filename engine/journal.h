@@ -28,6 +28,11 @@ bool CanJournal(const Text& newName, const Text& oldName);
 bool SplitJournalLine(const Text& line, Text& newName, Text& oldName);
 // The same split, as views into the line.
 bool SplitJournalLine(TextView line, TextView& newName, TextView& oldName);
+// The same split on the bytes of a line (ToFsName): it gives the bytes of the
+// names that the split of FromFsName(line) gives, because a backslash is one
+// byte that the bytes of no other character hold.
+bool SplitJournalLine(std::string_view line, std::string_view& newName,
+                      std::string_view& oldName);
 
 // A journal file is outside input: it is read only when it is a regular file
 // (never through a link) of at most this size.
@@ -37,6 +42,15 @@ inline constexpr long long kMaxJournalBytes = 64LL * 1024 * 1024;
 // without a line end counts. Raises the file error when it cannot be read,
 // and a message naming the file when it is no regular file or too large.
 std::vector<Text> ReadJournalFile(const Text& fileName);
+
+// The bytes of a journal file, read with the checks and errors of
+// ReadJournalFile, whose lines are FromFsName of the lines NextJournalLine
+// finds in them.
+std::string ReadJournalFileBytes(const Text& fileName);
+// The line of a journal file's bytes that starts at pos, without its line
+// end; pos moves past the line end. False once pos is at the end. Line ends
+// as in ReadJournalFile.
+bool NextJournalLine(std::string_view bytes, size_t& pos, std::string_view& line);
 
 // The bytes of a journal file: every line followed by CR LF.
 std::string JournalBytes(const std::vector<Text>& lines);
@@ -162,6 +176,8 @@ inline constexpr size_t kMaxLinesAhead = 64;
 
 // A mark line of a batch, as a line read from a part file.
 bool IsRecordMark(const Text& line);
+// The same for the bytes of a line.
+bool IsRecordMark(std::string_view line);
 
 // A part file that an interrupted run left in the current folder becomes the
 // journal file, with the rotation. Lines are dropped from its end, up to

@@ -1,6 +1,18 @@
 #include "engine/undo.h"
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/fs.h"
 #include "engine/journal.h"
@@ -9,9 +21,204 @@
 namespace tovrin {
 namespace {
 
-// A name the undo may rename from or to: an entry of this folder that is not
-// one of the journal files.
-bool MayRename(TextView name) { return IsBareName(name) && !IsJournalName(name); }
+// The undo works on the bytes of the journal's lines (a journal file's as
+// read, the lines in memory as ToFsName gives them): a line is split, checked
+// and looked at as bytes, and its names become text only for its rename and
+// its messages. Each check below gives for the bytes the answer that the
+// check of the text gives for FromFsName(bytes): the characters it looks for
+// are ASCII, each one byte that the bytes of no other character hold, and
+// ToFsName(FromFsName(bytes)) gives the bytes back.
+
+// IsJournalName for the bytes of a name.
+bool IsJournalNameBytes(std::string_view name) {
+  static const std::string kNames[] = {ToFsName(kJournalFileName), ToFsName(kOldJournalFileName),
+                                       ToFsName(kJournalPartFileName),
+                                       ToFsName(kTempJournalFileName)};
+  for (const std::string& journal : kNames) {
+    if (name == journal) return true;
+  }
+  return false;
+}
+
+// A name the undo may rename from or to: an entry of this folder (IsBareName)
+// that is not one of the journal files.
+bool MayRename(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char b : name) {
+    if (b == '/' || b == '\0') return false;
+  }
+  return !IsJournalNameBytes(name);
+}
+
+// text = FromFsName(bytes); ASCII bytes go into the memory that text holds
+// already.
+void AssignFsName(Text& text, std::string_view bytes) {
+  text.resize(bytes.size());
+  unsigned char high = 0;
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    const auto b = static_cast<unsigned char>(bytes[k]);
+    high |= b;
+    text[k] = b;
+  }
+  if (high >= 0x80) text = FromFsName(bytes);
+}
+
+// A line of the journal, split before the replay: the bytes of its new
+// name, followed by its backslash and the bytes of its old name. The names
+// are those of a journal file (at most kMaxJournalBytes) or of renames that a
+// file system made (the lines in memory): their sizes fit.
+struct UndoLine {
+  const char* newName;
+  uint32_t newSize;
+  uint32_t oldSize;
+  std::string_view New() const { return {newName, newSize}; }
+  std::string_view Old() const { return {newName + newSize + 1, oldSize}; }
+};
+
+// The names that an earlier rename of the replay may have touched, kept as
+// hashes of their characters folded by LowerChar, as NameHashes keeps them,
+// but taken from the bytes of the names: two names that a file system may
+// take for one (their cases differ) are one here too. A false "yes" only
+// costs a look more, so 32 bits of each hash are kept: a search meets
+// another name's by chance less than once in a billion. Made for the number
+// of names it will hold; its memory stays zero pages until the thread that
+// adds the names writes to it.
+class TouchedNames {
+ public:
+  explicit TouchedNames(size_t names)
+      : size_(std::bit_ceil(2 * names + 2)),
+        slots_(static_cast<uint32_t*>(std::calloc(size_, sizeof(uint32_t)))) {
+    if (!slots_) throw std::bad_alloc();
+  }
+  // Adds the name; true when it was there already.
+  bool Add(std::string_view name) {
+    const uint64_t hash = HashOf(name);
+    const auto kept = static_cast<uint32_t>(hash) | 1;  // 0 marks a free slot
+    const size_t mask = size_ - 1;
+    size_t i = (hash >> 32) & mask;
+    while (slots_[i] != kept && slots_[i] != 0) i = (i + 1) & mask;
+    if (slots_[i] == kept) return true;
+    slots_[i] = kept;
+    return false;
+  }
+
+ private:
+  static uint64_t HashOf(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    size_t i = 0;
+    // ASCII is folded without the decoder, the rest as characters.
+    for (; i < name.size() && static_cast<unsigned char>(name[i]) < 0x80; ++i) {
+      const auto c = static_cast<unsigned char>(name[i]);
+      hash ^= c >= 'A' && c <= 'Z' ? c + 32u : c;
+      hash *= 1099511628211ull;
+    }
+    if (i < name.size()) {
+      for (const char32_t c : FromFsName(name.substr(i))) {
+        hash ^= LowerChar(c);
+        hash *= 1099511628211ull;
+      }
+    }
+    return hash;
+  }
+  struct Free {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
+  size_t size_;  // at most half of it is full: a free slot ends each search
+  std::unique_ptr<uint32_t[], Free> slots_;
+};
+
+// The replay's looks at the new names, taken ahead on a thread of their own
+// as LooksAhead takes them, in the replay's order, except for a name that an
+// earlier rename of the replay may have touched (chains, swaps): that one is
+// looked at when it is asked for. The thread also tells the lines that name
+// anything but a file of this folder. A look is kept in a byte (what the
+// undo asks of it: the entry's kind and its write check, no FileId), and the
+// thread tells how far it has come in steps of many lines, so that the
+// renaming thread seldom waits for a cache line that the other one writes.
+class ReplayLooks {
+ public:
+  explicit ReplayLooks(const std::vector<UndoLine>& lines) : lines_(lines), looks_(lines.size()) {
+    if (lines.size() < 2) return;
+    try {
+      thread_ = std::thread([this] { LookAll(); });
+    } catch (const std::system_error&) {
+      // No thread: Get looks itself.
+    }
+  }
+  ~ReplayLooks() {
+    stop_.store(true, std::memory_order_relaxed);
+    if (thread_.joinable()) thread_.join();
+  }
+  ReplayLooks(const ReplayLooks&) = delete;
+  ReplayLooks& operator=(const ReplayLooks&) = delete;
+
+  // The look at the new name of the r-th line of the replay (r = 0 is the
+  // last line); nothing for a line whose names are not both names that the
+  // undo may rename from or to (MayRename). Asked for r = 0, 1, 2, ... by one
+  // thread only.
+  std::optional<EntryLook> Get(size_t r) {
+    if (thread_.joinable()) {
+      while (seen_ <= r) {
+        seen_ = done_.load(std::memory_order_acquire);
+        if (seen_ <= r) std::this_thread::yield();
+      }
+    } else {
+      looks_[r] = LookAhead(r);
+    }
+    if (r + kStep < looks_.size()) __builtin_prefetch(&looks_[r + kStep]);
+    const uint8_t look = looks_[r];
+    if (look == kRefused) return std::nullopt;
+    if (look == kNotTaken) return LookAtEntry(std::string(Line(r).New()));
+    EntryLook entry;
+    entry.kind = static_cast<EntryKind>(look & kKindMask);
+    entry.file = FileCheck{(look & kExists) != 0, (look & kReadOnly) != 0};
+    return entry;
+  }
+
+ private:
+  static constexpr uint8_t kKindMask = 3;  // the four kinds of EntryKind
+  static_assert(static_cast<uint8_t>(EntryKind::Other) <= kKindMask);
+  static constexpr uint8_t kExists = 4;
+  static constexpr uint8_t kReadOnly = 8;
+  static constexpr uint8_t kNotTaken = 16;
+  static constexpr uint8_t kRefused = 32;
+  static constexpr size_t kStep = 256;  // lines between two reports of the thread
+
+  const UndoLine& Line(size_t r) const { return lines_[lines_.size() - 1 - r]; }
+
+  uint8_t LookAhead(size_t r) {
+    const UndoLine& line = Line(r);
+    if (!MayRename(line.New()) || !MayRename(line.Old())) return kRefused;
+    const bool mayBeTouched = touched_.Add(line.New());
+    touched_.Add(line.Old());
+    if (mayBeTouched) return kNotTaken;
+    name_.assign(line.New());
+    const EntryLook look = LookAtEntry(name_);
+    return static_cast<uint8_t>(static_cast<uint8_t>(look.kind) |
+                                (look.file.exists ? kExists : 0) |
+                                (look.file.readOnly ? kReadOnly : 0));
+  }
+
+  void LookAll() {
+    const size_t total = looks_.size();
+    for (size_t r = 0; r < total && !stop_.load(std::memory_order_relaxed); ++r) {
+      looks_[r] = LookAhead(r);
+      if ((r + 1) % kStep == 0 || r + 1 == total) done_.store(r + 1, std::memory_order_release);
+    }
+  }
+
+  const std::vector<UndoLine>& lines_;
+  TouchedNames touched_{2 * lines_.size()};
+  std::string name_;  // the thread's buffer for the name it looks at
+  std::vector<uint8_t> looks_;
+  std::atomic<size_t> done_{0};
+  size_t seen_ = 0;  // the last count of the thread that Get has read
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// How many lines ahead the replay fetches its lines into the caches.
+constexpr size_t kFetchAhead = 16;
 
 // The replay of the journal; sets panel 2 and deletes the journal's file
 // after a complete undo. True when no line is left that did not come back.
@@ -26,58 +233,95 @@ bool Replay(RunContext& ctx) {
     source = kJournalFileName;
   }
   bool success = !source.empty() || !ctx.state.undoJournal.empty();
-  if (!source.empty()) {
-    if (IsReadOnly(source)) ClearReadOnly(source);
-    ctx.state.undoJournal = ReadJournalFile(source);
-    // A record that could not be written without its marks is read past them.
-    if (source == kJournalPartFileName) std::erase_if(ctx.state.undoJournal, IsRecordMark);
-  }
-  const std::vector<Text>& lines = ctx.state.undoJournal;
 
   // Every line is checked before anything is renamed.
-  Text newName, oldName;
-  for (const Text& line : lines) {
-    if (!SplitJournalLine(line, newName, oldName)) {
-      ctx.prompts.Message(kUndoFailed);
-      ctx.status.SetCount(ToText(0));
-      return false;
+  std::string bytes;
+  std::vector<UndoLine> lines;
+  auto check = [&lines](std::string_view line) {
+    std::string_view newName, oldName;
+    if (!SplitJournalLine(line, newName, oldName)) return false;
+    lines.push_back({newName.data(), static_cast<uint32_t>(newName.size()),
+                     static_cast<uint32_t>(oldName.size())});
+    return true;
+  };
+  bool wellFormed = true;
+  const std::vector<Text>* texts = nullptr;
+  if (!source.empty()) {
+    if (IsReadOnly(source)) ClearReadOnly(source);
+    bytes = ReadJournalFileBytes(source);
+    // At most one line per line end, and one after the last; a line that
+    // splits holds two bytes at least.
+    size_t lineEnds = 0;
+    for (const char b : bytes) lineEnds += b == '\n' || b == '\r';
+    lines.reserve(std::min(lineEnds, bytes.size() / 3) + 1);
+    // A window tells how far the undo has come out of the lines in memory.
+    if (ctx.betweenFiles) ctx.state.undoJournal.clear();
+    const bool record = source == kJournalPartFileName;
+    size_t pos = 0;
+    for (std::string_view line; wellFormed && NextJournalLine(bytes, pos, line);) {
+      // A record that could not be written without its marks is read past them.
+      if (record && IsRecordMark(line)) continue;
+      if (ctx.betweenFiles) ctx.state.undoJournal.push_back(FromFsName(line));
+      wellFormed = check(line);
+    }
+  } else {
+    texts = &ctx.state.undoJournal;
+    std::vector<size_t> ends;
+    ends.reserve(texts->size());
+    for (const Text& line : *texts) {
+      AppendFsName(bytes, line);
+      ends.push_back(bytes.size());
+    }
+    lines.reserve(ends.size());
+    size_t start = 0;
+    for (size_t k = 0; wellFormed && k < ends.size(); start = ends[k++]) {
+      wellFormed = check(std::string_view(bytes).substr(start, ends[k] - start));
     }
   }
-
-  // The looks at the new names are taken ahead on a thread of their own,
-  // except for a name that an earlier rename of this replay may have touched
-  // (chains, swaps): that one is looked at just before its rename.
+  if (!wellFormed) {
+    ctx.prompts.Message(kUndoFailed);
+    ctx.status.SetCount(ToText(0));
+    return false;
+  }
   const size_t total = lines.size();
-  NameHashes touched(2 * total);
-  LooksAhead looks(total, [&lines, &touched, total](size_t r) -> std::optional<std::string> {
-    TextView newView, oldView;
-    SplitJournalLine(TextView(lines[total - 1 - r]), newView, oldView);
-    if (!MayRename(newView) || !MayRename(oldView)) return std::nullopt;
-    const bool mayBeTouched = touched.Add(newView);
-    touched.Add(oldView);
-    if (mayBeTouched) return std::nullopt;
-    return ToFsName(newView);
-  });
 
+  ReplayLooks looks(lines);
   long long count = 0;
   long long givenBack = 0;
+  Text newName, oldName;
   for (size_t r = 0; r < total; ++r) {
     StopIfCancelled(ctx);
-    SplitJournalLine(lines[total - 1 - r], newName, oldName);
+    const size_t i = total - 1 - r;
+    // The renames between two lines push the lines out of the caches: the
+    // lines to come are fetched ahead, and the bytes of their names.
+    if (i >= kFetchAhead) {
+      __builtin_prefetch(&lines[i - kFetchAhead]);
+      const UndoLine& soon = lines[i - kFetchAhead / 2];
+      __builtin_prefetch(soon.newName);
+      __builtin_prefetch(soon.newName + soon.newSize + soon.oldSize);
+    }
     // A line that names anything but a file of this folder is refused
     // before the file system is asked anything about it.
-    if (!MayRename(newName) || !MayRename(oldName)) {
+    const std::optional<EntryLook> look = looks.Get(r);
+    if (!look) {
       success = false;
       continue;
     }
-    const std::optional<EntryLook> ahead = looks.Get(r);
-    const EntryLook look = ahead ? *ahead : LookAtEntry(ToFsName(newName));
-    if (look.kind == EntryKind::None && EntryExists(oldName)) {
+    const UndoLine& line = lines[i];
+    // Lines in memory keep their own characters, also where their bytes
+    // would give others.
+    if (texts) {
+      SplitJournalLine((*texts)[i], newName, oldName);
+    } else {
+      AssignFsName(newName, line.New());
+      AssignFsName(oldName, line.Old());
+    }
+    if (look->kind == EntryKind::None && EntryExists(oldName)) {
       ++givenBack;  // undone already, by an undo that was stopped halfway
       continue;
     }
-    EnsureWritable(newName, look.file, ctx.state, ctx.prompts, ctx.missingFiles);
-    if (look.kind == EntryKind::FileOrLink && RenameFileToBareName(newName, oldName)) {
+    EnsureWritable(newName, look->file, ctx.state, ctx.prompts, ctx.missingFiles);
+    if (look->kind == EntryKind::FileOrLink && RenameFileToBareName(newName, oldName)) {
       ++count;
     } else {
       success = false;
@@ -86,7 +330,7 @@ bool Replay(RunContext& ctx) {
 
   ctx.status.SetCount(ToText(count));
   if (success && count + givenBack > 0 && !source.empty()) DeleteFile(source);
-  return success || lines.empty();
+  return success || total == 0;
 }
 
 }  // namespace

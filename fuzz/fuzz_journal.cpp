@@ -55,6 +55,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(line[0] == U'\\' ? line == U"\\" + joined : line == joined);
   }
 
+  // The undo reads the same lines as bytes: each one up to the next line end
+  // (one CR, LF or CR LF), split into the bytes of the same names.
+  const std::string bytes = ReadJournalFileBytes(path);
+  size_t pos = 0;
+  size_t next = 0;
+  for (std::string_view line; pos < bytes.size(); ++next) {
+    const size_t start = pos;
+    Check(NextJournalLine(bytes, pos, line) && line.data() == bytes.data() + start);
+    const size_t end = start + line.size();
+    Check(next < lines.size() && FromFsName(line) == lines[next]);
+    Check(line.find_first_of("\r\n") == std::string_view::npos);
+    Check(end == bytes.size() || bytes[end] == '\r' || bytes[end] == '\n');
+    const bool crLf = end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n';
+    Check(pos == end + (crLf ? 2 : 1));
+    Check(IsRecordMark(line) == IsRecordMark(lines[next]));
+    std::string_view newBytes, oldBytes;
+    Text newName, oldName;
+    const bool split = SplitJournalLine(line, newBytes, oldBytes);
+    Check(split == SplitJournalLine(lines[next], newName, oldName));
+    if (split) Check(FromFsName(newBytes) == newName && FromFsName(oldBytes) == oldName);
+  }
+  Check(next == lines.size());
+
   const std::string written = JournalBytes(lines);
   if (g_file.Write(written.data(), written.size())) Check(ReadJournalFile(path) == lines);
 

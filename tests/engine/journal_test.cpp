@@ -36,6 +36,12 @@ TEST(JournalLine, SplitsAtTheFirstBackslashAfterTheFirstCharacter) {
       {"", false, "", ""},
       {"no backslash", false, "", ""},
       {"\\a", false, "", ""},
+      // The first character is more than one byte, or a byte that is no UTF-8.
+      {"\xC3\xA4\\b", true, "\xC3\xA4", "b"},
+      {"\xE4\\b", true, "\xE4", "b"},
+      {"\\\xE4\\b", true, "\xE4", "b"},
+      {"\xE4\\", true, "\xE4", ""},
+      {"\xC3\xA4", false, "", ""},
   };
   for (const auto& c : cases) {
     Text newName, oldName;
@@ -43,6 +49,13 @@ TEST(JournalLine, SplitsAtTheFirstBackslashAfterTheFirstCharacter) {
     if (c.ok) {
       EXPECT_EQ(newName, FromFsName(c.newName)) << c.line;
       EXPECT_EQ(oldName, FromFsName(c.oldName)) << c.line;
+    }
+    // The split of the bytes gives the bytes of the same names.
+    std::string_view newBytes, oldBytes;
+    EXPECT_EQ(SplitJournalLine(std::string_view(c.line), newBytes, oldBytes), c.ok) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(newBytes, c.newName) << c.line;
+      EXPECT_EQ(oldBytes, c.oldName) << c.line;
     }
   }
 }
@@ -59,6 +72,11 @@ TEST(JournalFile, ReadsEveryKindOfLineEnd) {
       {"a\\b\r\n\r\nc\\d", {U"a\\b", U"", U"c\\d"}},
       {"\xE4\\b\n", {FromFsName("\xE4") + U"\\b"}},
       {"", {}},
+      // Lines longer than the eight bytes looked at at once, ending at the
+      // first byte of a word, in the middle of one and at its last byte.
+      {"abcdefg\\\nabcdefgh\\i\r\n\rjklmnopqrstu\\v\r\nw\\x",
+       {U"abcdefg\\", U"abcdefgh\\i", U"", U"jklmnopqrstu\\v", U"w\\x"}},
+      {"0123456\r\n01234567\r\n012345678\n", {U"0123456", U"01234567", U"012345678"}},
   };
   for (const auto& c : cases) {
     folder.Create("j", c.bytes);

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <vector>
 
 #include "engine/fs.h"
 #include "engine/journal.h"
@@ -164,6 +166,41 @@ TEST_F(UndoTest, LinesAlreadyUndoneCountAsGivenBackWithoutAWord) {
   EXPECT_EQ(status.count, U"0");
   EXPECT_EQ(folder.Listing(), (Names{"a", "b", "c", "d"}));
   EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The window counts an undo's files against the lines in memory, and its
+// "Abbrechen" stops the undo between two files: the files given back stay
+// so, the journal stays, and the next undo gives back the rest.
+TEST_F(UndoTest, AWindowSeesTheJournalsLinesAndStopsItBetweenTwoFiles) {
+  NumberRun({"a", "b", "c", "d"});
+  std::atomic<bool> cancel{false};
+  std::vector<size_t> linesInMemory;
+  ctx.cancel = &cancel;
+  ctx.betweenFiles = [&] {
+    linesInMemory.push_back(state.undoJournal.size());
+    if (linesInMemory.size() == 3) cancel = true;  // before the third file
+  };
+  EXPECT_EQ(ErrorOf([&] { Undo(); }), kRunCancelled);
+  EXPECT_EQ(linesInMemory, (std::vector<size_t>{4, 4, 4}));
+  EXPECT_TRUE(state.undoJournal.empty());
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "d", "file01", "file02"}));
+
+  ctx.cancel = nullptr;
+  ctx.betweenFiles = nullptr;
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(status.count, U"2");
+  EXPECT_EQ(folder.Listing(), (Names{"a", "b", "c", "d"}));
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The journal holds the bytes of the names: the messages name the files by
+// the characters of those bytes, UTF-8 or not.
+TEST_F(UndoTest, MissingFilesAreNamedByTheJournalsBytes) {
+  folder.Create("UnDoTovrin.udo", "\xE4rger.txt\\a\r\n\xC3\x84rger.txt\\b\r\nplain\\c\r\n");
+  EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(status.count, U"0");
+  EXPECT_EQ(prompts.shown, Messages({"plain", "\xC3\x84rger.txt", "\xE4rger.txt"}));
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo"}));
 }
 
 TEST_F(UndoTest, AnotherFolderWithTheJournalOnlyInMemory) {
