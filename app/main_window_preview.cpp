@@ -218,6 +218,8 @@ std::uint64_t MainWindow::previewPlansBegun() const { return planner_->PlansBegu
 void MainWindow::beginCommand(RunContext& ctx, size_t total) {
   command_.emplace();
   command_->total = total;
+  ctx.replayLines = 0;
+  command_->replayLines = &ctx.replayLines;
   command_->clock.start();
   cancelRequested_ = false;
   ctx.cancel = &cancelRequested_;
@@ -244,7 +246,7 @@ void MainWindow::onBetweenFiles() {
   }
   progress.drawnAt = now;
   // The undo knows its number of files only once it has read the journal.
-  const size_t total = progress.total > 0 ? progress.total : state_.undoJournal.size();
+  const size_t total = progress.total > 0 ? progress.total : *progress.replayLines;
   runProgressLabel->setText(QStringLiteral("%1 von %2 Dateien").arg(progress.visited).arg(total));
   QCoreApplication::processEvents();
 }

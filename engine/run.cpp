@@ -136,11 +136,12 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
   const bool writeAhead = journal && ctx.journalFileOn;
   // The rename the loop expected: its line is in the batch written ahead.
   const bool expected = writeAhead && expectedNext;
+  // A rename the loop did not expect: the rest of what it expected no longer holds.
+  if (!expectedNext) ctx.expected.drop();
   if (writeAhead) {
     if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
     JournalPart& part = *ctx.journalPart;
     if (!expected) {
-      ctx.expected.drop();
       part.Append(JournalLine(to, from));  // cuts back what is left of a batch first
     } else if (part.LinesAhead() == 0) {
       WriteExpectedAhead(ctx, part);
@@ -149,16 +150,16 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
   if (!files.RenameFile(from, to)) {
     if (expected) {
       ctx.journalPart->CutBack();
-      ctx.expected.drop();
     } else if (writeAhead) {
       ctx.journalPart->TakeBack();
     }
+    ctx.expected.drop();
     // Asked only now: a rename that succeeds costs no look more.
     return from != to && files.EntryExists(to) ? Text(U"existiert schon")
                                                : Text(U"das Dateisystem lehnt ab");
   }
-  if (expected) {
-    ctx.journalPart->ConfirmNext();
+  if (expectedNext) {
+    if (expected) ctx.journalPart->ConfirmNext();
     ctx.expected.pop_front();
   }
   ctx.status.SetName(to);
@@ -212,7 +213,7 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
 void ExpectRenames(RunContext& ctx,
                    const std::function<std::optional<ExpectedRename>(size_t)>& next) {
   ctx.expected.clear();
-  if (!ctx.journalFileOn || ctx.attempts || ctx.queue) return;
+  if (ctx.attempts || ctx.queue) return;
   for (size_t i = 0; i < kMaxLinesAhead; ++i) {
     std::optional<ExpectedRename> rename = next(i);
     if (!rename) break;
@@ -453,7 +454,7 @@ void SaveRunJournal(RunContext& ctx) {
       // in memory as well, as after a journal file that could not be saved.
       try {
         ctx.state.undoJournal = ReadJournalFile(kJournalPartFileName);
-        std::erase_if(ctx.state.undoJournal, IsRecordMark);
+        std::erase_if(ctx.state.undoJournal, [](const Text& line) { return IsRecordMark(line); });
       } catch (const TovrinError&) {
       }
       throw;

@@ -113,6 +113,9 @@ struct RunContext {
   // Called between two files too: the window counts the files with it and
   // shows how far a long command has come.
   std::function<void()> betweenFiles{};
+  // The undo's number of lines to give back, once it has read them: how
+  // many files the window counts towards.
+  size_t replayLines = 0;
   // Set by PlanRun: every rename is tried on the picture and recorded here,
   // and a refused one does not end the run.
   std::vector<RenameAttempt>* attempts = nullptr;
@@ -150,10 +153,10 @@ void StopIfCancelled(const RunContext& ctx);
 bool CheckWritable(RunContext& ctx, const Text& name, size_t index = SIZE_MAX);
 
 // The renames that the page's loop will do next if every file is there,
-// given by next(i) for i = 0, 1, ... until it gives nothing: with the
-// journal file on, the loop calls it when ctx.expected is empty, and the
-// first of them writes the journal lines of up to kMaxLinesAhead of them in
-// one write. Without journal lines to write ahead nothing is kept.
+// given by next(i) for i = 0, 1, ... until it gives nothing: the loop calls
+// it when ctx.expected is empty, and, with the journal file on, the first of
+// them writes the journal lines of up to kMaxLinesAhead of them in one
+// write. A plan and a run that waits with its renames keep nothing.
 void ExpectRenames(RunContext& ctx,
                    const std::function<std::optional<ExpectedRename>(size_t)>& next);
 

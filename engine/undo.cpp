@@ -254,14 +254,11 @@ bool Replay(RunContext& ctx) {
     size_t lineEnds = 0;
     for (const char b : bytes) lineEnds += b == '\n' || b == '\r';
     lines.reserve(std::min(lineEnds, bytes.size() / 3) + 1);
-    // A window tells how far the undo has come out of the lines in memory.
-    if (ctx.betweenFiles) ctx.state.undoJournal.clear();
     const bool record = source == kJournalPartFileName;
     size_t pos = 0;
     for (std::string_view line; wellFormed && NextJournalLine(bytes, pos, line);) {
       // A record that could not be written without its marks is read past them.
       if (record && IsRecordMark(line)) continue;
-      if (ctx.betweenFiles) ctx.state.undoJournal.push_back(FromFsName(line));
       wellFormed = check(line);
     }
   } else {
@@ -284,6 +281,7 @@ bool Replay(RunContext& ctx) {
     return false;
   }
   const size_t total = lines.size();
+  ctx.replayLines = total;
 
   ReplayLooks looks(lines);
   long long count = 0;

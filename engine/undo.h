@@ -26,11 +26,9 @@ inline constexpr char32_t kUndoFailed[] =
 // (or the part file it came from) is deleted only when every line came back.
 // Closing steps, however it ends: the lines in memory are cleared, the list
 // is refreshed, the folder let go and the collected missing-file messages
-// shown. The read-only flags are those the last run left. While a journal
-// file is replayed for a command that is told between files (betweenFiles:
-// the window, which shows how far it has come), its lines are the lines in
-// memory. Gives true when no line is left that did not come back (also when
-// there was none).
+// shown. The read-only flags are those the last run left. Once the lines are
+// read and checked, ctx.replayLines tells how many there are. Gives true
+// when no line is left that did not come back (also when there was none).
 bool UndoLastRun(RunContext& ctx, const Text& folder);
 
 // Deletes "UnDoTovrin.udo" in the current folder, ignoring any failure, and

@@ -168,20 +168,20 @@ TEST_F(UndoTest, LinesAlreadyUndoneCountAsGivenBackWithoutAWord) {
   EXPECT_TRUE(prompts.shown.empty());
 }
 
-// The window counts an undo's files against the lines in memory, and its
+// The window counts an undo's files against the journal's lines, and its
 // "Abbrechen" stops the undo between two files: the files given back stay
 // so, the journal stays, and the next undo gives back the rest.
 TEST_F(UndoTest, AWindowSeesTheJournalsLinesAndStopsItBetweenTwoFiles) {
   NumberRun({"a", "b", "c", "d"});
   std::atomic<bool> cancel{false};
-  std::vector<size_t> linesInMemory;
+  std::vector<size_t> linesSeen;
   ctx.cancel = &cancel;
   ctx.betweenFiles = [&] {
-    linesInMemory.push_back(state.undoJournal.size());
-    if (linesInMemory.size() == 3) cancel = true;  // before the third file
+    linesSeen.push_back(ctx.replayLines);
+    if (linesSeen.size() == 3) cancel = true;  // before the third file
   };
   EXPECT_EQ(ErrorOf([&] { Undo(); }), kRunCancelled);
-  EXPECT_EQ(linesInMemory, (std::vector<size_t>{4, 4, 4}));
+  EXPECT_EQ(linesSeen, (std::vector<size_t>{4, 4, 4}));
   EXPECT_TRUE(state.undoJournal.empty());
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "d", "file01", "file02"}));
 
