@@ -233,6 +233,8 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
   ctx.givenNames.Clear();
   ctx.givenNames.Reserve(ctx.selected.size());  // no rehashing while the run gives names
+  // Without the journal file the lines stay in memory: room for one per file.
+  if (!ctx.journalFileOn) ctx.state.undoJournal.reserve(ctx.selected.size());
   ctx.looks.reset();
   ctx.expected.clear();
   ctx.givenOverSelected = GivenOverSelected();
