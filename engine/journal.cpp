@@ -144,6 +144,20 @@ std::vector<FileId> FilesOfMark(std::string_view mark) {
   return files;
 }
 
+// The split of SplitJournalLine, for the characters of a line or its bytes:
+// at the first backslash after the first character; a backslash in the very
+// first position is dropped.
+template <typename View>
+bool SplitLine(View line, View& newName, View& oldName) {
+  if (line.empty()) return false;
+  const size_t cut = line.find('\\', 1);
+  if (cut == View::npos) return false;
+  newName = line.substr(0, cut);
+  if (!newName.empty() && newName[0] == '\\') newName.remove_prefix(1);
+  oldName = line.substr(cut + 1);
+  return true;
+}
+
 // One line of a record: where it starts and ends, without its line end.
 struct RecordLine {
   size_t start;
@@ -154,15 +168,11 @@ struct RecordLine {
 // file; a last line without a line end counts.
 std::vector<RecordLine> LinesOf(std::string_view bytes) {
   std::vector<RecordLine> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      lines.push_back({start, i});
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
+  size_t pos = 0;
+  for (std::string_view line; NextJournalLine(bytes, pos, line);) {
+    const auto start = static_cast<size_t>(line.data() - bytes.data());
+    lines.push_back({start, start + line.size()});
   }
-  if (start < bytes.size()) lines.push_back({start, bytes.size()});
   return lines;
 }
 
@@ -227,13 +237,7 @@ bool CanJournal(const Text& newName, const Text& oldName) {
 }
 
 bool SplitJournalLine(TextView line, TextView& newName, TextView& oldName) {
-  if (line.empty()) return false;
-  const size_t cut = line.find(U'\\', 1);
-  if (cut == TextView::npos) return false;
-  newName = line.substr(0, cut);
-  if (!newName.empty() && newName[0] == U'\\') newName.remove_prefix(1);
-  oldName = line.substr(cut + 1);
-  return true;
+  return SplitLine(line, newName, oldName);
 }
 
 bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
@@ -246,16 +250,10 @@ bool SplitJournalLine(const Text& line, Text& newName, Text& oldName) {
 
 bool SplitJournalLine(std::string_view line, std::string_view& newName,
                       std::string_view& oldName) {
-  if (line.empty()) return false;
   // The first character is one byte when it is a backslash, and holds no
-  // backslash byte otherwise: searching from the second byte finds the
-  // backslash that the text's search from the second character finds.
-  const size_t cut = line.find('\\', 1);
-  if (cut == std::string_view::npos) return false;
-  newName = line.substr(0, cut);
-  if (!newName.empty() && newName[0] == '\\') newName.remove_prefix(1);
-  oldName = line.substr(cut + 1);
-  return true;
+  // backslash byte otherwise: the split of the bytes finds the backslash
+  // that the split of the text finds.
+  return SplitLine(line, newName, oldName);
 }
 
 bool IsRecordMark(const Text& line) { return IsMarkLine(ToFsName(line)); }
