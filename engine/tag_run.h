@@ -19,6 +19,7 @@ struct TagOptions {
   // "Auch FLAC, Ogg, Opus und M4A": .flac, .ogg, .oga, .opus, .m4a and .mp4
   // files take part too, their tags read with TagLib.
   bool otherFormats = false;
+  friend bool operator==(const TagOptions&, const TagOptions&) = default;
 };
 
 // Whether the run renames a file of this name: its extension, lower-cased,

@@ -27,6 +27,7 @@ struct TextOptions {
   bool capitalize = false;  // "Capitalize"
   bool regex = false;       // "Regulärer Ausdruck": search is a PCRE2 expression
   bool ignoreCase = false;  // "Groß-/Kleinschreibung ignorieren"
+  friend bool operator==(const TextOptions&, const TextOptions&) = default;
 };
 
 // The rule made ready for many names: the expression is compiled once.
