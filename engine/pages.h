@@ -49,4 +49,20 @@ inline Page PageOf(const PageOptions& options) { return static_cast<Page>(option
 // The page's start values: its options struct as default-constructed.
 PageOptions StartOptions(Page page);
 
+// The options of every page at once, each at its start values until set.
+struct PageOptionSet {
+  NumberOptions number;
+  DiverseOptions diverse;
+  PositionOptions position;
+  TextOptions text;
+  TagOptions tag;
+  // The options of one of them.
+  PageOptions Of(Page page) const;
+};
+
+// Whether the page's run works on a file of this name at all: the tag run
+// passes over the files that are no audio files it reads; the others take
+// every selected file.
+bool TakesPart(const PageOptions& options, const Text& name);
+
 }  // namespace tovrin
