@@ -26,5 +26,21 @@ TEST(OptionTable, CaseStylesAlsoWithUmlautAndSharpS) {
   }
 }
 
+// The window starts each page with its options struct's defaults; every
+// command of the tool starts from the same, and names its page.
+TEST(OptionTable, EachRenameCommandStartsWithItsPagesStartValues) {
+  const std::pair<std::vector<std::string>, Page> commands[] = {
+      {{"nummer"}, Page::Number},     {{"diverse"}, Page::Cleanup},
+      {{"position"}, Page::Position}, {{"text", "--suchen", ""}, Page::Text},
+      {{"mp3"}, Page::Tags},
+  };
+  for (const auto& [args, page] : commands) {
+    const CommandLine line = ParseCommandLine(args);
+    ASSERT_EQ(line.page, page) << args.front();
+    EXPECT_EQ(line.Of(page), StartOptions(page)) << args.front();
+  }
+  EXPECT_EQ(ParseCommandLine({"undo"}).page, std::nullopt);
+}
+
 }  // namespace
 }  // namespace tovrin::cli
