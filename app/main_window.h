@@ -1,8 +1,9 @@
-// The main window: its controls, menus and status bar, and the handlers that
-// drive the engine. The window's construction is in main_window_layout.cpp,
-// its start-up in main_window.cpp; the handlers are grouped by what they
-// serve in main_window_browser.cpp, main_window_pages.cpp and
-// main_window_commands.cpp.
+// The main window: the pages' tabs, the buttons, the folder tree and the file
+// list, menus and status bar, and the handlers that drive the engine. The
+// window's construction is in main_window_layout.cpp, its start-up in
+// main_window.cpp; the handlers are grouped by what they serve in
+// main_window_browser.cpp, main_window_pages.cpp and main_window_commands.cpp.
+// Each rule page is a class of app/pages/, made from the page table there.
 //
 // Every control of the window around the pages is a public member under the
 // name that it also carries as its object name. The rule pages own their

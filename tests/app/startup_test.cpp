@@ -145,7 +145,7 @@ class StartupTest : public QObject {
     for (const char* name : {"a.txt", "B.txt", "c.txt", "caf\xE9.txt", "setup.exe"}) folder.Create(name);
     const std::string at = folder.path() + "/";
     TestWindow window({at + "c.txt", other.path() + "/a.txt", at + "setup.exe", "b.txt", "caf\xE9.txt",
-               at + "missing.txt"});
+                      at + "missing.txt"});
     QCOMPARE(window->folderTree->Path(), folder.text());
     // b.txt does not name B.txt; a.txt was named in the other folder only.
     QCOMPARE(window->fileList->SelectedNames(),
@@ -188,7 +188,7 @@ class StartupTest : public QObject {
     TempFolder second;
     second.Create("two.jpg");
     TestWindow window({first.path() + "/one.jpg", "/no/such/folder/x.jpg",
-               second.path() + "/two.jpg"});
+                      second.path() + "/two.jpg"});
     QCOMPARE(window->folderTree->Path(), second.text());
     QVERIFY(window.prompts.shown.empty());
     TestWindow missing({"/no/such/folder/x.mp3"});
