@@ -33,8 +33,6 @@ class NoStatus : public StatusSink {
   void SetName(const Text&) override {}
 };
 
-}  // namespace
-
 // One overload per page's options: the variant picks the page's run.
 struct PageRun {
   RunContext& ctx;
@@ -46,6 +44,8 @@ struct PageRun {
   void operator()(const TextOptions& options) const { RenameByText(ctx, options); }
   void operator()(const TagOptions& options) const { RenameByTag(ctx, options, busy); }
 };
+
+}  // namespace
 
 void RunPage(RunContext& ctx, const PageOptions& page, const DateTakenReader& readDateTaken,
              const BusyCallback& busy) {
