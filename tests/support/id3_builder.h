@@ -152,4 +152,20 @@ inline std::string Mp3With(const Mp3Tags& tags) {
   return Mp3(Id3v2({body}, 64));
 }
 
+// An MP3 file with an ID3v2.2 tag, as older ripping software writes it:
+// title "Title", artist "Artist", album "Album", track "3/12".
+inline std::string Mp3V22() {
+  return Mp3(Id3v2({TextFrameV22("TT2", "Title"), TextFrameV22("TP1", "Artist"),
+                    TextFrameV22("TAL", "Album"), TextFrameV22("TRK", "3/12")},
+                   16, 2));
+}
+
+// An MP3 file with chapters whose own titles ("Contents", "Chapter one") come
+// before the tag's title "Real title"; artist "Artist".
+inline std::string Mp3WithChapters() {
+  return Mp3(Id3v2({TocFrame("toc", {"ch1"}, TextFrame("TIT2", "Contents")),
+                    ChapterFrame("ch1", TextFrame("TIT2", "Chapter one")),
+                    TextFrame("TIT2", "Real title"), TextFrame("TPE1", "Artist")}));
+}
+
 }  // namespace tovrin::test

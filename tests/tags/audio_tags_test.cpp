@@ -55,7 +55,6 @@ TEST_F(AudioTagsTest, Mp3FilesByTheOwnReaderAndByTagLib) {
   using test::Id3v2;
   using test::Mp3;
   using test::TextFrame;
-  using test::TextFrameV22;
   auto padded = [](std::string bytes) {
     bytes.resize(30, '\0');
     return FromCp1252(bytes);
@@ -71,15 +70,9 @@ TEST_F(AudioTagsTest, Mp3FilesByTheOwnReaderAndByTagLib) {
       {"ID3v2.4", Mp3(Id3v2({TextFrame("TIT2", "T"), TextFrame("TALB", "B"), TextFrame("TRCK", "07/12"),
                              TextFrame("TPE1", "A")})),
        {U"T", U"B", U"07", U"A"}, {U"T", U"B", U"07", U"A"}},
-      {"ID3v2.2, as older ripping software writes it",
-       Mp3(Id3v2({TextFrameV22("TT2", "Title"), TextFrameV22("TP1", "Artist"),
-                  TextFrameV22("TAL", "Album"), TextFrameV22("TRK", "3/12")},
-                 16, 2)),
-       {}, {U"Title", U"Album", U"3", U"Artist"}},
-      {"chapters with titles of their own before the real TIT2",
-       Mp3(Id3v2({test::TocFrame("toc", {"ch1"}, TextFrame("TIT2", "Contents")),
-                  test::ChapterFrame("ch1", TextFrame("TIT2", "Chapter one")),
-                  TextFrame("TIT2", "Real title"), TextFrame("TPE1", "Artist")})),
+      {"ID3v2.2, as older ripping software writes it", test::Mp3V22(), {},
+       {U"Title", U"Album", U"3", U"Artist"}},
+      {"chapters with titles of their own before the real TIT2", test::Mp3WithChapters(),
        {U"Contents", U"", U"", U"Artist"}, {U"Real title", U"", U"", U"Artist"}},
       {"two TPE1 frames", Mp3(Id3v2({TextFrame("TPE1", "Simon"), TextFrame("TPE1", "Garfunkel")}, 0, 3)),
        {U"", U"", U"", U"Simon"}, {U"", U"", U"", U"Simon, Garfunkel"}},
