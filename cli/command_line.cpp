@@ -108,9 +108,10 @@ const std::vector<CommandSpec> kCommands = {
           }},
          {"--ganze-extension", {}, {}, {},
           "die Extension nicht k\u00FCrzen (x.webp wird file01.webp);\n"
-          ".tar.gz, .tar.bz2, .tar.xz, .tar.zst, .tar.lz, .tar.lzma,\n"
-          ".tar.lz4, .tar.lzo und .tar.Z bleiben ganz; Leerzeichen\n"
-          "und Punkte am Ende geh\u00F6ren zu keiner Extension",
+          ".tar.gz, .tar.bz2, .tar.xz, .tar.zst, .tar.lz,\n"
+          ".tar.lzma, .tar.lz4, .tar.lzo und .tar.Z bleiben\n"
+          "ganz; Leerzeichen und Punkte am Ende geh\u00F6ren zu\n"
+          "keiner Extension",
           [](CommandLine& line, const OptionValue&) { line.number.wholeExtension = true; }},
          {"--reihenfolge", {}, "R",
           {{"liste", "in der Reihenfolge der Liste nummerieren (Vorgabe)"},

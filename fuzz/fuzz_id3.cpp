@@ -13,6 +13,7 @@
 #include "fuzz/scratch_file.h"
 #include "tags/id3.h"
 #include "tags/tag_names.h"
+#include "text/display.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Text* part : {&parts.Artist, &parts.Album, &parts.Track, &parts.Title}) {
     Check(!part->empty());
     Check(part->find_first_of(U"\"*/:<>?\\|") == Text::npos);
-    for (const char32_t c : *part) Check(c >= 32 && !(c >= 0x80 && c <= 0x9F));
+    for (const char32_t c : *part) {
+      Check(c >= 32 && !(c >= 0x7F && c <= 0x9F) && !IsInvisibleFormatChar(c));
+    }
   }
   Check(runningNumber >= 1 && runningNumber <= 2147483647);
 
