@@ -96,10 +96,17 @@ class MpegTagStream : public TagLib::FileStream {
   long long headEnd_ = 64 * 1024;
 };
 
+void UseCp1252ForId3v1() {
+  static const Cp1252Id3v1Texts texts;
+  static const bool set = (TagLib::ID3v1::Tag::setStringHandler(&texts), true);
+  (void)set;
+}
+
 // Runs read on a TagLib stream of the file: the file-open error when it
 // cannot be opened; four empty fields for a file that is not a regular one.
 TagFields WithTagLibStream(const Text& fileName, bool mpeg,
                            const std::function<TagFields(TagLib::IOStream*)>& read) {
+  UseCp1252ForId3v1();
   const TagFile file(fileName);
   const long long size = file.RegularSize();
   if (size == 0) return TagFields();
@@ -115,10 +122,10 @@ TagFields WithTagLibStream(const Text& fileName, bool mpeg,
   return read(stream.get());
 }
 
-void UseCp1252ForId3v1() {
-  static const Cp1252Id3v1Texts texts;
-  static const bool set = (TagLib::ID3v1::Tag::setStringHandler(&texts), true);
-  (void)set;
+// The four fields from the texts of TagLib's property names.
+TagFields FieldsOf(const std::function<Text(const char* key)>& field) {
+  return TagFields{field("TITLE"), field("ALBUM"), TrackDigits(field("TRACKNUMBER")),
+                   field("ARTIST")};
 }
 
 }  // namespace
@@ -132,22 +139,18 @@ bool IsTagLibAudioExtension(const Text& extension) {
 }
 
 TagFields ReadTagLibFields(const Text& fileName) {
-  UseCp1252ForId3v1();
   return WithTagLibStream(fileName, false, [&](TagLib::IOStream* stream) {
     const std::unique_ptr<TagLib::File> audio = OpenTagLibFile(ExtensionOf(fileName), stream);
     if (!audio || !audio->isValid()) return TagFields();
     const TagLib::PropertyMap properties = audio->properties();
-    auto field = [&](const char* key) {
+    return FieldsOf([&](const char* key) {
       const auto it = properties.find(key);
       return it == properties.end() ? Text() : Joined(it->second, Text(1, U'\0'));
-    };
-    return TagFields{field("TITLE"), field("ALBUM"), TrackDigits(field("TRACKNUMBER")),
-                     field("ARTIST")};
+    });
   });
 }
 
 TagFields ReadMp3TagLibFields(const Text& fileName) {
-  UseCp1252ForId3v1();
   return WithTagLibStream(fileName, true, [&](TagLib::IOStream* stream) {
     TagLib::MPEG::File mp3(stream, TagLib::ID3v2::FrameFactory::instance(), false);
     if (!mp3.isValid()) return TagFields();
@@ -157,7 +160,7 @@ TagFields ReadMp3TagLibFields(const Text& fileName) {
         mp3.hasID3v1Tag() ? mp3.ID3v1Tag()->properties() : TagLib::PropertyMap(),
     };
     // Each field from the first tag that has it.
-    auto field = [&](const char* key) {
+    return FieldsOf([&](const char* key) {
       for (const TagLib::PropertyMap& properties : tags) {
         const auto it = properties.find(key);
         if (it == properties.end()) continue;
@@ -165,9 +168,7 @@ TagFields ReadMp3TagLibFields(const Text& fileName) {
         if (!text.empty()) return text;
       }
       return Text();
-    };
-    return TagFields{field("TITLE"), field("ALBUM"), TrackDigits(field("TRACKNUMBER")),
-                     field("ARTIST")};
+    });
   });
 }
 
