@@ -152,19 +152,18 @@ TEST_F(AudioTagsTest, ContentTagLibCannotParseHasNoTags) {
 }
 
 TEST_F(AudioTagsTest, AFileThatCannotBeOpenedRaisesTheFileOpenError) {
-  try {
-    ReadTagLibFields(U"gone.flac");
-    FAIL() << "no error";
-  } catch (const TovrinError& e) {
-    EXPECT_EQ(e.message(), U"Datei " + folder.text() +
-                               U"/gone.flac kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
-  }
-  try {
-    ReadMp3TagLibFields(U"gone.mp3");
-    FAIL() << "no error";
-  } catch (const TovrinError& e) {
-    EXPECT_EQ(e.message(), U"Datei " + folder.text() +
-                               U"/gone.mp3 kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
+  const struct {
+    TagFields (*read)(const Text&);
+    Text name;
+  } cases[] = {{ReadTagLibFields, U"gone.flac"}, {ReadMp3TagLibFields, U"gone.mp3"}};
+  for (const auto& c : cases) {
+    try {
+      c.read(c.name);
+      ADD_FAILURE() << "no error for " << ToUtf8(c.name);
+    } catch (const TovrinError& e) {
+      EXPECT_EQ(e.message(), U"Datei " + folder.text() + U"/" + c.name +
+                                 U" kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
+    }
   }
 }
 
