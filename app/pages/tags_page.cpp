@@ -68,6 +68,9 @@ TagsPage::TagsPage(PageContext& context)
   otherFormatsCheck = MakeCheck("Auch FLAC, Ogg, Opus und M4A",
                                 "Auch .flac-, .ogg-, .oga-, .opus-, .m4a- und .mp4-Dateien nach ihren Tags umbenennen");
   layout->addWidget(otherFormatsCheck, 4, 0, 1, 4);
+  mp3ByTagLibCheck = MakeCheck("MP3-Tags mit TagLib lesen (auch ID3v2.2)",
+                               "MP3-Dateien wie die anderen Formate mit TagLib lesen: auch ID3v2.2, mehrere Interpreten mit Komma");
+  layout->addWidget(mp3ByTagLibCheck, 5, 0, 1, 4);
   layout->setColumnStretch(3, 1);
   finishPage();
   nameControls({{this, "tagPage"}, {firstPartLabel, "firstPartLabel"},
@@ -77,7 +80,7 @@ TagsPage::TagsPage(PageContext& context)
                 {thirdPartLabel, "thirdPartLabel"}, {thirdPartCombo, "thirdPartCombo"},
                 {separatorLabel, "separatorLabel"}, {separatorEdit, "separatorEdit"},
                 {fourthPartLabel, "fourthPartLabel"}, {fourthPartCombo, "fourthPartCombo"},
-                {otherFormatsCheck, "otherFormatsCheck"}});
+                {otherFormatsCheck, "otherFormatsCheck"}, {mp3ByTagLibCheck, "mp3ByTagLibCheck"}});
 
   for (QComboBox* combo : partCombos()) {
     connect(combo, &QComboBox::currentTextChanged, this, &TagsPage::showPreview);
@@ -104,6 +107,7 @@ TagOptions TagsPage::options() const {
   options.separator = CleanSeparator(FromQ(separatorEdit->text()));
   options.digits = ValueOnLeaving(tagDigitsSpin);
   options.otherFormats = otherFormatsCheck->isChecked();
+  options.mp3ByTagLib = mp3ByTagLibCheck->isChecked();
   return options;
 }
 
@@ -114,6 +118,7 @@ void TagsPage::setOptions(const TagOptions& options) {
   separatorEdit->setText(ToQ(options.separator));
   tagDigitsSpin->setValue(options.digits);
   otherFormatsCheck->setChecked(options.otherFormats);
+  mp3ByTagLibCheck->setChecked(options.mp3ByTagLib);
 }
 
 Text TagsPage::example() const {

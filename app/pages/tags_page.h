@@ -55,6 +55,7 @@ class TagsPage : public RulePageOf<TagOptions> {
   QLabel* fourthPartLabel;
   QComboBox* fourthPartCombo;
   QCheckBox* otherFormatsCheck;
+  QCheckBox* mp3ByTagLibCheck;
 };
 
 }  // namespace tovrin

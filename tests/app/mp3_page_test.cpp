@@ -94,6 +94,31 @@ class Mp3PageTest : public QObject {
     QCOMPARE(folder.Listing(), (Names{"a.mp3"}));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
   }
+
+  // "MP3-Tags mit TagLib lesen (auch ID3v2.2)": unchecked at start, the
+  // program's own reader names the files; checked, TagLib reads them.
+  void tagLibCheckReadsTheMp3FilesWithTagLib() {
+    TempFolder folder;
+    folder.Create("a.mp3", Mp3V22());
+    folder.Create("b.mp3", Mp3WithChapters());
+    TestWindow window;
+    QCOMPARE(window.control<QCheckBox>("mp3ByTagLibCheck")->text(), QStringLiteral("MP3-Tags mit TagLib lesen (auch ID3v2.2)"));
+    QVERIFY(!window.control<QCheckBox>("mp3ByTagLibCheck")->isChecked());
+    QCOMPARE(window.control<QCheckBox>("mp3ByTagLibCheck")->parentWidget(), window->page(Page::Tags));
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {"a.mp3", "b.mp3"}));
+    window->pageTabs->setCurrentWidget(window->page(Page::Tags));
+    window->renameButton->click();
+    QCOMPARE(folder.Listing(), (Names{"Artist - 02 - Contents.mp3", "UnDoTovrin.udo",
+                                      "Unknown - 01 - Track1.mp3"}));
+    window->undoButton->click();
+    window.control<QCheckBox>("mp3ByTagLibCheck")->click();
+    QVERIFY(Select(*window.main, {"a.mp3", "b.mp3"}));
+    window->renameButton->click();
+    QVERIFY(window.prompts.shown.empty());
+    QCOMPARE(folder.Listing(), (Names{"Artist - 03 - Title.mp3", "Artist - 04 - Real title.mp3",
+                                      "UnDoTovrin.udo"}));
+  }
 };
 
 QTEST_MAIN(Mp3PageTest)

@@ -50,7 +50,7 @@ class PageOptionsTest : public QObject {
     QTest::newRow("Position") << PageOptions(PositionOptions{3, 7, U"X"});
     QTest::newRow("Position, bis 255") << PageOptions(PositionOptions{255, 255, U""});
     QTest::newRow("Text") << PageOptions(TextOptions{U"^IMG_(\\d+)", U"Foto $1", true, true, true});
-    QTest::newRow("MP3-Tag") << PageOptions(TagOptions{{U"Titel", U"Album", U"Nichts", U"Interpret"}, U"_", 5, true});
+    QTest::newRow("MP3-Tag") << PageOptions(TagOptions{{U"Titel", U"Album", U"Nichts", U"Interpret"}, U"_", 5, true, true});
     // The part fields take any text, as typed.
     QTest::newRow("MP3-Tag, getippte Teile")
         << PageOptions(TagOptions{{U"Nummer", U"frei", U"", U"Titel"}, U"", 1, false});
