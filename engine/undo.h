@@ -31,7 +31,8 @@ inline constexpr char32_t kUndoFailed[] =
 // when no line is left that did not come back (also when there was none).
 bool UndoLastRun(RunContext& ctx, const Text& folder);
 
-// Deletes "UnDoTovrin.udo" in the current folder, ignoring any failure, and
+// Deletes "UnDoTovrin.udo" in the current folder and the undo's record of
+// it, ignoring any failure, and
 // the part file of a killed run that no run holds any more; then refreshes the
 // list. "Old_UnDoTovrin.udo" and the lines in memory stay.
 void DeleteJournalFile(RunContext& ctx);

@@ -78,7 +78,8 @@ TEST_F(UndoTest, FileRenamedOutsideTheProgramKeepsTheJournal) {
   Undo();
   EXPECT_EQ(status.count, U"2");
   EXPECT_EQ(prompts.shown, Messages({"file02"}));
-  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a", "c", "elsewhere"}));
+  // The undo's record of what it gave back stays with the journal.
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.ids", "UnDoTovrin.udo", "a", "c", "elsewhere"}));
 
   // After a run that asked the read-only question, no message.
   folder.Create("UnDoTovrin.udo", "missing\\z\r\n");
@@ -183,7 +184,8 @@ TEST_F(UndoTest, AWindowSeesTheJournalsLinesAndStopsItBetweenTwoFiles) {
   EXPECT_EQ(ErrorOf([&] { Undo(); }), kRunCancelled);
   EXPECT_EQ(linesSeen, (std::vector<size_t>{4, 4, 4}));
   EXPECT_TRUE(state.undoJournal.empty());
-  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "d", "file01", "file02"}));
+  EXPECT_EQ(folder.Listing(),
+            (Names{".UnDoTovrin.ids", "UnDoTovrin.udo", "c", "d", "file01", "file02"}));
 
   ctx.cancel = nullptr;
   ctx.betweenFiles = nullptr;
@@ -298,10 +300,10 @@ TEST_F(UndoTest, NoLineRenamesToOrFromAJournalFileOrAFolder) {
 
 // A link to /dev/zero as the journal was read until memory ran out, and a
 // pipe made the undo wait for a writer.
-TEST_F(UndoTest, OnlyARegularJournalFileUpTo64MiBIsRead) {
+TEST_F(UndoTest, OnlyARegularJournalFileUpTo6GiBIsRead) {
   const Text notRegular =
       U"Datei UnDoTovrin.udo wird nicht gelesen: sie ist keine gewöhnliche Datei.";
-  const Text tooLarge = U"Datei UnDoTovrin.udo wird nicht gelesen: sie ist größer als 64 MiB.";
+  const Text tooLarge = U"Datei UnDoTovrin.udo wird nicht gelesen: sie ist größer als 6 GiB.";
   CreateAll({"n"});
   folder.Create("target", "n\\o\r\n");
   ASSERT_EQ(::chmod("target", 0444), 0);
@@ -313,10 +315,10 @@ TEST_F(UndoTest, OnlyARegularJournalFileUpTo64MiBIsRead) {
       {"link to a device", [] { return ::symlink("/dev/zero", "UnDoTovrin.udo"); }, notRegular},
       {"link to a journal", [] { return ::symlink("target", "UnDoTovrin.udo"); }, notRegular},
       {"pipe", [] { return ::mkfifo("UnDoTovrin.udo", 0644); }, notRegular},
-      {"64 MiB and a byte",
+      {"6 GiB and a byte",
        [] {
          const int fd = ::open("UnDoTovrin.udo", O_WRONLY | O_CREAT, 0644);
-         const int made = ::ftruncate(fd, kMaxJournalBytes + 1);
+         const int made = ::ftruncate(fd, kMaxUndoJournalBytes + 1);
          ::close(fd);
          return made;
        },
@@ -337,9 +339,10 @@ TEST_F(UndoTest, OnlyARegularJournalFileUpTo64MiBIsRead) {
   struct stat st {};
   ASSERT_EQ(::stat("target", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
-  // 64 MiB exactly is read.
+  // More than 64 MiB is read: a run of a million files with long names
+  // writes such a journal.
   ASSERT_EQ(::chmod("target", 0644), 0);
-  ASSERT_EQ(::truncate("target", kMaxJournalBytes), 0);
+  ASSERT_EQ(::truncate("target", kMaxJournalBytes + 1), 0);
   ASSERT_EQ(::rename("target", "UnDoTovrin.udo"), 0);
   EXPECT_EQ(ErrorOf([&] { Undo(); }), U"(none)");
 }
