@@ -140,15 +140,16 @@ class JournalEntries {
 };
 
 // What the replay knows of a line before its rename: the look at its new
-// name, whether its old name is taken, and whether either name reaches a
-// journal file.
+// name, and whether that name reaches a journal file. Its old name is not
+// looked at ahead (a look at a name that is not there slows the renames in
+// the folder): a rename onto it never overwrites, so an old name that
+// reaches a journal file is refused by the rename itself.
 struct LineLook {
   EntryLook look;
-  bool oldTaken = false;
   bool journalFile = false;
 };
 
-// The replay's looks at the lines' names, taken ahead on a thread of their
+// The replay's looks at the lines' new names, taken ahead on a thread of their
 // own as LooksAhead takes them, in the replay's order, except for a line
 // whose names an earlier rename of the replay may have touched (chains,
 // swaps): that one is looked at when it is asked for. The thread also tells
@@ -197,7 +198,6 @@ class ReplayLooks {
     line.look.file = FileCheck{(kept.bits & kExists) != 0, (kept.bits & kReadOnly) != 0};
     line.look.id.inode = kept.inode;
     line.look.size = static_cast<long long>(kept.size);
-    line.oldTaken = (kept.bits & kOldTaken) != 0;
     line.journalFile = (kept.bits & kJournalFile) != 0;
     return line;
   }
@@ -209,8 +209,7 @@ class ReplayLooks {
   static constexpr uint8_t kReadOnly = 8;
   static constexpr uint8_t kNotTaken = 16;
   static constexpr uint8_t kRefused = 32;
-  static constexpr uint8_t kOldTaken = 64;
-  static constexpr uint8_t kJournalFile = 128;
+  static constexpr uint8_t kJournalFile = 64;
   static constexpr size_t kStep = 256;  // lines between two reports of either thread
   static constexpr size_t kWindow = 64 * kStep;  // looks kept ahead at most
 
@@ -227,28 +226,22 @@ class ReplayLooks {
   LineLook LookNow(const UndoLine& line) const {
     LineLook now;
     now.look = LookAtEntry(std::string(line.New()));
-    const FileId old = IdOfEntry(std::string(line.Old()));
-    now.oldTaken = old.Known();
-    now.journalFile = journal_.Holds(now.look.id) || journal_.Holds(old);
+    now.journalFile = journal_.Holds(now.look.id);
     return now;
   }
 
   Kept LookAhead(size_t r) {
     const UndoLine& line = Line(r);
     if (!MayRename(line.New()) || !MayRename(line.Old())) return Kept{kRefused};
-    const bool newTouched = touched_.Add(line.New());
-    const bool oldTouched = touched_.Add(line.Old());
-    if (newTouched || oldTouched) return Kept{kNotTaken};
+    const bool mayBeTouched = touched_.Add(line.New());
+    touched_.Add(line.Old());
+    if (mayBeTouched) return Kept{kNotTaken};
     name_.assign(line.New());
     const EntryLook look = LookAtEntry(name_);
-    name_.assign(line.Old());
-    const FileId old = IdOfEntry(name_);
-    const bool journalFile = journal_.Holds(look.id) || journal_.Holds(old);
     return Kept{static_cast<uint8_t>(static_cast<uint8_t>(look.kind) |
                                      (look.file.exists ? kExists : 0) |
                                      (look.file.readOnly ? kReadOnly : 0) |
-                                     (old.Known() ? kOldTaken : 0) |
-                                     (journalFile ? kJournalFile : 0)),
+                                     (journal_.Holds(look.id) ? kJournalFile : 0)),
                 look.id.inode, static_cast<uint64_t>(look.size)};
   }
 
@@ -268,7 +261,7 @@ class ReplayLooks {
   const std::vector<UndoLine>& lines_;
   const JournalEntries& journal_;
   TouchedNames touched_{2 * lines_.size()};
-  std::string name_;  // the thread's buffer for the names it looks at
+  std::string name_;  // the thread's buffer for the name it looks at
   std::vector<Kept> looks_;
   std::atomic<size_t> done_{0};
   std::atomic<size_t> taken_{0};  // looks the renames have taken, in steps
@@ -421,7 +414,7 @@ bool Replay(RunContext& ctx) {
       AssignFsName(newName, line.New());
       AssignFsName(oldName, line.Old());
     }
-    if (look->look.kind == EntryKind::None && look->oldTaken) {
+    if (look->look.kind == EntryKind::None && EntryExists(oldName)) {
       ++givenBack;  // undone already, by an undo that was stopped halfway
       continue;
     }

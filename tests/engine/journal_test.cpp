@@ -548,7 +548,8 @@ TEST_F(CaseFoldingTest, ARunNeverTakesSomeonesFileForTheJournal) {
 
 // A folder may reach a journal file by a name that differs in more than
 // case (vfat's short names such as UNDOTO~1.UDO): the undo compares the
-// entries themselves. A second link of the journal stands in for the alias.
+// entries themselves before it renames one away, and a rename onto one
+// never overwrites. A second link of the journal stands in for the alias.
 TEST_F(CaseFoldingTest, TheUndoRenamesNoJournalFileByAnAliasOfItsName) {
   CreateAll({"x"});
   for (const char* line : {"UNDOTO~1.UDO\\y", "x\\UNDOTO~1.UDO"}) {
@@ -556,8 +557,11 @@ TEST_F(CaseFoldingTest, TheUndoRenamesNoJournalFileByAnAliasOfItsName) {
     folder.Create("UnDoTovrin.udo", std::string(line) + "\r\n");
     ASSERT_EQ(::link("UnDoTovrin.udo", "UNDOTO~1.UDO"), 0);
     EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
-    EXPECT_EQ(folder.Listing(), (Names{"UNDOTO~1.UDO", "UnDoTovrin.udo", "x"}));
+    EXPECT_EQ(folder.Read("UNDOTO~1.UDO"), std::string(line) + "\r\n");
+    EXPECT_EQ(folder.Read("x"), "content of x");
+    EXPECT_EQ(IdOfEntry("UNDOTO~1.UDO"), IdOfEntry("UnDoTovrin.udo"));
     ::unlink("UNDOTO~1.UDO");
+    ::unlink(".UnDoTovrin.ids");  // the record of the refused rename
   }
   // Another case of the journal's name is refused by name.
   folder.Create("UnDoTovrin.udo", "x\\undotovrin.udo\r\n");
