@@ -506,6 +506,39 @@ TEST_F(UndoTest, AFileThatAnUndoGaveBackIsNotTakenForAnotherLinesFile) {
   EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
 }
 
+// The record of an undo belongs to its journal: it is pushed aside with it
+// by the next run, and deleted with it by "UnDo-Datei löschen".
+TEST_F(UndoTest, TheRecordGoesWithItsJournal) {
+  state.readOnlyQuestionAsked = true;  // no missing-file messages
+  NumberRun({"a", "b"});
+  ASSERT_TRUE(RenameFile(U"file02", U"elsewhere"));
+  EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+  const std::string record = folder.Read(".UnDoTovrin.ids");
+  ASSERT_FALSE(record.empty());
+
+  NumberRun({"c"});
+  EXPECT_EQ(folder.Listing(), (Names{".Old_UnDoTovrin.ids", "Old_UnDoTovrin.udo", "UnDoTovrin.udo",
+                                     "a", "elsewhere", "file01"}));
+  EXPECT_EQ(folder.Read(".Old_UnDoTovrin.ids"), record);
+  EXPECT_EQ(folder.Read("Old_UnDoTovrin.udo"), "file01\\a\r\nfile02\\b\r\n");
+
+  // "UnDo-Datei löschen" deletes the journal and its record, the older pair stays.
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  NumberRun({"c", "d"});
+  ASSERT_TRUE(RenameFile(U"file02", U"gone"));
+  EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+  ASSERT_EQ(folder.Listing().front(), ".Old_UnDoTovrin.ids");
+  ASSERT_EQ(folder.Listing()[1], ".UnDoTovrin.ids");
+  DeleteJournalFile(ctx);
+  EXPECT_EQ(folder.Listing(), (Names{".Old_UnDoTovrin.ids", "Old_UnDoTovrin.udo", "a", "c",
+                                     "elsewhere", "gone"}));
+  // A journal pushed aside without a record takes the older record with it.
+  NumberRun({"x"});
+  NumberRun({"file01"});
+  EXPECT_EQ(folder.Listing(), (Names{"Old_UnDoTovrin.udo", "UnDoTovrin.udo", "a", "c",
+                                     "elsewhere", "file01", "gone"}));
+}
+
 // The undo's record is read as outside input: only a record of this very
 // journal counts, a record line cut short is none, and a line whose rename
 // was about to be done when the record ends is in doubt.
