@@ -17,10 +17,13 @@ namespace {
 
 constexpr std::string_view kHeaderStart = "tovrin-undo 1 ";
 
-// The record of a journal of so many lines is at most this large: more
-// than every undo of them could write (an undo writes at most two record
-// lines per journal line), so a larger file is no record of it.
-uint64_t MaxRecordBytes(size_t lines) { return 256 + 64 * 8 * (static_cast<uint64_t>(lines) + 1); }
+// The record of a journal of so many lines is at most this large: room for
+// dozens of undos that each try every line again (an undo writes at most
+// two record lines of at most 64 bytes per journal line), so a larger file
+// is no record of it.
+uint64_t MaxRecordBytes(size_t lines) {
+  return 256 + 64 * 64 * (static_cast<uint64_t>(lines) + 1);
+}
 
 // A decimal number and the space after it (none after the last).
 bool ReadNumber(std::string_view& text, uint64_t& value, bool last) {
@@ -70,44 +73,67 @@ std::string RenameRecord(size_t line, const FileIdentity& file) {
 
 std::string RefusedRecord(size_t line) { return "x " + std::to_string(line) + '\n'; }
 
+namespace {
+
+// One record line: false for anything else.
+bool ReadRecord(std::string_view record, size_t lines, bool& rename, size_t& line,
+                FileIdentity& file) {
+  if (record.size() < 3 || record[1] != ' ' || (record[0] != 'r' && record[0] != 'x')) {
+    return false;
+  }
+  rename = record[0] == 'r';
+  record.remove_prefix(2);
+  uint64_t number = 0;
+  if (!ReadNumber(record, number, !rename) || number >= lines) return false;
+  line = static_cast<size_t>(number);
+  return !rename || (ReadNumber(record, file.inode, false) && ReadNumber(record, file.size, true));
+}
+
+}  // namespace
+
 UndoProgress::UndoProgress(std::string_view bytes, uint64_t journalSize, uint64_t checksum,
                            size_t lines) {
   const std::string header = UndoProgressHeader(journalSize, checksum, lines);
   if (!bytes.starts_with(header) || bytes.size() > MaxRecordBytes(lines)) return;
   tied_ = true;
   done_.assign(lines, false);
-  // The renames done, in the order of the record: the files of those whose
-  // lines stay done are kept once all is read.
-  std::vector<std::pair<size_t, FileIdentity>> renamed;
+  // Twice through the record: first which lines end done, then the file of
+  // each of them (its first rename), so that the memory grows with the
+  // journal's lines, never with the record's.
   size_t pos = header.size();
   end_ = pos;
+  bool rename = false;
+  size_t line = 0;
+  FileIdentity file;
   bool lastWasRename = false;
   while (pos < bytes.size()) {
     const size_t newline = bytes.find('\n', pos);
     if (newline == std::string_view::npos) break;  // cut short: no record
-    std::string_view record = bytes.substr(pos, newline - pos);
-    if (record.size() < 3 || record[1] != ' ' || (record[0] != 'r' && record[0] != 'x')) break;
-    const bool rename = record[0] == 'r';
-    record.remove_prefix(2);
-    uint64_t line = 0;
-    FileIdentity file;
-    if (!ReadNumber(record, line, !rename) || line >= lines) break;
-    if (rename && (!ReadNumber(record, file.inode, false) || !ReadNumber(record, file.size, true))) {
-      break;
-    }
+    if (!ReadRecord(bytes.substr(pos, newline - pos), lines, rename, line, file)) break;
     done_[line] = rename;
-    if (rename) renamed.emplace_back(line, file);
+    if (rename) {
+      inDoubt_ = line;
+      inDoubtFile_ = file;
+    }
     lastWasRename = rename;
     pos = newline + 1;
     end_ = pos;
   }
   if (lastWasRename) {
-    inDoubt_ = renamed.back().first;
-    inDoubtFile_ = renamed.back().second;
     done_[inDoubt_] = false;
+  } else {
+    inDoubt_ = SIZE_MAX;
+    inDoubtFile_ = FileIdentity();
   }
-  for (const auto& [line, file] : renamed) {
-    if (done_[line]) doneFiles_.emplace_back(file, line);
+  std::vector<bool> kept(lines, false);
+  for (pos = header.size(); pos < end_;) {
+    const size_t newline = bytes.find('\n', pos);
+    ReadRecord(bytes.substr(pos, newline - pos), lines, rename, line, file);
+    if (rename && done_[line] && !kept[line]) {
+      kept[line] = true;
+      doneFiles_.emplace_back(file, line);
+    }
+    pos = newline + 1;
   }
   std::sort(doneFiles_.begin(), doneFiles_.end());
 }
