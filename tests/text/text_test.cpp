@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/fold.h"
+
 #include <algorithm>
 #include <iterator>
 #include <random>
@@ -49,6 +51,51 @@ TEST(Case, FollowsTheWindows1252TablesAndNeverChangesLength) {
   // ß, µ and the division/multiplication signs have no counterpart here.
   EXPECT_EQ(ToUpper(U"ßµ÷"), U"ßµ÷");
   EXPECT_EQ(ToLower(U"×"), U"×");
+  // Nor does a mapping cross between Windows-1252 and the letters beyond it
+  // (the case styles and the name sets rely on it; the any-case search
+  // folds instead).
+  EXPECT_EQ(ToLower(U"\u1E9E\u212A\u212B"), U"\u1E9E\u212A\u212B");  // ẞ, Kelvin, Ångström
+  EXPECT_EQ(ToUpper(U"\u00DF\u00B5\u017F\u0192"), U"\u00DF\u00B5\u017F\u0192");  // ß µ ſ ƒ
+}
+
+TEST(FoldCase, PairsWhatUnicodeSimpleFoldingPairs) {
+  struct Pair { const char* what; char32_t a, b; };
+  const Pair pairs[] = {
+      {"ASCII", U'A', U'a'},
+      {"umlaut", U'\u00C4', U'\u00E4'},
+      {"Windows-1252 beyond Latin-1", U'\u0160', U'\u0161'},  // Š š
+      {"capital sharp s", U'\u1E9E', U'\u00DF'},
+      {"Kelvin sign and k", U'\u212A', U'k'},
+      {"Kelvin sign and K", U'\u212A', U'K'},
+      {"Angstrom sign and a with ring", U'\u212B', U'\u00E5'},
+      {"Angstrom sign and A with ring", U'\u212B', U'\u00C5'},
+      {"micro sign and capital mu", U'\u00B5', U'\u039C'},
+      {"micro sign and mu", U'\u00B5', U'\u03BC'},
+      {"long s and s", U'\u017F', U's'},
+      {"long s and S", U'\u017F', U'S'},
+      {"f with hook", U'\u0192', U'\u0191'},
+      {"final sigma", U'\u03C2', U'\u03A3'},
+      {"Y with diaeresis", U'\u0178', U'\u00FF'},
+  };
+  for (const Pair& p : pairs) {
+    EXPECT_EQ(FoldCase(p.a), FoldCase(p.b)) << p.what;
+  }
+  struct Apart { const char* what; char32_t a, b; };
+  const Apart apart[] = {
+      // Turkish dotted and dotless i have no simple folding.
+      {"capital I with dot", U'\u0130', U'i'},
+      {"dotless i", U'\u0131', U'i'},
+      {"dotless i and I", U'\u0131', U'I'},
+      {"a letter and another", U'a', U'b'},
+  };
+  for (const Apart& p : apart) {
+    EXPECT_NE(FoldCase(p.a), FoldCase(p.b)) << p.what;
+  }
+  // A byte that is not UTF-8 and a character beyond Unicode stay themselves;
+  // the length never changes.
+  const Text odd = FromFsName("\xC4\xE4") + Text(1, char32_t(0x110000));
+  EXPECT_EQ(FoldCase(odd), odd);
+  EXPECT_EQ(FoldCase(U"STRA\u1E9EE \u212Aelvin"), U"stra\u00DFe kelvin");
 }
 
 TEST(NaturalOrder, DigitsByValueCaseIgnoredTiesByExactText) {
