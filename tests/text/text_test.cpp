@@ -59,37 +59,31 @@ TEST(Case, FollowsTheWindows1252TablesAndNeverChangesLength) {
 }
 
 TEST(FoldCase, PairsWhatUnicodeSimpleFoldingPairs) {
-  struct Pair { const char* what; char32_t a, b; };
+  struct Pair { const char* what; char32_t a, b; bool paired; };
   const Pair pairs[] = {
-      {"ASCII", U'A', U'a'},
-      {"umlaut", U'\u00C4', U'\u00E4'},
-      {"Windows-1252 beyond Latin-1", U'\u0160', U'\u0161'},  // Š š
-      {"capital sharp s", U'\u1E9E', U'\u00DF'},
-      {"Kelvin sign and k", U'\u212A', U'k'},
-      {"Kelvin sign and K", U'\u212A', U'K'},
-      {"Angstrom sign and a with ring", U'\u212B', U'\u00E5'},
-      {"Angstrom sign and A with ring", U'\u212B', U'\u00C5'},
-      {"micro sign and capital mu", U'\u00B5', U'\u039C'},
-      {"micro sign and mu", U'\u00B5', U'\u03BC'},
-      {"long s and s", U'\u017F', U's'},
-      {"long s and S", U'\u017F', U'S'},
-      {"f with hook", U'\u0192', U'\u0191'},
-      {"final sigma", U'\u03C2', U'\u03A3'},
-      {"Y with diaeresis", U'\u0178', U'\u00FF'},
+      {"ASCII", U'A', U'a', true},
+      {"umlaut", U'\u00C4', U'\u00E4', true},
+      {"Windows-1252 beyond Latin-1", U'\u0160', U'\u0161', true},  // Š š
+      {"capital sharp s", U'\u1E9E', U'\u00DF', true},
+      {"Kelvin sign and k", U'\u212A', U'k', true},
+      {"Kelvin sign and K", U'\u212A', U'K', true},
+      {"Angstrom sign and a with ring", U'\u212B', U'\u00E5', true},
+      {"Angstrom sign and A with ring", U'\u212B', U'\u00C5', true},
+      {"micro sign and capital mu", U'\u00B5', U'\u039C', true},
+      {"micro sign and mu", U'\u00B5', U'\u03BC', true},
+      {"long s and s", U'\u017F', U's', true},
+      {"long s and S", U'\u017F', U'S', true},
+      {"f with hook", U'\u0192', U'\u0191', true},
+      {"final sigma", U'\u03C2', U'\u03A3', true},
+      {"Y with diaeresis", U'\u0178', U'\u00FF', true},
+      // Turkish dotted and dotless i have no simple folding.
+      {"capital I with dot", U'\u0130', U'i', false},
+      {"dotless i", U'\u0131', U'i', false},
+      {"dotless i and I", U'\u0131', U'I', false},
+      {"a letter and another", U'a', U'b', false},
   };
   for (const Pair& p : pairs) {
-    EXPECT_EQ(FoldCase(p.a), FoldCase(p.b)) << p.what;
-  }
-  struct Apart { const char* what; char32_t a, b; };
-  const Apart apart[] = {
-      // Turkish dotted and dotless i have no simple folding.
-      {"capital I with dot", U'\u0130', U'i'},
-      {"dotless i", U'\u0131', U'i'},
-      {"dotless i and I", U'\u0131', U'I'},
-      {"a letter and another", U'a', U'b'},
-  };
-  for (const Apart& p : apart) {
-    EXPECT_NE(FoldCase(p.a), FoldCase(p.b)) << p.what;
+    EXPECT_EQ(FoldCase(p.a) == FoldCase(p.b), p.paired) << p.what;
   }
   // A byte that is not UTF-8 and a character beyond Unicode stay themselves;
   // the length never changes.
