@@ -13,6 +13,7 @@
 #include "engine/undo.h"
 #include "rules/numbering.h"
 #include "text/error.h"
+#include "text/name_order.h"
 
 namespace tovrin::cli {
 namespace {
