@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/fs.h"
+#include "text/name_order.h"
 #include "text/text.h"
 
 namespace {
