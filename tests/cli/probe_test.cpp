@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ab \u2192   [abgelehnt: ung\u00FCltiger Name]\n", Summary(0, 1, "ab"), 1},
         ProbeCase{"a missing named file gets the window's message", {"1.txt"},
                   {"nummer", "2.txt", "1.txt"}, "1.txt \u2192 file01.txt\n2.txt  (fehlt)\n",
-                  MissingMessage("2.txt") + Summary(1, 0)},
+                  MissingMessage("2.txt") + Summary(1, 0), 1},
         ProbeCase{"the clean-ups", {"mein%20urlaub.jpg", "Gut.jpg"}, {"diverse"},
                   "Gut.jpg  (bleibt)\nmein%20urlaub.jpg \u2192 Mein Urlaub.jpg\n", Summary(1, 0)},
         ProbeCase{"the risky-file warning answered Nein: nothing would be renamed",

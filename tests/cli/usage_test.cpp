@@ -7,7 +7,8 @@ namespace {
 
 const std::string kShortUsage =
     "Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
-    "                  [--probe] BEFEHL [OPTIONEN] [DATEI ...]\n"
+    "                  [--probe [--json]] [--dateien-aus DATEI [-0]] BEFEHL [OPTIONEN]\n"
+    "                  [DATEI ...]\n"
     "Befehle: nummer, diverse, position, text, mp3, undo, udo-loeschen\n"
     "Mehr mit: tovrin-cli --hilfe\n";
 
