@@ -68,7 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"mp3", "--profil", "1", "--teile", "Interpret,Nichts,Nichts,Titel"},
                   "--teile und --profil schlie\u00DFen sich aus."},
         UsageCase{{"undo", "a.txt"}, "Dieser Befehl nimmt keine Dateien."},
-        UsageCase{{"undo", "--probe"}, "--probe gibt es nur f\u00FCr die Umbenennungsbefehle."}));
+        UsageCase{{"undo", "--probe"}, "--probe gibt es nur f\u00FCr die Umbenennungsbefehle."},
+        UsageCase{{"undo", "--dry-run"}, "--probe gibt es nur f\u00FCr die Umbenennungsbefehle."},
+        UsageCase{{"nummer", "--json"}, "--json gibt es nur mit --probe."},
+        UsageCase{{"nummer", "-0"}, "-0 gibt es nur mit --dateien-aus."},
+        UsageCase{{"undo", "--dateien-aus", "/dev/null"}, "Dieser Befehl nimmt keine Dateien."},
+        UsageCase{{"nummer", "--dateien-aus", "/tovrin/keine-liste"},
+                  "Die Liste \u201E/tovrin/keine-liste\u201C kann nicht gelesen werden: Datei oder "
+                  "Verzeichnis nicht gefunden."},
+        UsageCase{{"nummer", "--dateien-aus", "/etc"},
+                  "Die Liste \u201E/etc\u201C kann nicht gelesen werden."},
+        UsageCase{{"nummer", "--dateien-aus="}, "--dateien-aus braucht eine Datei."}));
 
 TEST_F(CliTest, HelpGoesToStdoutWithStatusZero) {
   for (const Names& args : {Names{"--hilfe"}, Names{"nummer", "--stamm", "x", "--hilfe"},
