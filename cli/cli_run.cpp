@@ -165,7 +165,8 @@ std::string_view ReasonCode(const Text& reason) {
       {U"das Dateisystem lehnt ab", "file-system-refuses", false},
   };
   for (const auto& c : kCodes) {
-    if (c.prefix ? TextView(reason).starts_with(c.reason) : TextView(reason) == c.reason) return c.code;
+    const TextView given(reason);
+    if (c.prefix ? given.starts_with(c.reason) : given == c.reason) return c.code;
   }
   return "other";
 }
@@ -285,8 +286,8 @@ int Probe(const CommandLine& line, const Text& folder, const ProgramState& state
 int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std::ostream& out,
            std::ostream& err, bool terminal) {
   // An empty --dateien-aus list selects no file (never the whole folder).
-  std::vector<Text> selected =
-      line.files.empty() && !line.filesFrom.empty() ? std::vector<Text>() : SelectFiles(line.files, folder);
+  const bool noneListed = line.files.empty() && !line.filesFrom.empty();
+  std::vector<Text> selected = noneListed ? std::vector<Text>() : SelectFiles(line.files, folder);
   const size_t total =
       line.command == Command::Mp3
           ? static_cast<size_t>(std::count_if(selected.begin(), selected.end(),
@@ -330,9 +331,9 @@ std::vector<Text> SelectFiles(const std::vector<Text>& named, const Text& folder
   if (named.empty()) {
     names = ListFiles(folder);
   } else {
+    // Sorted by their keys, each made once: equal names come together.
     names = named;
-    std::sort(names.begin(), names.end(),
-              [](const Text& a, const Text& b) { return NaturalLess(a, b); });
+    SortNaturally(names);
     names.erase(std::unique(names.begin(), names.end()), names.end());
   }
   // The journal files are the record of a run, not something to rename.

@@ -23,6 +23,9 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool AllOf(std::string_view text, bool (*test)(char)) {
+  return std::all_of(text.begin(), text.end(), test);
+}
 
 // "de_DE" from "de_DE.UTF-8" or "de_DE@euro": the language (two or three
 // letters) and the territory (two letters or three digits); empty for
@@ -30,13 +33,11 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 std::string LocaleOfValue(std::string_view value) {
   value = value.substr(0, value.find_first_of(".@"));
   const std::string_view language = value.substr(0, value.find('_'));
-  if (language.size() < 2 || language.size() > 3 || !std::all_of(language.begin(), language.end(), IsAsciiLetter)) {
-    return {};
-  }
+  if (language.size() < 2 || language.size() > 3 || !AllOf(language, IsAsciiLetter)) return {};
   if (language.size() < value.size()) {
     const std::string_view territory = value.substr(language.size() + 1);
-    const bool letters = territory.size() == 2 && std::all_of(territory.begin(), territory.end(), IsAsciiLetter);
-    const bool digits = territory.size() == 3 && std::all_of(territory.begin(), territory.end(), IsAsciiDigit);
+    const bool letters = territory.size() == 2 && AllOf(territory, IsAsciiLetter);
+    const bool digits = territory.size() == 3 && AllOf(territory, IsAsciiDigit);
     if (!letters && !digits) return {};
   }
   return std::string(value);
@@ -44,8 +45,8 @@ std::string LocaleOfValue(std::string_view value) {
 
 std::unique_ptr<icu::Collator> MakeCollator(const std::string& locale) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(
-      icu::Collator::createInstance(locale.empty() ? icu::Locale::getRoot() : icu::Locale(locale.c_str()), status));
+  const icu::Locale wanted = locale.empty() ? icu::Locale::getRoot() : icu::Locale(locale.c_str());
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(wanted, status));
   if (U_FAILURE(status) || !collator) {
     status = U_ZERO_ERROR;
     collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
@@ -233,15 +234,16 @@ void NameCollation::AppendKey(std::string& out, TextView name) const {
       utf16 += u'\uFFFD';
     }
   }
-  const auto length = static_cast<int32_t>(std::min<size_t>(utf16.size(), std::numeric_limits<int32_t>::max()));
+  constexpr size_t kMost = std::numeric_limits<int32_t>::max();
+  const auto length = static_cast<int32_t>(std::min(utf16.size(), kMost));
   const size_t start = out.size();
   // A guess first; ICU gives the length the key needs when it does not fit.
   size_t room = utf16.size() * 4 + 16;
   for (int attempt = 0; attempt < 2; ++attempt) {
     out.resize(start + room);
-    const int32_t needed = collator_->icu->getSortKey(
-        utf16.data(), length, reinterpret_cast<uint8_t*>(out.data() + start),
-        static_cast<int32_t>(std::min<size_t>(room, std::numeric_limits<int32_t>::max())));
+    auto* const key = reinterpret_cast<uint8_t*>(out.data() + start);
+    const int32_t needed = collator_->icu->getSortKey(utf16.data(), length, key,
+                                                      static_cast<int32_t>(std::min(room, kMost)));
     if (needed <= 0) break;
     if (static_cast<size_t>(needed) <= room) {
       out.resize(start + static_cast<size_t>(needed) - 1);  // without the closing zero
@@ -264,7 +266,8 @@ int NameCollation::Compare(TextView a, TextView b) const {
   AppendKey(keys, a);
   const size_t split = keys.size();
   AppendKey(keys, b);
-  const int c = std::string_view(keys).substr(0, split).compare(std::string_view(keys).substr(split));
+  const std::string_view both(keys);
+  const int c = both.substr(0, split).compare(both.substr(split));
   return (c > 0) - (c < 0);
 }
 
