@@ -388,6 +388,13 @@ const std::vector<Option>& GlobalOptions() { return kGlobalOptions; }
 const std::vector<CommandSpec>& Commands() { return kCommands; }
 const HelpProse& Prose() { return kProse; }
 
+namespace {
+
+// The names of a --dateien-aus list: one per line (a last line may lack its
+// line end) or, nulSeparated, each ended by NUL; empty names are left out. A
+// list is outside input: larger than this, it is refused.
+constexpr size_t kMaxFileListBytes = size_t{256} << 20;
+
 std::vector<Text> ReadFileList(std::istream& in, bool nulSeparated, const std::string& shownName) {
   std::vector<Text> names;
   const char end = nulSeparated ? '\0' : '\n';
@@ -404,6 +411,8 @@ std::vector<Text> ReadFileList(std::istream& in, bool nulSeparated, const std::s
   if (in.bad()) throw UsageError("Die Liste " + Quoted(shownName) + " kann nicht gelesen werden.");
   return names;
 }
+
+}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream& input) {
   CommandLine line;

@@ -113,12 +113,6 @@ const HelpProse& Prose();
 CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream& in);
 CommandLine ParseCommandLine(const std::vector<std::string>& args);  // stdin: std::cin
 
-// The names of a --dateien-aus list: one per line (a last line may lack its
-// line end) or, nulSeparated, each ended by NUL; empty names are left out.
-// Raises UsageError for a list larger than kMaxFileListBytes.
-inline constexpr size_t kMaxFileListBytes = size_t{256} << 20;
-std::vector<Text> ReadFileList(std::istream& in, bool nulSeparated, const std::string& shownName);
-
 // The help text of --hilfe, and the short reminder after a wrong command line.
 std::string HelpText();
 std::string ShortUsage();
