@@ -299,6 +299,7 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     // The file went after the look taken ahead at it: the rename's own
     // failure tells, and the file is missing as the write check says it.
     if (!refusal.empty() && ctx.looks && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
+      ++ctx.missingFiles.count;
       if (!ctx.state.readOnlyQuestionAsked) ctx.missingFiles.Report(oldName, ctx.prompts);
       return false;
     }

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"a named file that is missing gets the window's message and no number",
                 Files({"1.txt", "3.txt"}), {"nummer", "3.txt", "2.txt", "1.txt"},
                 {"file01.txt", "file02.txt"}, {"file01.txt\\1.txt", "file02.txt\\3.txt"},
-                MissingMessage("2.txt") + "Umbenannt: 2\n"},
+                MissingMessage("2.txt") + "Umbenannt: 2\n", 1},
         RunCase{"the third rename is refused: the first two stay renamed and journalled",
                 Files({"a.txt", "b.txt", "c.txt", "file03.txt"}),
                 {"nummer", "a.txt", "b.txt", "c.txt"},
