@@ -21,7 +21,7 @@ class SystemFiles : public FileOps {
   bool SetTimeStamp(const Text& name, DateTime value) override {
     return SetFileTimeStamp(name, value);
   }
-  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
+  FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return tovrin::PhotoDate(name, reader);
   }
   TagFields TagFieldsOf(const Text& name) override { return ReadAudioTagFields(name); }
@@ -122,10 +122,10 @@ bool DryFiles::RenameFile(const Text& oldName, const Text& newName) {
   return true;
 }
 
-std::optional<LocalTime> DryFiles::PhotoDate(const Text& name, const DateTakenReader& reader) {
+FileDate DryFiles::PhotoDate(const Text& name, const DateTakenReader& reader) {
   const Text path = PathOf(name);
   PlanCache::Read* read = cache_.Look(name, ToFsName(path));
-  if (!read) return std::nullopt;  // as the last-write time of a missing file
+  if (!read) return FileDate();  // as the last-write time of a missing file
   if (!read->photoDate) {
     read->photoDate = tovrin::PhotoDate(path, reader);
   }

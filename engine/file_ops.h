@@ -150,7 +150,7 @@ class FileOps {
   virtual bool SetTimeStamp(const Text& name, DateTime value) = 0;
   // The date of a file for the numbering by date taken: its date taken, or
   // else its last-write time.
-  virtual std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) = 0;
+  virtual FileDate PhotoDate(const Text& name, const DateTakenReader& reader) = 0;
   // ReadTagFields.
   virtual TagFields TagFieldsOf(const Text& name) = 0;
 };
@@ -188,7 +188,7 @@ class PlanCache {
   };
   struct Read {
     Key key;
-    std::optional<std::optional<LocalTime>> photoDate;
+    std::optional<FileDate> photoDate;
     std::optional<TagFields> tags;
     Text tagError;  // the reader's message when the tags could not be read
   };
@@ -217,7 +217,7 @@ class DryFiles : public FileOps {
   bool RenameFile(const Text& oldName, const Text& newName) override;
   bool ClearReadOnly(const Text&) override { return true; }
   bool SetTimeStamp(const Text&, DateTime) override { return true; }
-  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override;
+  FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override;
   TagFields TagFieldsOf(const Text& name) override;
   // Room for the renames of so many files.
   void Reserve(size_t files) { newNames_.Reserve(files); }

@@ -36,7 +36,7 @@ class RenameQueue : public FileOps {
     stamps.emplace_back(name, value);
     return true;
   }
-  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
+  FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return files.PhotoDate(name, reader);
   }
   TagFields TagFieldsOf(const Text& name) override { return files.TagFieldsOf(name); }
