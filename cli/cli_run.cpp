@@ -156,6 +156,7 @@ void PrintSummary(std::ostream& err, const RenamePlan& plan) {
     err << "Der Lauf w\u00FCrde bei \u201E" << Shown(plan.lines[plan.firstRefused].oldName)
         << "\u201C mit \u201E" << Text(kRenameFailed) << "\u201C enden.\n";
   }
+  if (!plan.undatedFiles.empty()) err << UndatedFilesLine(plan.undatedFiles) << "\n";
 }
 
 PageOptions PageOf(const CommandLine& line) {
@@ -229,12 +230,17 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
     stopped = error.message();
   }
   status.ClearLine();
+  const auto undated = [&] {
+    if (!ctx.undatedFiles.empty()) err << UndatedFilesLine(ctx.undatedFiles) << "\n";
+  };
   if (stopped) {
     err << *stopped << "\n";
+    undated();
     return kExitStopped;
   }
   if (prompts.declined) return kExitStopped;
   err << "Umbenannt: " << status.count << "\n";
+  undated();
   return kExitDone;
 }
 
