@@ -1,5 +1,6 @@
 #include "engine/number_run.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -10,6 +11,9 @@
 
 namespace tovrin {
 namespace {
+
+// How many dates read wake the thread that waits for them.
+constexpr size_t kDatesPerWake = 64;
 
 // The dates of the selected files, read on a thread of their own while this
 // one passes each file read to StopIfCancelled: the window goes on painting
@@ -40,7 +44,8 @@ std::vector<std::optional<LocalTime>> ReadFileDates(RunContext& ctx,
         const std::lock_guard lock(mutex);
         dates[i] = date;
         ++done;
-        changed.notify_one();
+        // The waiting thread is woken for a batch of files, or by its clock.
+        if (done % kDatesPerWake == 0) changed.notify_one();
       }
     } catch (...) {
       const std::lock_guard lock(mutex);
@@ -63,7 +68,7 @@ std::vector<std::optional<LocalTime>> ReadFileDates(RunContext& ctx,
     bool end;
     {
       std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return done > told || finished; });
+      changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return done >= told + kDatesPerWake || finished; });
       now = done;
       end = finished;
     }
