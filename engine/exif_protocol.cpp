@@ -1,5 +1,10 @@
 #include "engine/exif_protocol.h"
 
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace tovrin {
 namespace {
 
@@ -75,6 +80,32 @@ std::optional<ExifReply> ParseExifReply(std::string_view payload) {
     default:
       return std::nullopt;
   }
+}
+
+ssize_t ReceiveExifRequests(int socket, char* buffer, size_t size, std::deque<int>& files) {
+  alignas(struct cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
+  struct iovec bytes{buffer, size};
+  struct msghdr message{};
+  message.msg_iov = &bytes;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof(control);
+  ssize_t got;
+  do {
+    got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return got;
+  for (struct cmsghdr* header = CMSG_FIRSTHDR(&message); header;
+       header = CMSG_NXTHDR(&message, header)) {
+    if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
+    const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    for (size_t i = 0; i < count; ++i) {
+      int fd;
+      std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
+      files.push_back(fd);
+    }
+  }
+  return got;
 }
 
 }  // namespace tovrin

@@ -10,8 +10,11 @@
 // kMaxExifDateText bytes), which the program checks with ParseExifDateTime.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,5 +49,10 @@ struct ExifReply {
 // dateText is cut to kMaxExifDateText bytes; an empty one counts as none.
 std::string EncodeExifReply(std::uint32_t number, std::optional<std::string_view> dateText);
 std::optional<ExifReply> ParseExifReply(std::string_view payload);
+
+// The helper's side: the next bytes from the socket into buffer, each
+// descriptor passed beside them appended to files (closed on exec). The
+// count of bytes; 0 when the program closed its end, -1 on an error.
+ssize_t ReceiveExifRequests(int socket, char* buffer, size_t size, std::deque<int>& files);
 
 }  // namespace tovrin

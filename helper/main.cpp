@@ -86,26 +86,8 @@ int main() {
   std::string payload;
   for (;;) {
     char buffer[256];
-    alignas(struct cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
-    struct iovec bytes{buffer, sizeof(buffer)};
-    struct msghdr message{};
-    message.msg_iov = &bytes;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof(control);
-    const ssize_t got = ::recvmsg(kSocket, &message, MSG_CMSG_CLOEXEC);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = tovrin::ReceiveExifRequests(kSocket, buffer, sizeof(buffer), files);
     if (got <= 0) return 0;  // Tovrin is done, or gone
-    for (struct cmsghdr* header = CMSG_FIRSTHDR(&message); header;
-         header = CMSG_NXTHDR(&message, header)) {
-      if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
-      const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-      for (size_t i = 0; i < count; ++i) {
-        int fd;
-        std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
-        files.push_back(fd);
-      }
-    }
     frames.Append(std::string_view(buffer, static_cast<size_t>(got)));
     for (;;) {
       const auto result = frames.Next(payload);

@@ -31,23 +31,8 @@ int main() {
   std::string payload;
   for (;;) {
     char buffer[256];
-    alignas(struct cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
-    struct iovec bytes{buffer, sizeof(buffer)};
-    struct msghdr message{};
-    message.msg_iov = &bytes;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof(control);
-    const ssize_t got = ::recvmsg(kSocket, &message, 0);
+    const ssize_t got = tovrin::ReceiveExifRequests(kSocket, buffer, sizeof(buffer), files);
     if (got <= 0) return 0;
-    for (struct cmsghdr* h = CMSG_FIRSTHDR(&message); h; h = CMSG_NXTHDR(&message, h)) {
-      if (h->cmsg_type != SCM_RIGHTS) continue;
-      for (size_t i = 0; i < (h->cmsg_len - CMSG_LEN(0)) / sizeof(int); ++i) {
-        int fd;
-        std::memcpy(&fd, CMSG_DATA(h) + i * sizeof(int), sizeof(int));
-        files.push_back(fd);
-      }
-    }
     frames.Append(std::string_view(buffer, static_cast<size_t>(got)));
     while (frames.Next(payload) == tovrin::ExifFrameReader::Result::Frame) {
       const auto number = tovrin::ParseExifRequest(payload);
