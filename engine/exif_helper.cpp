@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -70,8 +71,6 @@ Text MissingExifHelperMessage(const Text& program, int errnum) {
 ExifHelper::ExifHelper(Text program, std::chrono::milliseconds perFile)
     : program_(std::move(program)), perFile_(perFile) {}
 
-ExifHelper::~ExifHelper() { Stop(); }
-
 void ExifHelper::Start() {
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
@@ -114,6 +113,7 @@ void ExifHelper::Start() {
 void ExifHelper::Stop() {
   if (socket_ >= 0) ::close(socket_);
   socket_ = -1;
+  frames_ = ExifFrameReader();
   if (pid_ > 0) {
     // It holds nothing worth keeping: a helper that hangs is not waited for.
     ::kill(pid_, SIGKILL);
@@ -123,8 +123,14 @@ void ExifHelper::Stop() {
   pid_ = -1;
 }
 
-bool ExifHelper::Send(int fd) {
-  const std::string frame = EncodeExifRequest(++number_);
+ExifHelper::~ExifHelper() {
+  Stop();
+  for (const Waiting& photo : waiting_) ::close(photo.fd);
+}
+
+bool ExifHelper::Send(Waiting& photo) {
+  photo.number = ++number_;
+  const std::string frame = EncodeExifRequest(photo.number);
   struct iovec bytes{const_cast<char*>(frame.data()), frame.size()};
   alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
   struct msghdr message{};
@@ -136,7 +142,7 @@ bool ExifHelper::Send(int fd) {
   header->cmsg_level = SOL_SOCKET;
   header->cmsg_type = SCM_RIGHTS;
   header->cmsg_len = CMSG_LEN(sizeof(int));
-  std::memcpy(CMSG_DATA(header), &fd, sizeof(int));
+  std::memcpy(CMSG_DATA(header), &photo.fd, sizeof(int));
   ssize_t sent;
   do {
     sent = ::sendmsg(socket_, &message, MSG_NOSIGNAL);
@@ -145,16 +151,15 @@ bool ExifHelper::Send(int fd) {
   return sent == static_cast<ssize_t>(frame.size());
 }
 
-std::optional<std::optional<std::string>> ExifHelper::Await() {
+std::optional<std::optional<std::string>> ExifHelper::Await(std::uint32_t number) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + perFile_;
-  ExifFrameReader frames;
   std::string payload;
   for (;;) {
-    switch (frames.Next(payload)) {
+    switch (frames_.Next(payload)) {
       case ExifFrameReader::Result::Frame: {
         const std::optional<ExifReply> reply = ParseExifReply(payload);
-        if (!reply || reply->number != number_) return std::nullopt;
+        if (!reply || reply->number != number) return std::nullopt;
         return reply->dateText;
       }
       case ExifFrameReader::Result::Broken:
@@ -168,48 +173,100 @@ std::optional<std::optional<std::string>> ExifHelper::Await() {
     const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return std::nullopt;
-    char buffer[kMaxExifFrame + 4];
+    char buffer[512];
     const ssize_t got = ::recv(socket_, buffer, sizeof(buffer), 0);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return std::nullopt;  // the helper ended
-    frames.Append(std::string_view(buffer, static_cast<size_t>(got)));
+    frames_.Append(std::string_view(buffer, static_cast<size_t>(got)));
   }
 }
 
-std::optional<LocalTime> ExifHelper::Read(const Text& path) {
-  if (!HasPhotoExtension(path)) return std::nullopt;
+int ExifHelper::OpenPhoto(const Text& path) {
+  if (!HasPhotoExtension(path)) return -1;
   // No link followed, no wait for a pipe's writer, no terminal taken: the
   // file is looked at as what it is once it is open.
-  const Descriptor file{
+  Descriptor file{
       ::open(ToFsName(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) return std::nullopt;
+  if (file.fd < 0) return -1;
   struct stat st;
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   char head[16];
   const ssize_t got = ::pread(file.fd, head, sizeof(head), 0);
-  if (got <= 0 || !HasPhotoSignature(std::string_view(head, static_cast<size_t>(got)))) {
-    return std::nullopt;
-  }
+  if (got <= 0 || !HasPhotoSignature(std::string_view(head, static_cast<size_t>(got)))) return -1;
+  const int fd = file.fd;
+  file.fd = -1;
+  return fd;
+}
+
+bool ExifHelper::HandOver(Waiting photo) {
   if (socket_ < 0) Start();
   // A helper that ended since its last photo is started once more.
-  if (!Send(file.fd)) {
+  if (!Send(photo)) {
     Stop();
     Start();
-    if (!Send(file.fd)) {
+    for (Waiting& earlier : waiting_) {
+      if (!Send(earlier)) break;
+    }
+    if (!Send(photo)) {
       Stop();
-      return std::nullopt;
+      ::close(photo.fd);
+      return false;
     }
   }
   ++handed_;
-  const std::optional<std::optional<std::string>> answer = Await();
+  waiting_.push_back(std::move(photo));
+  return true;
+}
+
+std::optional<LocalTime> ExifHelper::AnswerFirst() {
+  Waiting first = std::move(waiting_.front());
+  waiting_.pop_front();
+  const std::optional<std::optional<std::string>> answer = Await(first.number);
+  ::close(first.fd);
   if (!answer) {
     // Crashed, hung past its time, or said something it should not: the
-    // next photo gets a new helper.
+    // photos still waiting go to a new helper.
     Stop();
+    if (!waiting_.empty()) {
+      Start();
+      for (Waiting& later : waiting_) {
+        if (!Send(later)) break;  // answered as a crash in their turn
+      }
+    }
     return std::nullopt;
   }
   if (!*answer) return std::nullopt;
   return ParseExifDateTime(**answer);
+}
+
+bool ExifHelper::ReadAhead(const Text& path) {
+  if (waiting_.size() >= kAhead) return false;
+  const int fd = OpenPhoto(path);
+  if (fd >= 0) HandOver(Waiting{path, fd, 0});
+  return true;
+}
+
+std::optional<LocalTime> ExifHelper::Read(const Text& path) {
+  if (const auto known = answered_.find(path); known != answered_.end()) {
+    const std::optional<LocalTime> date = known->second;
+    answered_.erase(known);
+    return date;
+  }
+  const bool handed = std::any_of(waiting_.begin(), waiting_.end(),
+                                  [&](const Waiting& photo) { return photo.path == path; });
+  if (!handed) {
+    const int fd = OpenPhoto(path);
+    if (fd < 0) return std::nullopt;
+    if (!HandOver(Waiting{path, fd, 0})) return std::nullopt;
+  }
+  // The photos handed over before it are answered first, in their order.
+  for (;;) {
+    const bool mine = waiting_.front().path == path;
+    Text first = mine ? Text() : waiting_.front().path;
+    std::optional<LocalTime> date = AnswerFirst();
+    if (mine) return date;
+    answered_[std::move(first)] = date;
+  }
 }
 
 }  // namespace tovrin

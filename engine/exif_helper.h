@@ -8,8 +8,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <unordered_map>
+
+#include "engine/exif_protocol.h"
 
 #include "rules/numbering.h"
 #include "text/text.h"
@@ -47,22 +51,47 @@ class ExifHelper {
   // helper program cannot be started.
   std::optional<LocalTime> Read(const Text& path);
 
+  // Hands the photo at path over now, so the helper reads it while the
+  // caller is busy; its Read later takes the answer. Up to kAhead photos
+  // wait so; false when that many wait already (nothing is done).
+  bool ReadAhead(const Text& path);
+  static constexpr size_t kAhead = 16;
+
   // How often the helper was started, and how many photos it was handed.
   int Starts() const { return starts_; }
   int Handed() const { return handed_; }
 
  private:
+  // A photo handed over whose answer has not come yet, and its open file.
+  struct Waiting {
+    Text path;
+    int fd = -1;
+    std::uint32_t number = 0;
+  };
   void Start();
   void Stop();
-  // Sends the request with the descriptor; false when the helper is gone.
-  bool Send(int fd);
-  // The reply to the request just sent, or nothing (the helper stopped).
-  std::optional<std::optional<std::string>> Await();
+  // The photo's file, open, when it is a photo; -1 otherwise.
+  static int OpenPhoto(const Text& path);
+  // Sends a request with the descriptor; false when the helper is gone.
+  bool Send(Waiting& photo);
+  // Hands the photo over to a helper (started, or started again when it
+  // ended meanwhile) and lets it wait; false when that fails twice.
+  bool HandOver(Waiting photo);
+  // The answer to the first waiting photo, which then waits no more. A
+  // crash, a hang past the time limit or a broken answer: nothing, and the
+  // helper is started again for the photos still waiting.
+  std::optional<LocalTime> AnswerFirst();
+  // The reply to the request of this number, or nothing (the helper stopped).
+  std::optional<std::optional<std::string>> Await(std::uint32_t number);
 
   Text program_;
   std::chrono::milliseconds perFile_;
   pid_t pid_ = -1;
   int socket_ = -1;
+  ExifFrameReader frames_;
+  std::deque<Waiting> waiting_;
+  // Answers taken for photos handed over ahead, before their Read.
+  std::unordered_map<Text, std::optional<LocalTime>> answered_;
   std::uint32_t number_ = 0;
   int starts_ = 0;
   int handed_ = 0;

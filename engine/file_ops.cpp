@@ -24,6 +24,7 @@ class SystemFiles : public FileOps {
   FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return tovrin::PhotoDate(name, reader);
   }
+  std::optional<Text> DateTakenPath(const Text& name) override { return name; }
   TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override {
     return ReadAudioTagFields(name, mp3Reader);
   }
@@ -122,6 +123,13 @@ bool DryFiles::RenameFile(const Text& oldName, const Text& newName) {
   lastName_.clear();
   lastEntry_ = nullptr;
   return true;
+}
+
+std::optional<Text> DryFiles::DateTakenPath(const Text& name) {
+  const Text path = PathOf(name);
+  PlanCache::Read* read = cache_.Look(name, ToFsName(path));
+  if (!read || read->photoDate) return std::nullopt;
+  return path;
 }
 
 FileDate DryFiles::PhotoDate(const Text& name, const DateTakenReader& reader) {

@@ -152,6 +152,10 @@ class FileOps {
   // The date of a file for the numbering by date taken: its date taken, or
   // else its last-write time.
   virtual FileDate PhotoDate(const Text& name, const DateTakenReader& reader) = 0;
+  // The path PhotoDate would hand the reader for this file, or nothing when
+  // it would not ask the reader (the date is known): what a reader may start
+  // reading ahead.
+  virtual std::optional<Text> DateTakenPath(const Text& name) = 0;
   // ReadAudioTagFields, the MP3 files read by mp3Reader.
   virtual TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) = 0;
 };
@@ -220,6 +224,7 @@ class DryFiles : public FileOps {
   bool ClearReadOnly(const Text&) override { return true; }
   bool SetTimeStamp(const Text&, DateTime) override { return true; }
   FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override;
+  std::optional<Text> DateTakenPath(const Text& name) override;
   TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override;
   // Room for the renames of so many files.
   void Reserve(size_t files) { newNames_.Reserve(files); }

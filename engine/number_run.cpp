@@ -1,5 +1,6 @@
 #include "engine/number_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -39,7 +40,16 @@ std::vector<std::optional<LocalTime>> ReadFileDates(RunContext& ctx,
         helper.emplace();
         read = [&helper](const Text& name) { return helper->Read(name); };
       }
+      size_t ahead = 0;  // the files up to here were handed to the helper ahead
       for (size_t i = 0; i < count && !stop; ++i) {
+        // The helper reads the next photos while this thread waits for
+        // the answer to one: no round trip per photo.
+        if (helper) {
+          for (ahead = std::max(ahead, i + 1); ahead < count; ++ahead) {
+            const std::optional<Text> path = ctx.files->DateTakenPath(ctx.selected[ahead]);
+            if (path && !helper->ReadAhead(*path)) break;
+          }
+        }
         FileDate date = ctx.files->PhotoDate(ctx.selected[i], read);
         const std::lock_guard lock(mutex);
         dates[i] = date;

@@ -39,6 +39,7 @@ class RenameQueue : public FileOps {
   FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return files.PhotoDate(name, reader);
   }
+  std::optional<Text> DateTakenPath(const Text& name) override { return files.DateTakenPath(name); }
   TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override {
     return files.TagFieldsOf(name, mp3Reader);
   }

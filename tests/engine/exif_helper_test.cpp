@@ -29,7 +29,8 @@ std::string Order(const std::string& what) { return "\xFF\xD8\xFF" + what; }
 class ExifHelperTest : public test::EngineTest {};
 
 // Every way a helper can fail costs the one photo its date: the helper is
-// started again and the photos after it get theirs.
+// started again and the photos after it get theirs, also those that were
+// handed to it ahead and waited behind the one that failed.
 TEST_F(ExifHelperTest, ACrashHangOrBrokenAnswerCostsOnlyThatPhoto) {
   const struct {
     const char* name;
@@ -47,17 +48,46 @@ TEST_F(ExifHelperTest, ACrashHangOrBrokenAnswerCostsOnlyThatPhoto) {
       {"9.jpg", Order("none"), std::nullopt},
       {"10.jpg", Order("date:2024:07:14 10:22:33"), kJuly14},
   };
-  ExifHelper helper(FromFsName(TOVRIN_EXIF_DOUBLE_PATH), 300ms);
-  const auto start = std::chrono::steady_clock::now();
-  for (const auto& photo : photos) {
-    folder.Create(photo.name, photo.order);
-    EXPECT_EQ(helper.Read(FromFsName(photo.name)), photo.taken) << photo.name;
+  for (const auto& photo : photos) folder.Create(photo.name, photo.order);
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "handed over ahead" : "one at a time");
+    ExifHelper helper(FromFsName(TOVRIN_EXIF_DOUBLE_PATH), 300ms);
+    const auto start = std::chrono::steady_clock::now();
+    if (ahead) {
+      for (const auto& photo : photos) EXPECT_TRUE(helper.ReadAhead(FromFsName(photo.name)));
+    }
+    for (const auto& photo : photos) {
+      EXPECT_EQ(helper.Read(FromFsName(photo.name)), photo.taken) << photo.name;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the hang was waited out";
+    // The first start, and one after each of the crash, the hang, the broken
+    // frame and the answer to another request.
+    EXPECT_EQ(helper.Starts(), 5);
+    // Ahead, the photos waiting behind a failed one are handed over again.
+    if (!ahead) EXPECT_EQ(helper.Handed(), 10);
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the hang was waited out";
-  // The first start, and one after each of the crash, the hang, the broken
-  // frame and the answer to another request.
-  EXPECT_EQ(helper.Starts(), 5);
-  EXPECT_EQ(helper.Handed(), 10);
+}
+
+// Photos handed over ahead are answered to their own Read whatever order
+// the reads come in; a file that is no photo is answered at once.
+TEST_F(ExifHelperTest, AnswersGivenAheadGoToTheirOwnPhotos) {
+  for (int i = 0; i < 40; ++i) {
+    folder.Create(std::to_string(i) + ".jpg", Order("date:2024:07:" + std::to_string(10 + i % 20) + " 10:00:00"));
+  }
+  folder.Create("notes.txt", "x");
+  ExifHelper helper(FromFsName(TOVRIN_EXIF_DOUBLE_PATH), 1000ms);
+  size_t handed = 0;
+  for (int i = 0; i < 40; ++i) {
+    if (helper.ReadAhead(FromFsName(std::to_string(i) + ".jpg"))) ++handed;
+  }
+  EXPECT_EQ(handed, ExifHelper::kAhead);
+  EXPECT_EQ(helper.Read(U"notes.txt"), std::nullopt);
+  for (const int i : {5, 0, 39, 15, 1, 16, 2}) {
+    EXPECT_EQ(helper.Read(FromFsName(std::to_string(i) + ".jpg")),
+              (LocalTime{2024, 7, 10 + i % 20, 10, 0, 0}))
+        << i;
+  }
+  EXPECT_EQ(helper.Starts(), 1);
 }
 
 // What is no photo by extension and first bytes never reaches the helper:
