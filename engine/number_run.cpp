@@ -78,7 +78,8 @@ std::vector<std::optional<LocalTime>> ReadFileDates(RunContext& ctx,
     bool end;
     {
       std::unique_lock lock(mutex);
-      changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return done >= told + kDatesPerWake || finished; });
+      changed.wait_for(lock, std::chrono::milliseconds(20),
+                       [&] { return done >= told + kDatesPerWake || finished; });
       now = done;
       end = finished;
     }

@@ -64,13 +64,15 @@ bool HasPhotoExtension(TextView path) {
 
 bool HasPhotoSignature(std::string_view head) {
   auto starts = [&](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
-  if (starts("\xFF\xD8\xFF")) return true;                                    // JPEG
-  if (starts(std::string_view("II*\0", 4)) || starts(std::string_view("MM\0*", 4))) return true;  // TIFF, most raw
-  if (starts("IIRO") || starts("IIRS") || starts("MMOR")) return true;         // Olympus ORF
-  if (starts(std::string_view("IIU\0", 4))) return true;                        // Panasonic RW2
-  if (starts("FUJIFILMCCD-RAW ")) return true;                                  // Fujifilm RAF
-  if (starts("\x89PNG\r\n\x1A\n")) return true;                               // PNG
-  if (head.size() >= 12 && starts("RIFF") && head.substr(8, 4) == "WEBP") return true;              // WebP
+  if (starts("\xFF\xD8\xFF")) return true;                                      // JPEG
+  if (starts(std::string_view("II*\0", 4)) || starts(std::string_view("MM\0*", 4))) {
+    return true;                                                                 // TIFF, most raw
+  }
+  if (starts("IIRO") || starts("IIRS") || starts("MMOR")) return true;           // Olympus ORF
+  if (starts(std::string_view("IIU\0", 4))) return true;                          // Panasonic RW2
+  if (starts("FUJIFILMCCD-RAW ")) return true;                                    // Fujifilm RAF
+  if (starts("\x89PNG\r\n\x1A\n")) return true;                                 // PNG
+  if (head.size() >= 12 && starts("RIFF") && head.substr(8, 4) == "WEBP") return true;  // WebP
   // HEIF and AVIF: an ISO media box "ftyp" whose major brand is a still
   // image's; MP4 and QuickTime have ftyp too, with their own brands.
   if (head.size() >= 12 && head.substr(4, 4) == "ftyp") {
