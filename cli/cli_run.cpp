@@ -207,6 +207,7 @@ void PrintSummary(std::ostream& err, const RenamePlan& plan) {
     err << "Der Lauf w\u00FCrde bei \u201E" << EscapeForDisplay(plan.lines[plan.firstRefused].oldName)
         << "\u201C mit \u201E" << Text(kRenameFailed) << "\u201C enden.\n";
   }
+  if (!plan.undatedFiles.empty()) err << UndatedFilesLine(plan.undatedFiles) << "\n";
 }
 
 PageOptions PageOf(const CommandLine& line) {
@@ -295,12 +296,17 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
     stopped = error.message();
   }
   status.ClearLine();
+  const auto undated = [&] {
+    if (!ctx.undatedFiles.empty()) err << UndatedFilesLine(ctx.undatedFiles) << "\n";
+  };
   if (stopped) {
     err << *stopped << "\n";
+    undated();
     return stoppedStatus;
   }
   if (prompts.declined) return kExitStopped;
   err << "Umbenannt: " << status.count << "\n";
+  undated();
   // A named file that is missing was reported and passed over.
   return ctx.missingFiles.count > 0 ? kExitStopped : kExitDone;
 }

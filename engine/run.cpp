@@ -36,9 +36,10 @@ class RenameQueue : public FileOps {
     stamps.emplace_back(name, value);
     return true;
   }
-  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
+  FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return files.PhotoDate(name, reader);
   }
+  std::optional<Text> DateTakenPath(const Text& name) override { return files.DateTakenPath(name); }
   TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override {
     return files.TagFieldsOf(name, mp3Reader);
   }
