@@ -8,6 +8,8 @@
 
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
+#include "app/qt_text.h"
+#include "engine/photo_dates.h"
 #include "engine/plan.h"
 #include "engine/undo.h"
 
@@ -39,7 +41,16 @@ void MainWindow::onRenameClicked() {
       }
       ~Hourglass() { Set(false); }
     } hourglass;
-    RunPage(ctx, page->pageOptions(), ReadDateTaken, [&hourglass](bool on) { hourglass.Set(on); });
+    // The files numbered by their last-write time are named in panel 0, as
+    // the preview named them before.
+    struct Undated {
+      MainWindow& window;
+      const RunContext& ctx;
+      ~Undated() {
+        if (!ctx.undatedFiles.empty()) window.panels_[0]->setText(ToQ(UndatedFilesLine(ctx.undatedFiles)));
+      }
+    } undated{*this, ctx};
+    RunPage(ctx, page->pageOptions(), {}, [&hourglass](bool on) { hourglass.Set(on); });
   });
 }
 
