@@ -247,7 +247,7 @@ bool Replay(RunContext& ctx) {
   bool wellFormed = true;
   const std::vector<Text>* texts = nullptr;
   if (!source.empty()) {
-    if (IsReadOnly(source)) ClearReadOnly(source);
+    if (IsReadOnly(source)) ClearReadOnlyOfOwnFile(source);
     bytes = ReadJournalFileBytes(source);
     // At most one line per line end, and one after the last; a line that
     // splits holds two bytes at least.
@@ -321,6 +321,8 @@ bool Replay(RunContext& ctx) {
     EnsureWritable(newName, look->file, ctx.state, ctx.prompts, ctx.missingFiles);
     if (look->kind == EntryKind::FileOrLink && RenameFileToBareName(newName, oldName)) {
       ++count;
+    } else if (look->kind == EntryKind::FileOrLink && FinishHalfRename(oldName, newName)) {
+      ++count;  // cut short between link and unlink: the file has its old name as well
     } else {
       success = false;
     }
