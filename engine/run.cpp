@@ -177,9 +177,12 @@ Text TemporaryName(FileOps& files) {
 
 // A cycle that ended before its last move: the file under the temporary
 // name (still there unless that last move was made) goes back to its old
-// name. Gives what the user must know when it cannot: where the file is.
-Text GiveBackTemporary(FileOps& files, const Text& temporary, const Text& oldName) {
-  if (!files.EntryExists(temporary) || files.RenameFile(temporary, oldName)) return {};
+// name, journalled as every move is. Gives what the user must know when it
+// cannot: where the file is.
+Text GiveBackTemporary(RunContext& ctx, FileOps& files, const Text& temporary,
+                       const Text& oldName, bool recordJournal) {
+  if (!files.EntryExists(temporary)) return {};
+  if (Move(ctx, files, temporary, oldName, recordJournal).empty()) return {};
   return U"\n\u201E" + oldName + U"\u201C liegt jetzt unter dem Namen \u201E" + temporary +
          U"\u201C.";
 }
@@ -394,8 +397,8 @@ void FinishRenames(RunContext& ctx) {
     }
     StopIfCancelled(ctx);
     Text temporary;
+    const size_t first = cycleAt != renames.size() ? path[cycleAt] : renames.size();
     if (cycleAt != renames.size()) {
-      const size_t first = path[cycleAt];
       temporary = TemporaryName(files);
       const Text refusal =
           Move(ctx, files, renames[first].oldName, temporary, renames[first].recordJournal);
@@ -420,9 +423,12 @@ void FinishRenames(RunContext& ctx) {
       try {
         failed = !moveOrEnd(i, from);
       } catch (const TovrinError& e) {
-        throw TovrinError(e.message() + GiveBackTemporary(files, temporary, renames[path[cycleAt]].oldName));
+        throw TovrinError(e.message() + GiveBackTemporary(ctx, files, temporary, renames[first].oldName,
+                                                          renames[first].recordJournal));
       }
-      if (failed) GiveBackTemporary(files, temporary, renames[path[cycleAt]].oldName);
+      if (failed) {
+        GiveBackTemporary(ctx, files, temporary, renames[first].oldName, renames[first].recordJournal);
+      }
     }
     for (const size_t i : path) onPath[i] = renames.size();
   }
