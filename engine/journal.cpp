@@ -819,8 +819,11 @@ Text RecoverInterruptedRun() {
     if (!line.content) continue;  // an empty line is no rename
     const bool inBatch = batch && !mark.closed && k < mark.files.size();
     const FileId file = inBatch ? mark.files[k] : FileId();
+    // A line too long for two names, or one holding a zero byte (a hole of
+    // a sparse file), is no line a run wrote: its rename never happened.
     const std::optional<std::string> bytes = ReadRange(fd, line.start, line.end);
-    if (!bytes || JudgeRename(*bytes, file, idsKept) != Evidence::NotShown) break;
+    const bool written = bytes && bytes->find('\0') == std::string::npos;
+    if (written && JudgeRename(*bytes, file, idsKept) != Evidence::NotShown) break;
     keep = line.start;
     ++dropped;
     if (k == 0 && batch) keep = scan.lastMarkStart;  // nothing of the batch happened

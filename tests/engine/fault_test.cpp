@@ -8,10 +8,16 @@
 
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/fs.h"
@@ -540,6 +546,132 @@ TEST_F(FaultTest, AFileUnderBothNamesIsFinishedByRecoveryAndUndo) {
     for (size_t i = 0; i < c.afterUndo.size(); ++i) {
       EXPECT_EQ(folder.Read(c.afterUndo[i]), c.contents[i]);
     }
+  }
+}
+
+// --- A drive plugged in again ----------------------------------------------
+
+// The output of a shell command, or nothing when it failed.
+std::optional<std::string> Shell(const std::string& command) {
+  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string out;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  if (::pclose(pipe) != 0) return std::nullopt;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+int g_renamesBeforeKill = 0;
+int KillAtRename(int od, const char* op, int nd, const char* np, unsigned flags) {
+  if (--g_renamesBeforeKill < 0) ::raise(SIGKILL);
+  return RealRename(od, op, nd, np, flags);
+}
+
+// A file system image on a loop device, mounted at a folder of the test.
+class LoopImage {
+ public:
+  LoopImage(const std::string& folder, const std::string& type) : image_(folder + "/image"),
+                                                                   mount_(folder + "/drive") {
+    if (::getuid() != 0) return;
+    ::mkdir(mount_.c_str(), 0755);
+    if (!Shell("truncate -s 64M " + image_) ||
+        !Shell((type == "ext4" ? "mkfs.ext4 -q " : "mkfs.vfat ") + image_) || !Attach()) {
+      return;
+    }
+    ok_ = true;
+  }
+  ~LoopImage() {
+    ::umount(mount_.c_str());
+    for (const std::string& device : devices_) Shell("losetup -d " + device);
+  }
+  bool ok() const { return ok_; }
+  const std::string& folder() const { return mount_; }
+  // Unmounts and mounts the image again through another loop device (the
+  // one before is still attached meanwhile), as a drive plugged in again
+  // gets another device number.
+  bool PlugInAgain() {
+    if (::umount(mount_.c_str()) != 0) return false;
+    const std::string before = devices_.back();
+    if (!Attach()) return false;
+    Shell("losetup -d " + before);
+    devices_.erase(devices_.begin());
+    return true;
+  }
+  unsigned long long Device() const {
+    struct stat st {};
+    ::stat(mount_.c_str(), &st);
+    return st.st_dev;
+  }
+
+ private:
+  bool Attach() {
+    const std::optional<std::string> device = Shell("losetup -f --show " + image_);
+    if (!device || device->empty()) return false;
+    devices_.push_back(*device);
+    return Shell("mount " + *device + " " + mount_).has_value();
+  }
+  std::string image_, mount_;
+  std::vector<std::string> devices_;
+  bool ok_ = false;
+};
+
+// A numbering run killed at its 100th rename on a drive that then comes
+// back under another device number (and, on vfat, other inode numbers):
+// the recovery once judged the whole last batch by device and inode, and
+// the undo left a third of the renamed files under their new names.
+TEST_F(FaultTest, ARecordSurvivesADrivePluggedInAgain) {
+  for (const std::string type : {"ext4", "vfat"}) {
+    SCOPED_TRACE(type);
+    LoopImage drive(folder.path(), type);
+    if (!drive.ok()) {
+      std::printf("skipped: no %s image can be mounted here (needs root and loop devices)\n",
+                  type.c_str());
+      continue;
+    }
+    Names names;
+    for (int i = 0; i < 200; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "a%03d", i);
+      names.push_back(name);
+      const int fd = ::open((drive.folder() + "/" + name).c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(::write(fd, name, 4), 0);
+      ::close(fd);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      g_renamesBeforeKill = 99;
+      testing::SetRenameCalls(KillAtRename, nullptr);
+      ProgramState childState;
+      test::ScriptedPrompts childPrompts;
+      test::RecordingStatus childStatus;
+      RunContext run{childState, childPrompts, childStatus, {}};
+      for (const std::string& name : names) run.selected.push_back(FromFsName(name));
+      try {
+        BeginRenameCommand(run, FromFsName(drive.folder()));
+        RenameByNumber(run, {U"file", 3});
+      } catch (...) {
+      }
+      ::_exit(0);
+    }
+    int exit = 0;
+    ASSERT_EQ(::waitpid(child, &exit, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(exit)) << "the run was not killed";
+    const unsigned long long before = drive.Device();
+    ASSERT_TRUE(drive.PlugInAgain());
+    ASSERT_NE(drive.Device(), before);
+
+    EXPECT_TRUE(UndoLastRun(ctx, FromFsName(drive.folder())));
+    EXPECT_EQ(status.count, U"99");
+    Names now;
+    for (const Text& name : ListFiles(FromFsName(drive.folder()))) now.push_back(ToFsName(name));
+    for (std::string& name : now) std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    EXPECT_EQ(now, names);
+    EXPECT_FALSE(EntryExists(kJournalFileName));
+    EXPECT_FALSE(EntryExists(kJournalPartFileName));
+    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
   }
 }
 
