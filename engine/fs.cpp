@@ -305,21 +305,26 @@ bool ClearReadOnlyThroughDescriptor(const Text& name, bool oneNameOnly) {
   // Through a descriptor of the entry itself: a link is never followed (a
   // journal file of a foreign folder could point anywhere, and a link
   // swapped in after a look must not lead the change outside the folder).
-  // A rename on Linux never needs the write permission anyway.
-  // O_NONBLOCK: a pipe under that name never waits for a writer.
+  // O_PATH opens nothing (a device or a pipe never notices); the change
+  // goes through the descriptor's path in /proc, which leads to that very
+  // file. A rename on Linux never needs the write permission anyway.
   const std::string path = ToFsName(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  const bool pathOnly = fd < 0 && errno == EACCES;  // not readable: a descriptor of the entry only
-  if (pathOnly) fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   bool cleared = false;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!oneNameOnly || st.st_nlink == 1)) {
     const mode_t mode = (st.st_mode & 07777) | S_IWUSR;
-    // A descriptor of the entry only cannot be changed itself; its path in
-    // /proc leads to that very file, never through a link.
-    cleared = pathOnly ? ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode) == 0
-                       : ::fchmod(fd, mode) == 0;
+    cleared = ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode) == 0;
+    if (!cleared && errno == ENOENT) {
+      // No /proc: the file opened for reading, and changed only when it is
+      // still the one looked at.
+      const int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      struct stat again;
+      cleared = file >= 0 && ::fstat(file, &again) == 0 && again.st_dev == st.st_dev &&
+                again.st_ino == st.st_ino && ::fchmod(file, mode) == 0;
+      if (file >= 0) ::close(file);
+    }
   }
   ::close(fd);
   return cleared;
