@@ -218,16 +218,27 @@ TEST_P(KilledRun, UndoGivesEveryFileItsOldName) {
 
 // The run's calls, in order: per batch of up to kMaxLinesAhead files one
 // pwrite64 (their journal lines, before the first of their renames), per
-// file one renameat2; at the end the part file becomes the journal file.
+// file one renameat2 and one pwrite64 (the count of the batch's renames
+// done); at the end the part file becomes the journal file.
 INSTANTIATE_TEST_SUITE_P(
     Points, KilledRun,
     ::testing::Values(
         KillPoint{"FirstLineWrittenNotRenamed", SYS_renameat2, 1, At::Entry},
         KillPoint{"FirstRenamed", SYS_renameat2, 1, At::Exit},
         KillPoint{"MiddleLineWrittenNotRenamed", SYS_renameat2, kFiles / 2, At::Entry},
-        // The first batch that starts after the middle.
+        // The first batch that starts after the middle. Each batch is one
+        // write of its lines and one write of its count after each rename.
         KillPoint{"MiddleRenamedLineOfNextNotWritten", SYS_pwrite64,
-                  kFiles / 2 / static_cast<int>(kMaxLinesAhead) + 2, At::Entry},
+                  (kFiles / 2 / static_cast<int>(kMaxLinesAhead) + 1) *
+                          (static_cast<int>(kMaxLinesAhead) + 1) + 1,
+                  At::Entry},
+        // The middle file renamed, its batch's count not yet written: the
+        // one rename that the recovery judges by names.
+        KillPoint{"MiddleRenamedNotCounted", SYS_pwrite64,
+                  (kFiles / 2 - 1) / static_cast<int>(kMaxLinesAhead) *
+                          (static_cast<int>(kMaxLinesAhead) + 1) +
+                      2 + (kFiles / 2 - 1) % static_cast<int>(kMaxLinesAhead),
+                  At::Entry},
         KillPoint{"MiddleRenamed", SYS_renameat2, kFiles / 2, At::Exit},
         KillPoint{"MiddleRenamedAfterAnEarlierRun", SYS_renameat2, kFiles / 2, At::Exit, true},
         KillPoint{"LastLineWrittenNotRenamed", SYS_renameat2, kFiles, At::Entry},
