@@ -277,36 +277,62 @@ std::optional<std::string> ReadRange(int fd, long long start, long long end) {
 }
 
 // The bytes [0, end) of a record without its mark lines (start and end of
-// each, its line end included; in order) into the file to, holes kept as
-// holes, ended by a line end. Gives errno or 0.
+// each, its line end included; in order) into the file to, as a journal
+// file holds them: every line ended by CR LF. Holes are kept as holes.
+// Gives errno or 0.
 int CopyWithoutMarks(int from, long long end,
                      const std::vector<std::pair<long long, long long>>& marks, int to) {
-  long long out = 0;
-  char last = '\n';
-  auto copy = [&](long long start, long long stop) {
-    const long long base = out - start;
-    const bool read = ForEachDataRange(from, start, stop, [&](long long at, std::string_view bytes) {
-      return WriteAllAt(to, std::string(bytes), static_cast<off_t>(base + at));
-    });
-    if (!read) return false;
-    out += stop - start;
-    if (stop > start) {
-      char byte = '\0';
-      if (::pread(from, &byte, 1, stop - 1) == 1) last = byte;
-    }
+  std::string out;  // what waits to be written at written
+  long long written = 0;
+  bool afterCr = false, lineOpen = false;
+  auto flush = [&] {
+    if (!WriteAllAt(to, out, static_cast<off_t>(written))) return false;
+    written += static_cast<long long>(out.size());
+    out.clear();
     return true;
   };
-  long long from_ = 0;
+  // Zeros up to at: a hole, no line end among them.
+  auto hole = [&](long long length) {
+    if (length <= 0) return true;
+    if (!flush()) return false;
+    written += length;
+    afterCr = false;
+    lineOpen = true;
+    return true;
+  };
+  auto copy = [&](long long start, long long stop) {
+    long long seen = start;
+    const bool read = ForEachDataRange(from, start, stop, [&](long long at, std::string_view bytes) {
+      if (!hole(at - seen)) return false;
+      for (const char c : bytes) {
+        if (c == '\n' && afterCr) {
+          afterCr = false;
+          continue;
+        }
+        afterCr = c == '\r';
+        lineOpen = c != '\r' && c != '\n';
+        if (lineOpen) {
+          out += c;
+        } else {
+          out += "\r\n";
+        }
+      }
+      seen = at + static_cast<long long>(bytes.size());
+      return out.size() < (1 << 16) || flush();
+    });
+    return read && hole(stop - seen);
+  };
+  long long next = 0;
   for (const auto& [start, stop] : marks) {
     if (start >= end) break;
-    if (!copy(from_, start)) return errno != 0 ? errno : EIO;
-    from_ = std::min(stop, end);
+    if (!copy(next, start)) return errno != 0 ? errno : EIO;
+    afterCr = false;
+    next = std::min(stop, end);
   }
-  if (!copy(from_, end)) return errno != 0 ? errno : EIO;
-  if (::ftruncate(to, static_cast<off_t>(out)) != 0) return errno;
-  if (last != '\n' && last != '\r' && !WriteAllAt(to, "\r\n", static_cast<off_t>(out))) {
-    return errno;
-  }
+  if (!copy(next, end)) return errno != 0 ? errno : EIO;
+  if (lineOpen) out += "\r\n";  // a last line without its line end
+  if (!flush()) return errno;
+  if (::ftruncate(to, static_cast<off_t>(written)) != 0) return errno;
   return 0;
 }
 
@@ -837,7 +863,7 @@ Text RecoverInterruptedRun() {
   }
   int err = 0;
   bool lost = false;
-  if (!marks.empty()) {
+  if (batch) {  // written anew as a journal file holds its lines
     err = ReplacePartFile(part, fd, keep, marks, lost);
     ::close(fd);
   } else {
