@@ -4,6 +4,7 @@
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "engine/error.h"
 #include "engine/fs.h"
@@ -97,15 +99,33 @@ int MoveRecord(const std::string& from, const std::string& to, bool& lost) {
   return err;
 }
 
-// The journal file of the run before becomes "Old_UnDoTovrin.udo". Gives
-// errno when the journal file is still there afterwards: a move into place
-// would overwrite it.
+// The journal file of the run before becomes "Old_UnDoTovrin.udo", the
+// undo's record of it goes along, and a record left without its journal
+// goes. Gives errno when the journal file is still there afterwards (a move
+// into place would overwrite it), and EEXIST when the journal's name
+// reaches a file that is not a journal file (another case of the name):
+// nothing may then be moved onto that name.
 int RotateJournalFiles() {
-  if (!FileExists(kJournalFileName)) return 0;
-  DeleteFile(kOldJournalFileName);
-  if (RenameFile(kJournalFileName, kOldJournalFileName)) return 0;
-  const int err = errno != 0 ? errno : EEXIST;
-  return FileExists(kJournalFileName) ? err : 0;
+  const bool journal = FileExists(kJournalFileName);
+  if (!journal && !EntryExists(kUndoProgressFileName)) return 0;
+  if (journal && !IsOwnJournalEntry(kJournalFileName)) return EEXIST;
+  if (journal) {
+    if (IsOwnJournalEntry(kOldJournalFileName)) DeleteFile(kOldJournalFileName);
+    if (IsOwnJournalEntry(kOldUndoProgressFileName)) DeleteFile(kOldUndoProgressFileName);
+    // A journal that cannot be pushed aside stays, and nothing is moved
+    // over it; only a file of someone else's that the old journal's name
+    // reaches by another case is left alone, at the previous journal's cost.
+    if (!RenameFile(kJournalFileName, kOldJournalFileName) && FileExists(kJournalFileName) &&
+        (!EntryExists(kOldJournalFileName) || IsOwnJournalEntry(kOldJournalFileName))) {
+      return errno != 0 ? errno : EEXIST;
+    }
+    if (IsOwnJournalEntry(kUndoProgressFileName)) {
+      RenameFileToBareName(kUndoProgressFileName, kOldUndoProgressFileName);
+    }
+  } else if (IsOwnJournalEntry(kUndoProgressFileName)) {
+    DeleteFile(kUndoProgressFileName);
+  }
+  return 0;
 }
 
 // Makes the renames of the folder's entries durable.
@@ -516,18 +536,48 @@ bool IsRecordMark(const Text& line) { return IsMarkLine(ToFsName(line)); }
 
 bool IsRecordMark(std::string_view line) { return IsMarkLine(line); }
 
-bool IsJournalName(TextView name) {
-  // Views with their lengths known: a name is compared, not first measured.
-  static constexpr TextView kNames[] = {kJournalFileName, kOldJournalFileName,
-                                        kJournalPartFileName, kTempJournalFileName};
-  for (const TextView journal : kNames) {
-    if (name == journal) return true;
+namespace {
+
+// The journal files' names, with their lengths known: a name is compared,
+// not first measured.
+constexpr TextView kJournalNames[] = {kJournalFileName,      kOldJournalFileName,
+                                      kJournalPartFileName,  kTempJournalFileName,
+                                      kUndoProgressFileName, kOldUndoProgressFileName};
+
+// name equals the ASCII name journal but for the case of its letters; a
+// character (or byte) beyond ASCII is never equal.
+template <typename View>
+bool EqualsIgnoringAsciiCase(View name, TextView journal) {
+  if (name.size() != journal.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<char32_t>(static_cast<std::make_unsigned_t<typename View::value_type>>(name[i]));
+    const char32_t folded = c >= U'A' && c <= U'Z' ? c + 32 : c;
+    const char32_t j = journal[i] >= U'A' && journal[i] <= U'Z' ? journal[i] + 32 : journal[i];
+    if (folded != j) return false;
+  }
+  return true;
+}
+
+template <typename View>
+bool IsJournalNameOf(View name) {
+  for (const TextView journal : kJournalNames) {
+    if (EqualsIgnoringAsciiCase(name, journal)) return true;
   }
   return false;
 }
 
+}  // namespace
+
+bool IsJournalName(TextView name) { return IsJournalNameOf(name); }
+
+bool IsJournalName(std::string_view name) { return IsJournalNameOf(name); }
+
+bool IsOwnJournalEntry(const Text& name) {
+  return KindOfEntry(name) != EntryKind::None && ListsEntryExactly(ToFsName(name));
+}
+
 void PassOverJournalFiles(std::vector<Text>& names) {
-  std::erase_if(names, IsJournalName);
+  std::erase_if(names, [](const Text& name) { return IsJournalName(TextView(name)); });
 }
 
 Text ActiveRunMessage(const Text& folder) {
@@ -536,7 +586,12 @@ Text ActiveRunMessage(const Text& folder) {
          U"fertig ist.";
 }
 
-std::string ReadJournalFileBytes(const Text& fileName) {
+namespace {
+
+// A journal file opened for reading, its fstat in st; raises the errors of
+// ReadJournalFileBytes for a file that cannot be opened or is no regular
+// file.
+int OpenJournalFile(const Text& fileName, struct stat& st) {
   // O_NOFOLLOW: a link under the journal's name is never followed.
   // O_NONBLOCK: opening a pipe under that name never waits for a writer.
   const int fd =
@@ -544,16 +599,48 @@ std::string ReadJournalFileBytes(const Text& fileName) {
   if (fd < 0 && errno != ELOOP) {
     throw IoError(U"Datei %s kann nicht geöffnet werden. %s", fileName, errno);
   }
-  struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
     throw TovrinError(U"Datei " + fileName +
                       U" wird nicht gelesen: sie ist keine gewöhnliche Datei.");
   }
-  if (st.st_nlink > 1) {
+  return fd;
+}
+
+}  // namespace
+
+MappedJournalFile::MappedJournalFile(const Text& fileName) {
+  struct stat st {};
+  const int fd = OpenJournalFile(fileName, st);
+  if (st.st_size > kMaxUndoJournalBytes) {
     ::close(fd);
-    throw TovrinError(NotOwnFileMessage(fileName));
+    throw TovrinError(U"Datei " + fileName + U" wird nicht gelesen: sie ist größer als 6 GiB.");
   }
+  size_ = static_cast<size_t>(st.st_size);
+  if (size_ > 0) {
+    void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) {
+      data_ = static_cast<const char*>(data);
+      mapped_ = true;
+    } else if (!ReadAt(fd, 0, size_, read_)) {
+      const int err = errno;
+      ::close(fd);
+      throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
+    } else {
+      data_ = read_.data();
+      size_ = read_.size();
+    }
+  }
+  ::close(fd);
+}
+
+MappedJournalFile::~MappedJournalFile() {
+  if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+}
+
+std::string ReadJournalFileBytes(const Text& fileName) {
+  struct stat st {};
+  const int fd = OpenJournalFile(fileName, st);
   std::string bytes;
   bool ok = st.st_size <= kMaxJournalBytes;
   if (ok) {

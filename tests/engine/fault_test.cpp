@@ -289,12 +289,20 @@ TEST_F(FaultTest, ClearingReadOnlyNeverFollowsALinkSwappedIn) {
 }
 
 // A journal or part file that is a second name of another file (perhaps one
-// outside the folder) is neither read, cut nor changed.
-TEST_F(FaultTest, AJournalWithASecondNameIsLeftAlone) {
+// outside the folder) is never cut or changed: a read-only journal once had
+// its mode changed, a part file was cut. The journal's lines still undo
+// within the folder; the part file is not taken for a record.
+TEST_F(FaultTest, AJournalWithASecondNameIsNeverChanged) {
   const struct {
     const char* name;
     mode_t mode;
-  } cases[] = {{"UnDoTovrin.udo", 0444}, {".UnDoTovrin.udo.part", 0644}};
+    Text undoError;  // "(none)": the undo went ahead
+    Names listing;   // after the undo
+  } cases[] = {
+      {"UnDoTovrin.udo", 0444, U"(none)", {"a", "c"}},
+      {".UnDoTovrin.udo.part", 0644, NotOwnFileMessage(kJournalPartFileName),
+       {".UnDoTovrin.udo.part", "c", "file01"}},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const std::string& name : folder.Listing()) folder.Remove(name);
@@ -304,14 +312,13 @@ TEST_F(FaultTest, AJournalWithASecondNameIsLeftAlone) {
     const OutsideFile victim(content, c.mode);
     CreateAll({"file01", "c"});
     ASSERT_EQ(::link(victim.path().c_str(), c.name), 0);
-    const Text expected = NotOwnFileMessage(FromFsName(c.name));
-    EXPECT_EQ(ErrorOf([&] { UndoLastRun(ctx, folder.text()); }), expected);
     if (std::string(c.name) != "UnDoTovrin.udo") {
-      EXPECT_EQ(ErrorOf([&] { Select({"c"}); }), expected);
+      EXPECT_EQ(ErrorOf([&] { Select({"c"}); }), c.undoError);
     }
+    EXPECT_EQ(ErrorOf([&] { UndoLastRun(ctx, folder.text()); }), c.undoError);
     EXPECT_EQ(victim.Read(), content);
     EXPECT_EQ(victim.Mode(), c.mode);
-    EXPECT_EQ(folder.Listing(), (Names{c.name, "c", "file01"}));
+    EXPECT_EQ(folder.Listing(), c.listing);
   }
 }
 
