@@ -17,6 +17,7 @@
 
 #include "engine/error.h"
 #include "engine/folders.h"
+#include "text/name_order.h"
 
 namespace tovrin {
 namespace {
