@@ -133,6 +133,7 @@ void MainWindow::buildProfilesBox() {
   fullProfileLabel = new ClickLabel(QStringLiteral("Interpret - Album - Tracknummer - Titel (einfach alles)"));
   profilesCloseButton = new QPushButton(QStringLiteral("X"));
   profilesCloseButton->setFont(Bold(profilesCloseButton->font()));
+  profilesCloseButton->setAccessibleName(QString::fromUtf8("Profile schließen"));
   const int side = profilesCloseButton->fontMetrics().height() + 6;
   profilesCloseButton->setFixedSize(side, side);
   grid->addWidget(profilesCloseButton, 0, 1, Qt::AlignRight | Qt::AlignTop);

@@ -40,6 +40,9 @@ void MainWindow::buildPreview() {
   previewTable->setStatusTip(QString::fromUtf8("Alte und neue Namen der markierten Dateien"));
   previewTable->setSelectionMode(QAbstractItemView::NoSelection);
   previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // One stop of the Tab key; the arrows move inside the table.
+  previewTable->setTabKeyNavigation(false);
+  previewTable->setAccessibleName(QString::fromUtf8("Vorschau der neuen Namen"));
   previewTable->setWordWrap(false);
   previewTable->setShowGrid(false);
   // Fixed row heights and no sizing to the contents: only the visible rows
@@ -77,6 +80,8 @@ void MainWindow::buildPreview() {
   runProgressLabel = new QLabel(statusBar());
   cancelRunButton = new QPushButton(QStringLiteral("Abbrechen"), statusBar());
   cancelRunButton->setStatusTip(QString::fromUtf8("Den Lauf nach der nächsten Datei beenden"));
+  // Escape cancels as the button does, while it is shown.
+  cancelRunButton->setShortcut(QKeySequence(Qt::Key_Escape));
   statusBar()->addPermanentWidget(runProgressLabel);
   statusBar()->addPermanentWidget(cancelRunButton);
   runProgressLabel->hide();

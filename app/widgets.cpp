@@ -1,13 +1,30 @@
 #include "app/widgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QLineEdit>
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 
 namespace tovrin {
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(text);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
@@ -29,18 +46,32 @@ void DoubleClickFrame::mouseDoubleClickEvent(QMouseEvent* event) {
   emit doubleClicked();
 }
 
-int ValueOnLeaving(const QSpinBox* spin) {
-  bool ok = false;
-  const int typed = spin->cleanText().trimmed().toInt(&ok);
-  return ok && typed >= spin->minimum() && typed <= spin->maximum() ? typed : spin->value();
+namespace {
+
+// The digits of a spin box's text, or nothing when it holds no whole number.
+std::optional<long long> TypedNumber(const QString& clean) {
+  const QString digits = clean.trimmed();
+  if (digits.isEmpty() || digits.size() > 18) return std::nullopt;
+  for (QChar c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+  }
+  return digits.toLongLong();
 }
 
+int DigitCount(int number) { return static_cast<int>(QString::number(number).size()); }
+
+}  // namespace
+
 SoftSpinBox::SoftSpinBox(int minimum, int hardMaximum, int value, QWidget* parent)
-    : QSpinBox(parent), softMaximum_(hardMaximum) {
+    : QSpinBox(parent), softMaximum_(hardMaximum), typedLength_(DigitCount(hardMaximum)) {
   setRange(minimum, hardMaximum);
   setValue(value);
+  // The spin box reports a text only once it is a number in range; the
+  // previews follow every keystroke.
+  connect(lineEdit(), &QLineEdit::textChanged, this, &SoftSpinBox::numberChanged);
+  connect(this, &QSpinBox::textChanged, this, &SoftSpinBox::numberChanged);
   connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
-    if (QSpinBox::value() > softMaximum_) QSpinBox::setValue(softMaximum_);
+    if (QSpinBox::value() > rangeMaximum()) QSpinBox::setValue(rangeMaximum());
   });
 }
 
@@ -50,13 +81,45 @@ void SoftSpinBox::setValue(int value) { QSpinBox::setValue(std::min(value, softM
 
 void SoftSpinBox::holdValue(int value) { QSpinBox::setValue(value); }
 
+int SoftSpinBox::leavingValue(long long typed, bool number) const {
+  if (!number) return whenEmptied_ == WhenEmptied::Minimum ? minimum() : value();
+  return static_cast<int>(std::clamp<long long>(typed, minimum(), rangeMaximum()));
+}
+
+long long SoftSpinBox::typedValue() const {
+  const std::optional<long long> typed = TypedNumber(cleanText());
+  return typed ? *typed : leavingValue(0, false);
+}
+
 int SoftSpinBox::valueOnLeaving() const {
-  const int typed = ValueOnLeaving(this);
-  return hasFocus() ? std::min(typed, std::max(softMaximum_, minimum())) : typed;
+  const std::optional<long long> typed = TypedNumber(cleanText());
+  if (!hasFocus()) return typed && *typed >= minimum() && *typed <= maximum() ? static_cast<int>(*typed) : value();
+  return leavingValue(typed.value_or(0), typed.has_value());
+}
+
+QValidator::State SoftSpinBox::validate(QString& input, int&) const {
+  QString clean = input;
+  if (clean.startsWith(prefix())) clean.remove(0, prefix().size());
+  if (clean.endsWith(suffix())) clean.chop(suffix().size());
+  clean = clean.trimmed();
+  if (clean.isEmpty()) return QValidator::Intermediate;
+  const std::optional<long long> typed = TypedNumber(clean);
+  if (!typed) return QValidator::Invalid;
+  // Longer than may be typed: only a number the arrows reached and edited.
+  if (clean.size() > typedLength_ && clean.size() > cleanText().trimmed().size()) return QValidator::Invalid;
+  return *typed >= minimum() && *typed <= rangeMaximum() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void SoftSpinBox::fixup(QString& input) const {
+  QString clean = input;
+  if (clean.startsWith(prefix())) clean.remove(0, prefix().size());
+  if (clean.endsWith(suffix())) clean.chop(suffix().size());
+  const std::optional<long long> typed = TypedNumber(clean);
+  input = prefix() + textFromValue(leavingValue(typed.value_or(0), typed.has_value())) + suffix();
 }
 
 void SoftSpinBox::stepBy(int steps) {
-  QSpinBox::setValue(std::clamp(value() + steps, minimum(), std::max(softMaximum_, minimum())));
+  QSpinBox::setValue(std::clamp(value() + steps, minimum(), rangeMaximum()));
   selectAll();
 }
 

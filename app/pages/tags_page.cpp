@@ -51,7 +51,8 @@ TagsPage::TagsPage(PageContext& context)
   MakeLink(profilesLink);
   Hint(profilesLink, "Profiles für Dateiname aus ID3Tag");
   layout->addWidget(profilesLink, 1, 0, 1, 2);
-  tagDigitsSpin = MakeSpin(1, 5, 2);
+  tagDigitsSpin = MakeSoftSpin(1, 5, 2);
+  tagDigitsSpin->setWhenEmptied(SoftSpinBox::WhenEmptied::Minimum);
   tagDigitsLabel = MakeLabel("Anzahl Stellen\nder &Nummer:", tagDigitsSpin);
   layout->addWidget(tagDigitsLabel, 2, 0);
   layout->addWidget(tagDigitsSpin, 2, 1);
@@ -86,7 +87,7 @@ TagsPage::TagsPage(PageContext& context)
     connect(combo, &QComboBox::currentTextChanged, this, &TagsPage::showPreview);
   }
   connect(separatorEdit, &QLineEdit::textChanged, this, &TagsPage::showPreview);
-  connect(tagDigitsSpin, &QSpinBox::textChanged, this, &TagsPage::showPreview);
+  connect(tagDigitsSpin, &SoftSpinBox::numberChanged, this, &TagsPage::showPreview);
   connect(profilesLink, &ClickLabel::clicked, this, &TagsPage::profilesAsked);
 }
 
@@ -105,7 +106,7 @@ TagOptions TagsPage::options() const {
   TagOptions options;
   options.choices = choices();
   options.separator = CleanSeparator(FromQ(separatorEdit->text()));
-  options.digits = ValueOnLeaving(tagDigitsSpin);
+  options.digits = tagDigitsSpin->valueOnLeaving();
   options.otherFormats = otherFormatsCheck->isChecked();
   options.mp3ByTagLib = mp3ByTagLibCheck->isChecked();
   return options;
