@@ -14,6 +14,7 @@ PositionPage::PositionPage(PageContext& context)
   QGridLayout* layout = grid();
   exampleEdit = new QLineEdit();
   exampleEdit->setReadOnly(true);
+  exampleEdit->setAccessibleName(QString::fromUtf8("Beispielname"));
   SetBackground(exampleEdit, kSkyBlue);
   layout->addWidget(exampleEdit, 0, 0, 1, 3);
   takeMarkButton = new QPushButton(QStringLiteral("Mar&kierung"));

@@ -38,6 +38,7 @@ TagsPage::TagsPage(PageContext& context)
     (*part.combo)->addItems(choices);
     Hint(*part.combo, part.hint);
     *part.label = MakeLabel(part.caption, *part.combo);
+    (*part.combo)->setAccessibleName(QStringLiteral("Dateiname Teil %1").arg(row + 1));
     // The first caption reaches over the left group, which starts below it.
     if (row == 0) {
       layout->addWidget(*part.label, row, 0, 1, 3, Qt::AlignRight);
