@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/fs.h"
@@ -15,28 +16,28 @@ constexpr long long kMsPerDay = 86400000LL;
 // Days from 1899-12-30 to 1970-01-01.
 constexpr long long kUnixEpochDays = 25569;
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
+namespace chr = std::chrono;
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian). A month or
+// day beyond its calendar counts on into the next ones (month 13 is January
+// of the year after), as a DOS date with a wrong field needs.
+long long DaysFromCivil(int y, int m, int d) {
+  const chr::year_month month = chr::year{y} / chr::January + chr::months{m - 1};
+  return (chr::sys_days{month / 1} + chr::days{d - 1}).time_since_epoch().count();
 }
 
-void CivilFromDays(long long z, int& y, int& m, int& d) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long yy = static_cast<long long>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yy + (m <= 2));
+chr::year_month_day CivilFromDays(long long days) {
+  return chr::year_month_day{chr::sys_days{chr::days{days}}};
 }
+
+// A date-time as whole milliseconds since 1899-12-30, rounded to the nearest
+// (a day count holds no more exactly than that).
+long long RoundedMilliseconds(DateTime value) {
+  return std::llround(value * static_cast<double>(kMsPerDay));
+}
+
+// The years an MS-DOS date can hold: seven bits counted from 1980.
+bool InDosYearRange(int year) { return year >= 1980 && year <= 2107; }
 
 // Local seconds since 1970 (as if local time were UTC) of a date-time.
 DateTime FromLocalSeconds(long long seconds) {
@@ -47,14 +48,13 @@ DateTime FromLocalSeconds(long long seconds) {
 
 DateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
                         int millisecond) {
-  const long long days = DaysFromCivil(year, static_cast<unsigned>(month),
-                                       static_cast<unsigned>(day)) + kUnixEpochDays;
+  const long long days = DaysFromCivil(year, month, day) + kUnixEpochDays;
   const long long ms = ((hour * 60LL + minute) * 60LL + second) * 1000LL + millisecond;
   return static_cast<double>(days) + static_cast<double>(ms) / static_cast<double>(kMsPerDay);
 }
 
 CivilTime DecodeDateTime(DateTime value) {
-  const long long total = std::llround(value * static_cast<double>(kMsPerDay));
+  const long long total = RoundedMilliseconds(value);
   long long days = total / kMsPerDay;
   long long ms = total % kMsPerDay;
   if (ms < 0) {
@@ -62,7 +62,10 @@ CivilTime DecodeDateTime(DateTime value) {
     --days;
   }
   CivilTime t{};
-  CivilFromDays(days - kUnixEpochDays, t.year, t.month, t.day);
+  const chr::year_month_day date = CivilFromDays(days - kUnixEpochDays);
+  t.year = static_cast<int>(date.year());
+  t.month = static_cast<int>(static_cast<unsigned>(date.month()));
+  t.day = static_cast<int>(static_cast<unsigned>(date.day()));
   t.hour = static_cast<int>(ms / 3600000);
   t.minute = static_cast<int>(ms / 60000 % 60);
   t.second = static_cast<int>(ms / 1000 % 60);
@@ -88,13 +91,13 @@ DateTime Now() {
 std::uint32_t DateTimeToDos(DateTime value) {
   if (!std::isfinite(value) || value < 0 || value > 1e7) return 0;
   const CivilTime t = DecodeDateTime(value);
-  if (t.year < 1980 || t.year > 2107) return 0;
+  if (!InDosYearRange(t.year)) return 0;
   const std::uint32_t date = (static_cast<std::uint32_t>(t.year - 1980) << 9) |
                              (static_cast<std::uint32_t>(t.month) << 5) |
                              static_cast<std::uint32_t>(t.day);
   const std::uint32_t time = (static_cast<std::uint32_t>(t.hour) << 11) |
                              (static_cast<std::uint32_t>(t.minute) << 5) |
-                             static_cast<std::uint32_t>(t.second / 2);
+                             static_cast<std::uint32_t>(t.second / 2);  // two-second steps
   return (date << 16) | time;
 }
 

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <set>
 
@@ -27,9 +26,10 @@ pid_t Start(const std::vector<std::string>& args, const std::string& errPath) {
 }
 
 // A bounded stress case beside the deterministic test of the engine: two
-// processes 0-10 ms apart once lost the record of one of them.
+// processes 0-10 ms apart once lost the record of one of them. A count of
+// pairs, not a time, bounds it, so a slow build tries as many as a fast one.
 TEST_F(CliTest, TwoRunsStartedTogetherLoseNoRecord) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  constexpr int kPairs = 50;
   const std::string errA = folder.path() + "/err-a";
   const std::string errB = folder.path() + "/err-b";
   Names big{"nummer", "--stamm", "x"};
@@ -38,7 +38,7 @@ TEST_F(CliTest, TwoRunsStartedTogetherLoseNoRecord) {
   for (int i = 1; i <= 3; ++i) small.push_back("b" + std::to_string(i));
   int pairs = 0;
   int bothRan = 0;
-  while (std::chrono::steady_clock::now() < end) {
+  while (pairs < kPairs) {
     const std::string dir = "p" + std::to_string(pairs);
     ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
     for (size_t i = 3; i < big.size(); ++i) folder.Create(dir + "/" + big[i]);

@@ -4,17 +4,23 @@
 // The kill is placed exactly by running tovrin-cli under ptrace and counting
 // its renameat2 and pwrite64 calls (the write-ahead journal's lines of the
 // next renames are one pwrite64 before the first of them), so no test hook
-// lives in the program itself.
+// lives in the program itself. A seccomp filter stops the program only at
+// the calls counted.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -71,11 +77,34 @@ void PrintTo(const KillPoint& point, std::ostream* os) { *os << point.name; }
 // What happened to the traced run.
 enum class Outcome { Killed, FinishedFirst, NoTrace };
 
+// Stops the process at each call of the system call nr, and nowhere else:
+// a seccomp filter hands only those calls to the tracer.
+bool StopOnlyAt(long nr) {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nr), 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+void KillAndReap(pid_t child) {
+  int status = 0;
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+}
+
 // Runs tovrin-cli with args under ptrace and kills it at the point given.
+// The tracer sees only the counted calls (seccomp), so the run goes at
+// nearly its own speed between them.
 Outcome RunAndKill(const std::vector<std::string>& args, const KillPoint& point) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    if (!StopOnlyAt(point.syscall)) ::_exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(TOVRIN_CLI_PATH));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -87,49 +116,49 @@ Outcome RunAndKill(const std::vector<std::string>& args, const KillPoint& point)
   // The first stop is the exec (or the child could not be traced at all).
   if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
     if (WIFEXITED(status) || WIFSIGNALED(status)) return Outcome::NoTrace;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
+    KillAndReap(child);
     return Outcome::NoTrace;
   }
+  // Set before the program's first call: a filtered call without this
+  // option would fail with ENOSYS instead of stopping.
   ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
-           reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+           reinterpret_cast<void*>(PTRACE_O_TRACESECCOMP | PTRACE_O_TRACESYSGOOD |
+                                   PTRACE_O_EXITKILL));
   int seen = 0;
-  long lastEntry = -1;
   int signal = 0;
+  bool toExit = false;  // the counted call runs on to its exit stop
   for (;;) {
-    ::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+    ::ptrace(toExit ? PTRACE_SYSCALL : PTRACE_CONT, child, nullptr,
+             reinterpret_cast<void*>(static_cast<long>(signal)));
     signal = 0;
     if (::waitpid(child, &status, 0) != child) return Outcome::NoTrace;
     if (WIFEXITED(status) || WIFSIGNALED(status)) return Outcome::FinishedFirst;
     if (!WIFSTOPPED(status)) continue;
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      signal = WSTOPSIG(status);  // a real signal: hand it on
+    if (WSTOPSIG(status) == SIGTRAP && (status >> 16) == PTRACE_EVENT_SECCOMP) {
+      // The entry of the counted call, before the kernel does it.
+      if (++seen != point.count) continue;
+      if (point.at == At::Entry) {
+        KillAndReap(child);
+        return Outcome::Killed;
+      }
+      toExit = true;
       continue;
     }
-    __ptrace_syscall_info info{};
-    const long got =
-        ::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info);
-    if (got < 0) {  // a kernel older than 5.3 cannot say which call stopped
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      return Outcome::NoTrace;
-    }
-    if (got == 0) continue;
-    bool kill = false;
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-      lastEntry = static_cast<long>(info.entry.nr);
-      if (lastEntry == point.syscall) {
-        ++seen;
-        kill = point.at == At::Entry && seen == point.count;
+    if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+      __ptrace_syscall_info info{};
+      const long got =
+          ::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info);
+      if (got < 0) {  // a kernel older than 5.3 cannot say which stop this is
+        KillAndReap(child);
+        return Outcome::NoTrace;
       }
-    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
-      kill = point.at == At::Exit && lastEntry == point.syscall && seen == point.count;
+      if (toExit && info.op == PTRACE_SYSCALL_INFO_EXIT) {
+        KillAndReap(child);
+        return Outcome::Killed;
+      }
+      continue;
     }
-    if (kill) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      return Outcome::Killed;
-    }
+    if (WSTOPSIG(status) != SIGTRAP) signal = WSTOPSIG(status);  // a real signal: hand it on
   }
 }
 

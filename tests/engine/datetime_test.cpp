@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <chrono>
 #include <cmath>
 
 #include "engine/fs.h"
@@ -28,6 +30,43 @@ void SetRawTime(const char* name, time_t seconds) {
 // Local seconds since 1970 as if local time were UTC.
 long long LocalSeconds(DateTime value) {
   return std::llround((value - 25569.0) * 86400.0);
+}
+
+TEST(DateTimeValue, CountsDaysFromTheEndOf1899) {
+  const struct {
+    int year, month, day;
+    double days;
+  } cases[] = {
+      {1899, 12, 30, 0},      {1900, 3, 1, 61},        {2000, 2, 29, 36585},
+      {2009, 9, 14, 40070},   {2107, 12, 31, 75971},   {1600, 3, 1, -109511},
+      {2009, 13, 1, 40179},   {2009, 0, 1, 39783},     {2009, 2, 30, 39874},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month << "-" << c.day);
+    EXPECT_EQ(EncodeDateTime(c.year, c.month, c.day), c.days);
+  }
+}
+
+TEST(DateTimeValue, DecodesEveryDayItEncodes) {
+  // Day by day from 1899 to 2200, with a time of day that needs the
+  // millisecond rounding to come back.
+  double previous = EncodeDateTime(1899, 12, 29);
+  for (int year = 1899; year <= 2200; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= 31; ++day) {
+        const std::chrono::year_month_day date{std::chrono::year{year},
+                                               std::chrono::month{static_cast<unsigned>(month)},
+                                               std::chrono::day{static_cast<unsigned>(day)}};
+        if (!date.ok() || (year == 1899 && (month < 12 || day < 30))) continue;
+        const DateTime value = EncodeDateTime(year, month, day, 23, 59, 59, 999);
+        ASSERT_EQ(std::floor(value), previous + 1) << year << "-" << month << "-" << day;
+        previous = std::floor(value);
+        const CivilTime t = DecodeDateTime(value);
+        ASSERT_EQ((std::array{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}),
+                  (std::array{year, month, day, 23, 59, 59, 999}));
+      }
+    }
+  }
 }
 
 TEST(TimeStamp, StoresEvenSecondsWithinTheDosYears) {
