@@ -172,6 +172,7 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   regexCheck->setChecked(false);
   ignoreCaseCheck->setChecked(false);
   otherFormatsCheck->setChecked(false);
+  mp3ByTagLibCheck->setChecked(false);
   panels_[1]->setText(QStringLiteral("Umbenannt:"));
   panels_[2]->setText(QString());
   for (SoftSpinBox* spin : {fromSpin, beforeSpin}) {

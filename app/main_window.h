@@ -158,6 +158,7 @@ class MainWindow : public QMainWindow, private StatusSink {
   QLabel* fourthPartLabel;
   QComboBox* fourthPartCombo;
   QCheckBox* otherFormatsCheck;
+  QCheckBox* mp3ByTagLibCheck;
   // The main menu
   QMenu* fileMenu;
   QMenu* optionsMenu;

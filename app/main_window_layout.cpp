@@ -427,6 +427,9 @@ void MainWindow::buildTagPage() {
   otherFormatsCheck = MakeCheck("Auch FLAC, Ogg, Opus und M4A",
                                 "Auch .flac-, .ogg-, .oga-, .opus-, .m4a- und .mp4-Dateien nach ihren Tags umbenennen");
   tagLayout->addWidget(otherFormatsCheck, 4, 0, 1, 4);
+  mp3ByTagLibCheck = MakeCheck("MP3-Tags mit TagLib lesen (auch ID3v2.2)",
+                               "MP3-Dateien wie die anderen Formate mit TagLib lesen: auch ID3v2.2, mehrere Interpreten mit Komma");
+  tagLayout->addWidget(mp3ByTagLibCheck, 5, 0, 1, 4);
   tagLayout->setColumnStretch(3, 1);
   EndPage(tagLayout);
   pageTabs->addTab(tagPage, QStringLiteral("MP3-Tag"));
@@ -576,7 +579,7 @@ void MainWindow::nameControls() {
       NAMED(tagDigitsSpin), NAMED(thirdPartLabel),
       NAMED(thirdPartCombo), NAMED(separatorLabel),
       NAMED(separatorEdit), NAMED(fourthPartLabel),
-      NAMED(fourthPartCombo), NAMED(otherFormatsCheck),
+      NAMED(fourthPartCombo), NAMED(otherFormatsCheck), NAMED(mp3ByTagLibCheck),
       NAMED(fileMenu), NAMED(optionsMenu), NAMED(toolsMenu),
       NAMED(helpMenu), NAMED(viewStyleMenu),
       NAMED(selectAllAction), NAMED(numberPageAction),

@@ -135,6 +135,7 @@ TagOptions MainWindow::tagOptions() const {
   options.separator = CleanSeparator(FromQ(separatorEdit->text()));
   options.digits = static_cast<int>(SpinValue(tagDigitsSpin));
   options.otherFormats = otherFormatsCheck->isChecked();
+  options.mp3ByTagLib = mp3ByTagLibCheck->isChecked();
   return options;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/plan.h"
 #include "engine/undo.h"
 #include "rules/numbering.h"
+#include "text/display.h"
 #include "text/error.h"
 
 namespace tovrin::cli {
@@ -99,36 +100,10 @@ class ConsolePrompts : public Prompts {
   bool probe_;
 };
 
-// A name as the probe shows it: control characters (C0, DEL and C1)
-// escaped, so that every file keeps one line of its own and a terminal acts
-// on none, and the backslash too, so that no name reads like another.
-Text Shown(const Text& name) {
-  static const char kHex[] = "0123456789abcdef";
-  Text shown;
-  for (const char32_t c : name) {
-    if (c == U'\\') {
-      shown += U"\\\\";
-    } else if (c == U'\n') {
-      shown += U"\\n";
-    } else if (c == U'\r') {
-      shown += U"\\r";
-    } else if (c == U'\t') {
-      shown += U"\\t";
-    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {  // C0, DEL and C1 controls
-      shown += U"\\x";
-      shown += static_cast<char32_t>(kHex[c >> 4]);
-      shown += static_cast<char32_t>(kHex[c & 0xF]);
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
 // The probe's list: one line per selected file, in the list's order.
 void PrintPlan(std::ostream& out, const RenamePlan& plan) {
   for (const PlanLine& line : plan.lines) {
-    out << Shown(line.oldName);
+    out << EscapeForDisplay(line.oldName);
     if (line.status == PlanStatus::Unchanged) {
       out << "  (bleibt)\n";
       continue;
@@ -137,9 +112,9 @@ void PrintPlan(std::ostream& out, const RenamePlan& plan) {
       out << "  (fehlt)\n";
       continue;
     }
-    out << " \u2192 " << Shown(line.newName);
+    out << " \u2192 " << EscapeForDisplay(line.newName);
     if (line.status == PlanStatus::Refused) {
-      out << "  [abgelehnt: " << Shown(line.reason) << "]";
+      out << "  [abgelehnt: " << EscapeForDisplay(line.reason) << "]";
     } else if (line.status == PlanStatus::NotReached) {
       out << "  (nicht erreicht)";
     }
@@ -153,7 +128,7 @@ void PrintSummary(std::ostream& err, const RenamePlan& plan) {
       << plan.refused << (plan.refused == 1 ? " Name" : " Namen")
       << " abgelehnt. Nichts wurde ge\u00E4ndert.\n";
   if (plan.firstRefused < plan.lines.size()) {
-    err << "Der Lauf w\u00FCrde bei \u201E" << Shown(plan.lines[plan.firstRefused].oldName)
+    err << "Der Lauf w\u00FCrde bei \u201E" << EscapeForDisplay(plan.lines[plan.firstRefused].oldName)
         << "\u201C mit \u201E" << Text(kRenameFailed) << "\u201C enden.\n";
   }
 }

@@ -65,7 +65,9 @@ const std::vector<Option> kGlobalOptions = {
      "ebenso die Dateien, die der Lauf nach dem ersten\n"
      "abgelehnten Namen nicht mehr erreicht; Steuerzeichen\n"
      "in Namen stehen als \\n, \\r, \\t oder \\xNN, ein\n"
-     "Backslash als \\\\",
+     "Backslash als \\\\, ein Byte, das kein UTF-8 ist, als\n"
+     "\\xNN in Gro\u00DFbuchstaben, unsichtbare Formatzeichen\n"
+     "(etwa die Schreibrichtung) als <U+202E>",
      [](CommandLine& line, const OptionValue&) { line.probe = true; }},
     {"--umordnen", {}, {}, {},
      "Konflikte in der Auswahl aufl\u00F6sen: ein neuer Name, den eine\n"
@@ -106,7 +108,10 @@ const std::vector<CommandSpec> kCommands = {
           }},
          {"--ganze-extension", {}, {}, {},
           "die Extension nicht k\u00FCrzen (x.webp wird file01.webp);\n"
-          ".tar.gz, .tar.bz2, .tar.xz, .tar.zst bleiben ganz",
+          ".tar.gz, .tar.bz2, .tar.xz, .tar.zst, .tar.lz,\n"
+          ".tar.lzma, .tar.lz4, .tar.lzo und .tar.Z bleiben\n"
+          "ganz; Leerzeichen und Punkte am Ende geh\u00F6ren zu\n"
+          "keiner Extension",
           [](CommandLine& line, const OptionValue&) { line.number.wholeExtension = true; }},
          {"--reihenfolge", {}, "R",
           {{"liste", "in der Reihenfolge der Liste nummerieren (Vorgabe)"},
@@ -201,6 +206,11 @@ const std::vector<CommandSpec> kCommands = {
           "auch .flac, .ogg, .oga, .opus, .m4a und .mp4 umbenennen\n"
           "(\"Auch FLAC, Ogg, Opus und M4A\"; ihre Tags liest TagLib)",
           [](CommandLine& line, const OptionValue&) { line.tag.otherFormats = true; }},
+         {"--taglib", {}, {}, {},
+          "MP3-Dateien mit TagLib lesen, auch ID3v2.2 (\"MP3-Tags\n"
+          "mit TagLib lesen (auch ID3v2.2)\"); mehrere Werte eines\n"
+          "Felds mit \", \" verbunden",
+          [](CommandLine& line, const OptionValue&) { line.tag.mp3ByTagLib = true; }},
      }},
     {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", false, {}},
     {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", false, {}},

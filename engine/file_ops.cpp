@@ -24,7 +24,9 @@ class SystemFiles : public FileOps {
   std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return tovrin::PhotoDate(name, reader);
   }
-  TagFields TagFieldsOf(const Text& name) override { return ReadAudioTagFields(name); }
+  TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override {
+    return ReadAudioTagFields(name, mp3Reader);
+  }
 };
 
 }  // namespace
@@ -132,13 +134,18 @@ std::optional<LocalTime> DryFiles::PhotoDate(const Text& name, const DateTakenRe
   return *read->photoDate;
 }
 
-TagFields DryFiles::TagFieldsOf(const Text& name) {
+TagFields DryFiles::TagFieldsOf(const Text& name, Mp3Reader mp3Reader) {
   const Text path = PathOf(name);
   PlanCache::Read* read = cache_.Look(name, ToFsName(path));
-  if (!read) return ReadAudioTagFields(path);  // raises the reader's message
+  if (!read) return ReadAudioTagFields(path, mp3Reader);  // raises the reader's message
+  if (read->tagReader != mp3Reader) {  // what the other reader read
+    read->tags.reset();
+    read->tagError.clear();
+    read->tagReader = mp3Reader;
+  }
   if (!read->tags && read->tagError.empty()) {
     try {
-      read->tags = ReadAudioTagFields(path);
+      read->tags = ReadAudioTagFields(path, mp3Reader);
     } catch (const TovrinError& error) {
       read->tagError = error.message();
     }

@@ -21,6 +21,7 @@
 #include "engine/datetime.h"
 #include "engine/fs.h"
 #include "engine/photo_dates.h"
+#include "tags/audio_tags.h"
 #include "tags/id3.h"
 #include "text/text.h"
 
@@ -151,8 +152,8 @@ class FileOps {
   // The date of a file for the numbering by date taken: its date taken, or
   // else its last-write time.
   virtual std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) = 0;
-  // ReadTagFields.
-  virtual TagFields TagFieldsOf(const Text& name) = 0;
+  // ReadAudioTagFields, the MP3 files read by mp3Reader.
+  virtual TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) = 0;
 };
 
 // The file system's functions on the current folder, one system call each as
@@ -191,6 +192,7 @@ class PlanCache {
     std::optional<std::optional<LocalTime>> photoDate;
     std::optional<TagFields> tags;
     Text tagError;  // the reader's message when the tags could not be read
+    Mp3Reader tagReader = Mp3Reader::Own;  // the reader of tags and tagError
   };
   // The entry of a file at this path, emptied when the file changed; nullptr
   // when the file cannot be looked at.
@@ -218,7 +220,7 @@ class DryFiles : public FileOps {
   bool ClearReadOnly(const Text&) override { return true; }
   bool SetTimeStamp(const Text&, DateTime) override { return true; }
   std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override;
-  TagFields TagFieldsOf(const Text& name) override;
+  TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override;
   // Room for the renames of so many files.
   void Reserve(size_t files) { newNames_.Reserve(files); }
   // The path of a name in the folder.

@@ -39,7 +39,9 @@ class RenameQueue : public FileOps {
   std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return files.PhotoDate(name, reader);
   }
-  TagFields TagFieldsOf(const Text& name) override { return files.TagFieldsOf(name); }
+  TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override {
+    return files.TagFieldsOf(name, mp3Reader);
+  }
 
   FileOps& files;
   std::vector<Rename> renames;

@@ -42,8 +42,9 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
       StopIfCancelled(ctx);
       if (!TakesPartInTagRun(oldName, options)) continue;
       const Text extension = ExtensionOf(oldName);
-      const TagParts parts =
-          CompleteTagParts(ctx.files->TagFieldsOf(oldName), runningNumber, options.digits);
+      const TagParts parts = CompleteTagParts(
+          ctx.files->TagFieldsOf(oldName, options.mp3ByTagLib ? Mp3Reader::TagLib : Mp3Reader::Own),
+          runningNumber, options.digits);
       const Text name = ComposeTagName(options.choices, separator, parts);
       if (name.empty()) throw TovrinError(kAllNothing);
       if (!CheckWritable(ctx, oldName)) continue;

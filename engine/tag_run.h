@@ -19,6 +19,9 @@ struct TagOptions {
   // "Auch FLAC, Ogg, Opus und M4A": .flac, .ogg, .oga, .opus, .m4a and .mp4
   // files take part too, their tags read with TagLib.
   bool otherFormats = false;
+  // "MP3-Tags mit TagLib lesen (auch ID3v2.2)": the MP3 files are read by
+  // TagLib like the other formats instead of the program's own reader.
+  bool mp3ByTagLib = false;
 };
 
 // Whether the run renames a file of this name: its extension, lower-cased,

@@ -2,7 +2,7 @@
 // parts it reads held in buffers of exactly their size (so that any byte
 // examined past them is a sanitizer finding), and from a real file, which
 // must give the same fields; the name parts made from them must be fit for
-// a file name.
+// a file name (fuzz/tag_checks.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,16 +11,14 @@
 #include <string>
 
 #include "fuzz/scratch_file.h"
+#include "fuzz/tag_checks.h"
 #include "tags/id3.h"
-#include "tags/tag_names.h"
 
 namespace {
 
 fuzz::ScratchFile g_file;
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using fuzz::Check;
 
 }  // namespace
 
@@ -43,21 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fields = ParseTagFields({head.get(), n}, {tail.get(), kId3v1Size});
   }
   Check(fields == TagFieldsOfBytes(bytes));
-  Check(std::all_of(fields.Track.begin(), fields.Track.end(),
-                    [](char32_t c) { return c >= U'0' && c <= U'9'; }));
   for (const Text* text : {&fields.Title, &fields.Album, &fields.Artist}) {
     Check(text->size() <= std::min(size, TagReadSize(bytes)));
   }
-
-  // The fields as name parts: never empty, never a character a name cannot hold.
-  long long runningNumber = 1;
-  const TagParts parts = CompleteTagParts(fields, runningNumber, 2);
-  for (const Text* part : {&parts.Artist, &parts.Album, &parts.Track, &parts.Title}) {
-    Check(!part->empty());
-    Check(part->find_first_of(U"\"*/:<>?\\|") == Text::npos);
-    for (const char32_t c : *part) Check(c >= 32 && !(c >= 0x80 && c <= 0x9F));
-  }
-  Check(runningNumber >= 1 && runningNumber <= 2147483647);
+  fuzz::CheckNameParts(fields);
 
   // Every encoding byte on the whole input as a frame's text.
   const std::string latin1 = Latin1FrameBytes(bytes);

@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzz targets, built with the tests' ID3
-// builder:  make_corpus <folder>   writes <folder>/id3/* and <folder>/journal/*.
+// builder:  make_corpus <folder>   writes <folder>/id3/*, <folder>/mp3_taglib/*
+// and <folder>/journal/*.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -54,6 +55,17 @@ int main(int argc, char** argv) {
                                EncodedFrame("TRCK", 1, MarkedUtf16(U"06/12", false))}))},
   };
   for (const auto& [name, bytes] : tags) Write(id3, name, bytes);
+
+  // For fuzz_mp3_taglib: what TagLib reads beyond the program's own reader.
+  const std::string mp3TagLib = std::string(argv[1]) + "/mp3_taglib";
+  const std::vector<std::pair<std::string, std::string>> tagLibTags = {
+      {"v22", Mp3V22()},
+      {"chapters", Mp3WithChapters()},
+      {"two_artists_v23", Mp3(Id3v2({TextFrame("TPE1", "A"), TextFrame("TPE1", "B")}, 0, 3))},
+      {"v1_junk_after_nul", Mp3("", Id3v1("Title\0\xF0\xA6QQ"s, "\x80uro", "Album", 5))},
+      {"format_characters", Mp3(Id3v2({EncodedFrame("TIT2", 3, "\xE2\x80\xAE" "evil.txt\x7F")}))},
+  };
+  for (const auto& [name, bytes] : tagLibTags) Write(mp3TagLib, name, bytes);
 
   // For fuzz_id3_large: gap size (2 bytes), gap offset (2 bytes), then a tag
   // whose declared size reaches past the gap.

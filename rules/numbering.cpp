@@ -48,12 +48,17 @@ bool HasRiskyExtension(const Text& name) {
 }
 
 Text WholeExtensionOf(const Text& name) {
-  static const Text kCompound[] = {U".tar.gz", U".tar.bz2", U".tar.xz", U".tar.zst"};
-  const Text lower = ToLower(name);
+  static const Text kCompound[] = {U".tar.gz", U".tar.bz2",  U".tar.xz",  U".tar.zst", U".tar.lz",
+                                   U".tar.lzma", U".tar.lz4", U".tar.lzo", U".tar.z"};
+  // Spaces and dots at the end belong to no extension: a name cannot end in
+  // them, and "x.jpg " keeps ".jpg", "name." none.
+  const size_t end = name.find_last_not_of(U" .");
+  const Text trimmed = end == Text::npos ? Text() : name.substr(0, end + 1);
+  const Text lower = ToLower(trimmed);
   for (const Text& compound : kCompound) {
-    if (lower.ends_with(compound)) return name.substr(name.size() - compound.size());
+    if (lower.ends_with(compound)) return trimmed.substr(trimmed.size() - compound.size());
   }
-  return ExtensionOf(name);
+  return ExtensionOf(trimmed);
 }
 
 Text NumberedExtension(const Text& oldName, bool replaceExtension, const Text& replacement,

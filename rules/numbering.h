@@ -25,8 +25,10 @@ Text ExtensionOf(const Text& name);
 // .PAS .DFM .DCU .BAT (so tool.EXE1 counts, archive.ex does not).
 bool HasRiskyExtension(const Text& name);
 
-// The extension as "Extension nicht kürzen" keeps it: .tar.gz, .tar.bz2,
-// .tar.xz and .tar.zst (in any case) count as one, otherwise ExtensionOf.
+// The extension as "Extension nicht kürzen" keeps it: ExtensionOf the name
+// without its trailing spaces and dots ("x.jpg " gives ".jpg", "name." and
+// "name. " none), where .tar.gz, .tar.bz2, .tar.xz, .tar.zst, .tar.lz,
+// .tar.lzma, .tar.lz4, .tar.lzo and .tar.Z (in any case) count as one.
 Text WholeExtensionOf(const Text& name);
 
 // The new extension: the old name's extension lower-cased, or replacement

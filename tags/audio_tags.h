@@ -1,6 +1,7 @@
 // Title, album, track number and artist of FLAC, Ogg (Vorbis, Opus, FLAC)
 // and MP4 audio files, read with TagLib. The MP3 files keep the program's own
-// ID3 reader (tags/id3.h); these fields go through the same name rules.
+// ID3 reader (tags/id3.h) unless TagLib is asked to read them too; these
+// fields go through the same name rules.
 #pragma once
 
 #include "tags/id3.h"
@@ -25,8 +26,21 @@ bool IsMp3Extension(const Text& extension);
 // text, so "07" stays "07" and "3/12" gives "3".
 TagFields ReadTagLibFields(const Text& fileName);
 
+// Reads the four fields of an MP3 file with TagLib, which walks the frames
+// of ID3v2 tags of every version (2.2 with its three-letter frames too) and
+// reads APE and ID3v1 tags: each field comes from the first of these three
+// tags that holds it; the chapter frames' own titles are not the file's.
+// Several values of one field (two artists) are joined by ", ". ID3v1 texts
+// are Windows-1252 and end at their first NUL. The track is the first run of
+// digits of its text. Only the first and the last 16 MiB of the file are
+// looked at. Raises and gives empty fields as ReadTagLibFields does.
+TagFields ReadMp3TagLibFields(const Text& fileName);
+
+// Which reader takes the MP3 files: the program's own (tags/id3.h), or TagLib.
+enum class Mp3Reader { Own, TagLib };
+
 // The fields of any audio file the tag run takes: an .mp3 file (any case)
-// through the program's own ID3 reader, every other one through TagLib.
-TagFields ReadAudioTagFields(const Text& fileName);
+// through the reader chosen, every other one through TagLib.
+TagFields ReadAudioTagFields(const Text& fileName, Mp3Reader mp3Reader = Mp3Reader::Own);
 
 }  // namespace tovrin

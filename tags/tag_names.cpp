@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "rules/normalise.h"
+#include "text/display.h"
 
 namespace tovrin {
 namespace {
@@ -30,10 +31,12 @@ std::optional<std::int32_t> TrackValue(const Text& track) {
   return static_cast<std::int32_t>(value);
 }
 
-// A tag field without the C1 controls U+0080-U+009F, which, like the codes
-// 0-31 that the clean-up drops, must not reach a file name.
-Text WithoutC1Controls(Text field) {
-  std::erase_if(field, [](char32_t c) { return c >= 0x80 && c <= 0x9F; });
+// A tag field without DEL, the C1 controls U+0080-U+009F and the invisible
+// format characters, which, like the codes 0-31 that the clean-up drops,
+// must not reach a file name: a tag could hide characters in it or show it
+// reversed.
+Text WithoutHiddenChars(Text field) {
+  std::erase_if(field, [](char32_t c) { return (c >= 0x7F && c <= 0x9F) || IsInvisibleFormatChar(c); });
   return field;
 }
 
@@ -42,9 +45,9 @@ Text WithoutC1Controls(Text field) {
 TagParts CompleteTagParts(const TagFields& fields, long long& runningNumber, int digits) {
   const Text running = ToText(runningNumber);
   TagParts parts;
-  parts.Artist = CleanFileName(WithoutC1Controls(fields.Artist), U"Unknown");
-  parts.Album = CleanFileName(WithoutC1Controls(fields.Album), U"Album");
-  parts.Title = CleanFileName(WithoutC1Controls(fields.Title), U"Track" + running);
+  parts.Artist = CleanFileName(WithoutHiddenChars(fields.Artist), U"Unknown");
+  parts.Album = CleanFileName(WithoutHiddenChars(fields.Album), U"Album");
+  parts.Title = CleanFileName(WithoutHiddenChars(fields.Title), U"Track" + running);
   parts.Track = CleanFileName(fields.Track, running);
 
   const std::optional<std::int32_t> value = TrackValue(parts.Track);

@@ -34,8 +34,9 @@ struct TagParts {
   bool operator==(const TagParts&) const = default;
 };
 
-// Completes the fields of one file: the C1 controls U+0080-U+009F are
-// dropped, then CleanFileName with the fallbacks
+// Completes the fields of one file: DEL, the C1 controls U+0080-U+009F and
+// the invisible format characters (IsInvisibleFormatChar) are dropped, then
+// CleanFileName with the fallbacks
 // "Unknown", "Album", "Track" + runningNumber and runningNumber. Then the
 // track is settled: a number from 1 to 2147483647 (leading zeros allowed and
 // kept) becomes runningNumber; 0, or a number beyond that range, is replaced

@@ -94,6 +94,31 @@ class Mp3PageTest : public QObject {
     QCOMPARE(folder.Listing(), (Names{"a.mp3"}));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
   }
+
+  // "MP3-Tags mit TagLib lesen (auch ID3v2.2)": unchecked at start, the
+  // program's own reader names the files; checked, TagLib reads them.
+  void tagLibCheckReadsTheMp3FilesWithTagLib() {
+    TempFolder folder;
+    folder.Create("a.mp3", Mp3V22());
+    folder.Create("b.mp3", Mp3WithChapters());
+    Form form;
+    QCOMPARE(form->mp3ByTagLibCheck->text(), QStringLiteral("MP3-Tags mit TagLib lesen (auch ID3v2.2)"));
+    QVERIFY(!form->mp3ByTagLibCheck->isChecked());
+    QCOMPARE(form->mp3ByTagLibCheck->parentWidget(), form->tagPage);
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    QVERIFY(Select(*form.window, {"a.mp3", "b.mp3"}));
+    form->pageTabs->setCurrentWidget(form->tagPage);
+    form->renameButton->click();
+    QCOMPARE(folder.Listing(), (Names{"Artist - 02 - Contents.mp3", "UnDoTovrin.udo",
+                                      "Unknown - 01 - Track1.mp3"}));
+    form->undoButton->click();
+    form->mp3ByTagLibCheck->click();
+    QVERIFY(Select(*form.window, {"a.mp3", "b.mp3"}));
+    form->renameButton->click();
+    QVERIFY(form.prompts.shown.empty());
+    QCOMPARE(folder.Listing(), (Names{"Artist - 03 - Title.mp3", "Artist - 04 - Real title.mp3",
+                                      "UnDoTovrin.udo"}));
+  }
 };
 
 QTEST_MAIN(Mp3PageTest)

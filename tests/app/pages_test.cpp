@@ -8,6 +8,7 @@
 
 #include "tests/app/window_fixture.h"
 #include "tests/support/audio_builder.h"
+#include "tests/support/id3_builder.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -283,6 +284,8 @@ class PagesTest : public QObject {
         {"otherFormatsCheck", &MainWindow::tagPage, {{"song.flac", 0, flac}},
          [](MainWindow& f) { f.otherFormatsCheck->click(); },
          "Motörhead - 01 - Ace.flac\\song.flac\r\n"},
+        {"mp3ByTagLibCheck", &MainWindow::tagPage, {{"song.mp3", 0, Mp3V22()}},
+         [](MainWindow& f) { f.mp3ByTagLibCheck->click(); }, "Artist - 03 - Title.mp3\\song.mp3\r\n"},
     };
     for (const Binding& b : bindings) {
       TempFolder folder;

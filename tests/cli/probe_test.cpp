@@ -85,6 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Regression: C1 controls (U+0080-U+009F), as tags once gave them, reached the terminal raw.
         ProbeCase{"C1 controls are shown escaped", {"e\xC2\x85" "f.txt"}, {"nummer"},
                   "e\\x85f.txt \u2192 file01.txt\n", Summary(1, 0)},
+        // Regression: the bytes of a name that is not UTF-8 reached the terminal raw.
+        ProbeCase{"bytes that are not UTF-8 are shown escaped", {"caf\xE9 \xC3\xA9.txt"}, {"nummer"},
+                  "caf\\xE9 \u00E9.txt \u2192 file01.txt\n", Summary(1, 0)},
+        // Regression: a name with U+202E showed the rest of its line reversed.
+        ProbeCase{"invisible format characters are shown escaped", {"\xE2\x80\xAEgpj.txt"},
+                  {"text", "--suchen", "zzz"}, "<U+202E>gpj.txt  (bleibt)\n", Summary(0, 0)},
+        ProbeCase{"the joiners stay", {"\xD9\x85\xE2\x80\x8C\xD9\x86\xEF\xBB\xBF.txt"},
+                  {"text", "--suchen", "zzz"}, "\u0645\u200C\u0646<U+FEFF>.txt  (bleibt)\n",
+                  Summary(0, 0)},
+        ProbeCase{"--ganze-extension: compound tar extensions, trailing spaces and dots",
+                  {"a.tar.lzma", "b.tar.Z", "c.jpg ", "d.tar.gz ", "e."}, {"nummer", "--ganze-extension"},
+                  "a.tar.lzma \u2192 file01.tar.lzma\nb.tar.Z \u2192 file02.tar.z\n"
+                  "c.jpg  \u2192 file03.jpg\nd.tar.gz  \u2192 file04.tar.gz\ne. \u2192 file05\n",
+                  Summary(5, 0)},
+        ProbeCase{"without --ganze-extension a trailing dot or space stays and is refused",
+                  {"c.jpg ", "e."}, {"nummer"},
+                  "c.jpg  \u2192 file01.jpg\ne. \u2192 file02.  [abgelehnt: ung\u00FCltiger Name]\n",
+                  Summary(1, 1, "e."), 1},
         ProbeCase{"an empty name", {"ab"}, {"position", "--bis", "9"},
                   "ab \u2192   [abgelehnt: ung\u00FCltiger Name]\n", Summary(0, 1, "ab"), 1},
         ProbeCase{"a missing named file gets the window's message", {"1.txt"},
@@ -155,14 +173,42 @@ INSTANTIATE_TEST_SUITE_P(
                     {"X.udo", "Y.udo"},
                     {"text", "--suchen", "Y", "--ersetzen", "UnDoTovrin"}}));
 
-TEST_F(CliTest, ProbeOfMp3ReadsTheTags) {
-  folder.Create("x.mp3", Mp3With({"A", "B", "7", "T"}));
+struct Mp3ProbeCase {
+  const char* label;
+  std::string content;  // of x.mp3, beside notes.txt
+  Names args;
+  std::string out;
+};
+
+std::ostream& operator<<(std::ostream& out, const Mp3ProbeCase& c) { return out << c.label; }
+
+class CliMp3ProbeTest : public CliTest, public ::testing::WithParamInterface<Mp3ProbeCase> {};
+
+TEST_P(CliMp3ProbeTest, ReadsTheTags) {
+  const Mp3ProbeCase& c = GetParam();
+  folder.Create("x.mp3", c.content);
   folder.Create("notes.txt");
-  const CliResult result = Run({"mp3", "--probe"});
-  EXPECT_EQ(result.out, "notes.txt  (bleibt)\nx.mp3 \u2192 A - 07 - T.mp3\n");
+  Names args = c.args;
+  args.push_back("--probe");
+  const CliResult result = Run(args);
+  EXPECT_EQ(result.out, "notes.txt  (bleibt)\nx.mp3 \u2192 " + c.out + "\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(folder.Listing(), (Names{"notes.txt", "x.mp3"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, CliMp3ProbeTest,
+    ::testing::Values(
+        Mp3ProbeCase{"start values", Mp3With({"A", "B", "7", "T"}), {"mp3"}, "A - 07 - T.mp3"},
+        Mp3ProbeCase{"ID3v2.2", Mp3V22(), {"mp3"}, "Unknown - 01 - Track1.mp3"},
+        Mp3ProbeCase{"ID3v2.2 with --taglib", Mp3V22(), {"mp3", "--taglib"}, "Artist - 03 - Title.mp3"},
+        Mp3ProbeCase{"chapters", Mp3WithChapters(), {"mp3"}, "Artist - 01 - Contents.mp3"},
+        Mp3ProbeCase{"chapters with --taglib", Mp3WithChapters(), {"mp3", "--taglib"},
+                     "Artist - 01 - Real title.mp3"},
+        Mp3ProbeCase{"a title that turns the name around",
+                     Mp3(Id3v2({EncodedFrame("TIT2", 3, "\xE2\x80\xAE" "evil.txt"),
+                                EncodedFrame("TPE1", 3, "\xE2\x81\xA6" "A\x7F\xE2\x81\xA9")})),
+                     {"mp3"}, "A - 01 - evil.txt.mp3"}));
 
 // A probe with every option that writes: time stamps, --ja for the read-only
 // question, a journal file and the record of a killed run in the folder.

@@ -11,6 +11,8 @@
 namespace tovrin::test {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kRenameFailed = "Datei kann leider nicht umbenannt werden.\n";
 const std::string kRiskyWarning =
     "Diese Dateien sollte man nicht umbenennen!\nIst eigentlich nur f\u00FCr Bilder, MP3's oder "
@@ -128,6 +130,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {"file01.docx", "file02.tar.gz", "file03.webp"},
                 {"file01.docx\\a.docx", "file02.tar.gz\\e.TAR.GZ", "file03.webp\\x.webp"},
                 "Umbenannt: 3\n"},
+        RunCase{"--ganze-extension: the compound tar extensions, trailing spaces and dots",
+                Files({"a.tar.lz", "b.tar.LZMA", "c.tar.lz4", "d.tar.lzo", "e.tar.Z", "f.jpg ",
+                       "g.tar.gz ", "h."}),
+                {"nummer", "--ganze-extension"},
+                {"file01.tar.lz", "file02.tar.lzma", "file03.tar.lz4", "file04.tar.lzo", "file05.tar.z",
+                 "file06.jpg", "file07.tar.gz", "file08"},
+                {"file01.tar.lz\\a.tar.lz", "file02.tar.lzma\\b.tar.LZMA", "file03.tar.lz4\\c.tar.lz4",
+                 "file04.tar.lzo\\d.tar.lzo", "file05.tar.z\\e.tar.Z", "file06.jpg\\f.jpg ",
+                 "file07.tar.gz\\g.tar.gz ", "file08\\h."},
+                "Umbenannt: 8\n"},
         RunCase{"--reihenfolge aufnahme numbers by the date taken",
                 {{"b.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 09:00:00"}})},
                  {"a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 18:00:00"}})}},
@@ -241,6 +253,32 @@ INSTANTIATE_TEST_SUITE_P(
                 {"A - 07 - T.mp3", "C - 03 - U.flac", "Unknown - 04 - Track4.ogg"},
                 {"A - 07 - T.mp3\\x.mp3", "C - 03 - U.flac\\y.flac", "Unknown - 04 - Track4.ogg\\z.ogg"},
                 "Umbenannt: 3\n"},
+        RunCase{"an ID3v2.2 tag: the reader's rules find nothing", {{"x.mp3", Mp3V22()}}, {"mp3"},
+                {"Unknown - 01 - Track1.mp3"}, {"Unknown - 01 - Track1.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"an ID3v2.2 tag with --taglib", {{"x.mp3", Mp3V22()}}, {"mp3", "--taglib"},
+                {"Artist - 03 - Title.mp3"}, {"Artist - 03 - Title.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"chapter titles come first by the reader's rules", {{"x.mp3", Mp3WithChapters()}},
+                {"mp3"}, {"Artist - 01 - Contents.mp3"}, {"Artist - 01 - Contents.mp3\\x.mp3"},
+                "Umbenannt: 1\n"},
+        RunCase{"chapters with --taglib: the tag's own title", {{"x.mp3", Mp3WithChapters()}},
+                {"mp3", "--taglib"}, {"Artist - 01 - Real title.mp3"},
+                {"Artist - 01 - Real title.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"--taglib joins two artists; ID3v1 in Windows-1252 up to its NUL",
+                {{"x.mp3", Mp3(Id3v2({TextFrame("TPE1", "Simon"), TextFrame("TPE1", "Garfunkel")}, 0, 3),
+                               Id3v1("Pavel Dobes\0\xF0\xA6QQ"s, "", "", 5))},
+                 {"y.mp3", Mp3("", Id3v1("T", "\x80uro", "", 6))}},
+                {"mp3", "--taglib"}, {"Simon, Garfunkel - 05 - Pavel Dobes.mp3", "\u20ACuro - 06 - T.mp3"},
+                {"Simon, Garfunkel - 05 - Pavel Dobes.mp3\\x.mp3", "\u20ACuro - 06 - T.mp3\\y.mp3"},
+                "Umbenannt: 2\n"},
+        RunCase{"the same without --taglib: the first artist, the bytes after the NUL",
+                {{"x.mp3", Mp3(Id3v2({TextFrame("TPE1", "Simon"), TextFrame("TPE1", "Garfunkel")}, 0, 3),
+                               Id3v1("Pavel Dobes\0\xF0\xA6QQ"s, "", "", 5))}},
+                {"mp3"}, {"Simon - 05 - Pavel Dobes\u00F0\u00A6QQ.mp3"},
+                {"Simon - 05 - Pavel Dobes\u00F0\u00A6QQ.mp3\\x.mp3"}, "Umbenannt: 1\n"},
+        RunCase{"invisible characters of a tag stay out of the name",
+                {{"x.mp3", Mp3(Id3v2({EncodedFrame("TIT2", 3, "\xE2\x80\xAE" "evil.txt\x7F"),
+                                     EncodedFrame("TPE1", 3, "\xEF\xBB\xBF" "A\xE2\x80\x8B" "B")}))}},
+                {"mp3"}, {"AB - 01 - evil.txt.mp3"}, {"AB - 01 - evil.txt.mp3\\x.mp3"}, "Umbenannt: 1\n"},
         RunCase{"all parts Nichts stops with status 1", {{"x.mp3", kTagged}},
                 {"mp3", "--teile", "Nichts,Nichts,Nichts,Nichts"}, {"x.mp3"}, {},
                 "Alles Nichts macht keinen Sinn.\n", 1}));

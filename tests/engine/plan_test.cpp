@@ -176,6 +176,18 @@ TEST_F(PlanTest, ReadsEachFileOnceUntilItChanges) {
   EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})), (Names{"a.mp3>A - 07 - Zuletzt.mp3 renamed"}));
 }
 
+// What one MP3 reader read does not answer for the other: the window's check
+// box switched back and forth changes the preview every time.
+TEST_F(PlanTest, EachMp3ReaderReadsForItself) {
+  folder.Create("a.mp3", test::Mp3V22());
+  TagOptions tagLib;
+  tagLib.mp3ByTagLib = true;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})), (Names{"a.mp3>Unknown - 01 - Track1.mp3 renamed"}));
+    EXPECT_EQ(Lines(Plan(tagLib, {"a.mp3"})), (Names{"a.mp3>Artist - 03 - Title.mp3 renamed"}));
+  }
+}
+
 // The table under the folder's picture and the names a run gave: every name
 // added is found with its last value and its number, every other one is not,
 // across many growths of the table and after it is cleared.

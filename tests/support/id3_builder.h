@@ -74,6 +74,34 @@ inline std::string TextFrameV23(std::string_view id, std::string_view text, char
                   std::string(1, encoding) + std::string(text));
 }
 
+// A version 2.2 text frame: a three-letter identifier, a three-byte size,
+// encoding byte 0 and the text.
+inline std::string TextFrameV22(std::string_view id, std::string_view text) {
+  const auto size = static_cast<std::uint32_t>(text.size() + 1);
+  return std::string(id) + static_cast<char>(size >> 16) + static_cast<char>(size >> 8) +
+         static_cast<char>(size) + '\0' + std::string(text);
+}
+
+// A chapter frame (CHAP, version 2.4) of one second, holding sub-frames
+// such as its own TIT2.
+inline std::string ChapterFrame(std::string_view elementId, std::string_view subFrames) {
+  const std::string body = std::string(elementId) + '\0' + BigEndian32(0) + BigEndian32(1000) +
+                           BigEndian32(0xFFFFFFFF) + BigEndian32(0xFFFFFFFF) +
+                           std::string(subFrames);
+  return RawFrame("CHAP", Syncsafe(static_cast<std::uint32_t>(body.size())), body);
+}
+
+// The top-level, ordered table of contents (CTOC, version 2.4) of the
+// chapters, holding sub-frames.
+inline std::string TocFrame(std::string_view elementId,
+                            std::initializer_list<std::string_view> chapters,
+                            std::string_view subFrames) {
+  std::string body = std::string(elementId) + '\0' + '\x03' + static_cast<char>(chapters.size());
+  for (const std::string_view chapter : chapters) body += std::string(chapter) + '\0';
+  body += subFrames;
+  return RawFrame("CTOC", Syncsafe(static_cast<std::uint32_t>(body.size())), body);
+}
+
 // A whole ID3v2 tag: header (its size covering frames and padding), frames,
 // then padding zero bytes.
 inline std::string Id3v2(std::initializer_list<std::string> frames, std::size_t padding = 0,
@@ -122,6 +150,22 @@ inline std::string Mp3With(const Mp3Tags& tags) {
   if (!tags.artist.empty()) body += TextFrame("TPE1", tags.artist);
   if (body.empty()) return Audio();
   return Mp3(Id3v2({body}, 64));
+}
+
+// An MP3 file with an ID3v2.2 tag, as older ripping software writes it:
+// title "Title", artist "Artist", album "Album", track "3/12".
+inline std::string Mp3V22() {
+  return Mp3(Id3v2({TextFrameV22("TT2", "Title"), TextFrameV22("TP1", "Artist"),
+                    TextFrameV22("TAL", "Album"), TextFrameV22("TRK", "3/12")},
+                   16, 2));
+}
+
+// An MP3 file with chapters whose own titles ("Contents", "Chapter one") come
+// before the tag's title "Real title"; artist "Artist".
+inline std::string Mp3WithChapters() {
+  return Mp3(Id3v2({TocFrame("toc", {"ch1"}, TextFrame("TIT2", "Contents")),
+                    ChapterFrame("ch1", TextFrame("TIT2", "Chapter one")),
+                    TextFrame("TIT2", "Real title"), TextFrame("TPE1", "Artist")}));
 }
 
 }  // namespace tovrin::test

@@ -100,6 +100,16 @@ TEST(TagName, FieldsAreCompletedSettledAndPadded) {
       // C1 controls are dropped like the codes 0-31, before the trimming.
       {"C1 controls", {U"a\u0085b", U"\u0090", U"", U" \u009F x"}, 1, 2,
        {U"x", U"Album", U"01", U"ab"}, 1},
+      // So are DEL and the invisible format characters: a title that starts
+      // with U+202E showed "txt.live" for "evil.txt".
+      {"DEL and format characters", {U"\u202Eevil.txt", U"\uFEFFBest\u2066 of\u2069", U"",
+                                     U"\u200EAb\u007Fba\u200B\u061C\u2060\u2064\u202A\u202C"},
+       1, 2, {U"Abba", U"Best of", U"01", U"evil.txt"}, 1},
+      {"only format characters", {U"\u200F\u2067", U"", U"", U"\u007F"}, 2, 2,
+       {U"Unknown", U"Album", U"02", U"Track2"}, 2},
+      // The joiners stay: Persian and emoji need them.
+      {"joiners", {U"\u0645\u200C\u0646", U"", U"", U"\U0001F469\u200D\U0001F4BB"}, 1, 2,
+       {U"\U0001F469\u200D\U0001F4BB", U"Album", U"01", U"\u0645\u200C\u0646"}, 1},
   };
   for (const Case& c : cases) {
     long long running = c.runningBefore;
