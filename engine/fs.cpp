@@ -26,6 +26,11 @@ int SystemRenameat2(int oldDir, const char* oldPath, int newDir, const char* new
 
 testing::Renameat2Fn g_renameat2 = SystemRenameat2;
 testing::LinkFn g_link = ::link;
+int SystemLstat(const char* path, struct stat* st) { return ::lstat(path, st); }
+int SystemStat(const char* path, struct stat* st) { return ::stat(path, st); }
+testing::StatFn g_lstat = SystemLstat;
+testing::StatFn g_stat = SystemStat;
+testing::UnlinkFn g_unlink = ::unlink;
 
 constexpr unsigned kRenameNoReplace = 1;  // RENAME_NOREPLACE
 
@@ -47,8 +52,9 @@ bool IsReservedDeviceName(const Text& name) {
   return false;
 }
 
-// The current folder holds an entry spelled exactly so.
-bool ListsExactly(const std::string& name) {
+}  // namespace
+
+bool ListsEntryExactly(const std::string& name) {
   DIR* dir = ::opendir(".");
   if (!dir) return true;  // when in doubt, the name is taken
   bool found = false;
@@ -62,22 +68,24 @@ bool ListsExactly(const std::string& name) {
   return found;
 }
 
+namespace {
+
 // Both names lead to one entry (links not followed).
 bool SameEntry(const std::string& a, const std::string& b) {
   struct stat sa, sb;
-  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 &&
+  return g_lstat(a.c_str(), &sa) == 0 && g_lstat(b.c_str(), &sb) == 0 &&
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // b reaches the file a only through the file system's case folding: the same
 // file, and no entry of its own (a hard link spelled b is another name).
 bool SameFile(const std::string& a, const std::string& b) {
-  return SameEntry(a, b) && !ListsExactly(b);
+  return SameEntry(a, b) && !ListsEntryExactly(b);
 }
 
 bool Exists(const std::string& path) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  return g_lstat(path.c_str(), &st) == 0;
 }
 
 // When the file system knows no RENAME_NOREPLACE: link the new name, then
@@ -162,8 +170,8 @@ bool RenameFileToBareName(const Text& oldName, const Text& newName) {
 bool DeleteFile(const Text& name) {
   const std::string path = ToFsName(name);
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  return ::unlink(path.c_str()) == 0;
+  if (g_lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return g_unlink(path.c_str()) == 0;
 }
 
 bool EntryExists(const Text& name) { return Exists(ToFsName(name)); }
@@ -172,7 +180,7 @@ bool IsSameEntry(const Text& a, const Text& b) { return SameEntry(ToFsName(a), T
 
 EntryKind KindOfEntry(const Text& name) {
   struct stat st;
-  if (::lstat(ToFsName(name).c_str(), &st) != 0) return EntryKind::None;
+  if (g_lstat(ToFsName(name).c_str(), &st) != 0) return EntryKind::None;
   // Regular files and links (to anything) are what the file list shows.
   if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return EntryKind::FileOrLink;
   return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
@@ -180,36 +188,37 @@ EntryKind KindOfEntry(const Text& name) {
 
 bool FileExists(const Text& name) {
   struct stat st;
-  return ::stat(ToFsName(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return g_stat(ToFsName(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool IsReadOnly(const Text& name) {
   struct stat st;
-  return ::stat(ToFsName(name).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+  return g_stat(ToFsName(name).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
 FileCheck CheckFile(const Text& name) {
   struct stat st;
-  if (::stat(ToFsName(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FileCheck();
+  if (g_stat(ToFsName(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FileCheck();
   return FileCheck{true, (st.st_mode & S_IWUSR) == 0};
 }
 
 FileId IdOfEntry(const std::string& name) {
   struct stat st;
-  if (::lstat(name.c_str(), &st) != 0) return FileId();
+  if (g_lstat(name.c_str(), &st) != 0) return FileId();
   return FileId{st.st_dev, st.st_ino};
 }
 
 EntryLook LookAtEntry(const std::string& name) {
   struct stat st;
   EntryLook look;
-  if (::lstat(name.c_str(), &st) != 0) return look;
+  if (g_lstat(name.c_str(), &st) != 0) return look;
   look.id = FileId{st.st_dev, st.st_ino};
+  look.size = st.st_size;
   if (S_ISLNK(st.st_mode)) {
     look.kind = EntryKind::FileOrLink;
     // The write check asks about what the link leads to.
     struct stat target;
-    if (::stat(name.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) {
+    if (g_stat(name.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) {
       look.file = FileCheck{true, (target.st_mode & S_IWUSR) == 0};
     }
     return look;
@@ -381,6 +390,11 @@ void SetRenameCalls(Renameat2Fn renameat2Call, LinkFn linkCall) {
   g_link = linkCall ? linkCall : ::link;
 }
 void ResetRenameCalls() { SetRenameCalls(nullptr, nullptr); }
+void SetEntryCalls(StatFn lstatCall, StatFn statCall, UnlinkFn unlinkCall) {
+  g_lstat = lstatCall ? lstatCall : SystemLstat;
+  g_stat = statCall ? statCall : SystemStat;
+  g_unlink = unlinkCall ? unlinkCall : ::unlink;
+}
 }  // namespace testing
 
 }  // namespace tovrin

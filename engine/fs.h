@@ -11,6 +11,8 @@
 
 #include "text/text.h"
 
+struct stat;
+
 namespace tovrin {
 
 // A name that every supported file system can hold: not empty, not "." or
@@ -72,6 +74,7 @@ struct EntryLook {
   EntryKind kind = EntryKind::None;
   FileCheck file;
   FileId id;
+  long long size = 0;  // the entry's own size (a link's, not its target's)
 };
 EntryLook LookAtEntry(const std::string& name);
 
@@ -151,6 +154,11 @@ class LooksAhead {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+// The current folder lists an entry spelled exactly so (bytes, ToFsName):
+// on a folder that ignores case, another spelling reaches the same entry
+// without being its name. One pass over the folder.
+bool ListsEntryExactly(const std::string& name);
+
 // Sets the owner's write permission and keeps every other mode bit; a
 // symbolic link and what it points to are left alone.
 bool ClearReadOnly(const Text& name);
@@ -169,6 +177,12 @@ using Renameat2Fn = int (*)(int, const char*, int, const char*, unsigned);
 using LinkFn = int (*)(const char*, const char*);
 void SetRenameCalls(Renameat2Fn renameat2Call, LinkFn linkCall);
 void ResetRenameCalls();
+// The looks at entries and the deletion, for a fake of a folder that
+// compares names without case: lstat and stat (by path, as the C library's),
+// and unlink. Null restores the system's.
+using StatFn = int (*)(const char*, struct stat*);
+using UnlinkFn = int (*)(const char*);
+void SetEntryCalls(StatFn lstatCall, StatFn statCall, UnlinkFn unlinkCall);
 }  // namespace testing
 
 }  // namespace tovrin

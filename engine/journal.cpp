@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/error.h"
 #include "engine/fs.h"
@@ -68,13 +70,26 @@ int CreateFresh(const char* name) {
   return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
-// The journal file of the run before becomes "Old_UnDoTovrin.udo"; failures
-// are ignored.
-void RotateJournalFiles() {
-  if (FileExists(kJournalFileName)) {
-    DeleteFile(kOldJournalFileName);
+// The journal file of the run before becomes "Old_UnDoTovrin.udo", the
+// undo's record of it goes along, and a record left without its journal
+// goes; failures are ignored. False when the journal's name reaches a file
+// that is not a journal file (another case of the name): nothing may then
+// be moved onto that name.
+bool RotateJournalFiles() {
+  const bool journal = FileExists(kJournalFileName);
+  if (!journal && !EntryExists(kUndoProgressFileName)) return true;
+  if (journal && !IsOwnJournalEntry(kJournalFileName)) return false;
+  if (journal) {
+    if (IsOwnJournalEntry(kOldJournalFileName)) DeleteFile(kOldJournalFileName);
+    if (IsOwnJournalEntry(kOldUndoProgressFileName)) DeleteFile(kOldUndoProgressFileName);
     RenameFile(kJournalFileName, kOldJournalFileName);
+    if (IsOwnJournalEntry(kUndoProgressFileName)) {
+      RenameFileToBareName(kUndoProgressFileName, kOldUndoProgressFileName);
+    }
+  } else if (IsOwnJournalEntry(kUndoProgressFileName)) {
+    DeleteFile(kUndoProgressFileName);
   }
+  return true;
 }
 
 // Makes the renames of the folder's entries durable.
@@ -88,7 +103,7 @@ void SyncCurrentFolder() {
 // Moves a finished, synced file into place as the journal file, after the
 // rotation; gives errno of the failed move, or 0.
 int MoveIntoPlace(const std::string& from) {
-  RotateJournalFiles();
+  if (!RotateJournalFiles()) return EEXIST;
   if (::rename(from.c_str(), ToFsName(kJournalFileName).c_str()) != 0) return errno;
   SyncCurrentFolder();
   return 0;
@@ -260,18 +275,48 @@ bool IsRecordMark(const Text& line) { return IsMarkLine(ToFsName(line)); }
 
 bool IsRecordMark(std::string_view line) { return IsMarkLine(line); }
 
-bool IsJournalName(TextView name) {
-  // Views with their lengths known: a name is compared, not first measured.
-  static constexpr TextView kNames[] = {kJournalFileName, kOldJournalFileName,
-                                        kJournalPartFileName, kTempJournalFileName};
-  for (const TextView journal : kNames) {
-    if (name == journal) return true;
+namespace {
+
+// The journal files' names, with their lengths known: a name is compared,
+// not first measured.
+constexpr TextView kJournalNames[] = {kJournalFileName,      kOldJournalFileName,
+                                      kJournalPartFileName,  kTempJournalFileName,
+                                      kUndoProgressFileName, kOldUndoProgressFileName};
+
+// name equals the ASCII name journal but for the case of its letters; a
+// character (or byte) beyond ASCII is never equal.
+template <typename View>
+bool EqualsIgnoringAsciiCase(View name, TextView journal) {
+  if (name.size() != journal.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<char32_t>(static_cast<std::make_unsigned_t<typename View::value_type>>(name[i]));
+    const char32_t folded = c >= U'A' && c <= U'Z' ? c + 32 : c;
+    const char32_t j = journal[i] >= U'A' && journal[i] <= U'Z' ? journal[i] + 32 : journal[i];
+    if (folded != j) return false;
+  }
+  return true;
+}
+
+template <typename View>
+bool IsJournalNameOf(View name) {
+  for (const TextView journal : kJournalNames) {
+    if (EqualsIgnoringAsciiCase(name, journal)) return true;
   }
   return false;
 }
 
+}  // namespace
+
+bool IsJournalName(TextView name) { return IsJournalNameOf(name); }
+
+bool IsJournalName(std::string_view name) { return IsJournalNameOf(name); }
+
+bool IsOwnJournalEntry(const Text& name) {
+  return KindOfEntry(name) != EntryKind::None && ListsEntryExactly(ToFsName(name));
+}
+
 void PassOverJournalFiles(std::vector<Text>& names) {
-  std::erase_if(names, IsJournalName);
+  std::erase_if(names, [](const Text& name) { return IsJournalName(TextView(name)); });
 }
 
 Text ActiveRunMessage(const Text& folder) {
@@ -280,7 +325,12 @@ Text ActiveRunMessage(const Text& folder) {
          U"fertig ist.";
 }
 
-std::string ReadJournalFileBytes(const Text& fileName) {
+namespace {
+
+// A journal file opened for reading, its fstat in st; raises the errors of
+// ReadJournalFileBytes for a file that cannot be opened or is no regular
+// file.
+int OpenJournalFile(const Text& fileName, struct stat& st) {
   // O_NOFOLLOW: a link under the journal's name is never followed.
   // O_NONBLOCK: opening a pipe under that name never waits for a writer.
   const int fd =
@@ -288,12 +338,48 @@ std::string ReadJournalFileBytes(const Text& fileName) {
   if (fd < 0 && errno != ELOOP) {
     throw IoError(U"Datei %s kann nicht geöffnet werden. %s", fileName, errno);
   }
-  struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
     throw TovrinError(U"Datei " + fileName +
                       U" wird nicht gelesen: sie ist keine gewöhnliche Datei.");
   }
+  return fd;
+}
+
+}  // namespace
+
+MappedJournalFile::MappedJournalFile(const Text& fileName) {
+  struct stat st {};
+  const int fd = OpenJournalFile(fileName, st);
+  if (st.st_size > kMaxUndoJournalBytes) {
+    ::close(fd);
+    throw TovrinError(U"Datei " + fileName + U" wird nicht gelesen: sie ist größer als 6 GiB.");
+  }
+  size_ = static_cast<size_t>(st.st_size);
+  if (size_ > 0) {
+    void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) {
+      data_ = static_cast<const char*>(data);
+      mapped_ = true;
+    } else if (!ReadAt(fd, 0, size_, read_)) {
+      const int err = errno;
+      ::close(fd);
+      throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
+    } else {
+      data_ = read_.data();
+      size_ = read_.size();
+    }
+  }
+  ::close(fd);
+}
+
+MappedJournalFile::~MappedJournalFile() {
+  if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+}
+
+std::string ReadJournalFileBytes(const Text& fileName) {
+  struct stat st {};
+  const int fd = OpenJournalFile(fileName, st);
   std::string bytes;
   bool ok = st.st_size <= kMaxJournalBytes;
   if (ok) {

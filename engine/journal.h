@@ -47,6 +47,26 @@ std::vector<Text> ReadJournalFile(const Text& fileName);
 // ReadJournalFile, whose lines are FromFsName of the lines NextJournalLine
 // finds in them.
 std::string ReadJournalFileBytes(const Text& fileName);
+// The bytes of a journal file as the undo reads them: mapped rather than
+// read, so that a journal as large as a run writes (ten million lines of the
+// longest names) costs address space, not memory. The checks and errors of
+// ReadJournalFileBytes, with the undo's larger bound.
+inline constexpr long long kMaxUndoJournalBytes = 6LL * 1024 * 1024 * 1024;
+class MappedJournalFile {
+ public:
+  explicit MappedJournalFile(const Text& fileName);
+  ~MappedJournalFile();
+  MappedJournalFile(const MappedJournalFile&) = delete;
+  MappedJournalFile& operator=(const MappedJournalFile&) = delete;
+  std::string_view Bytes() const { return {data_, size_}; }
+
+ private:
+  const char* data_ = "";
+  size_t size_ = 0;
+  bool mapped_ = false;
+  std::string read_;  // where the file system cannot map the file
+};
+
 // The line of a journal file's bytes that starts at pos, without its line
 // end; pos moves past the line end. False once pos is at the end. Line ends
 // as in ReadJournalFile.
@@ -64,10 +84,25 @@ std::string JournalBytes(const std::vector<Text>& lines);
 inline constexpr char32_t kJournalPartFileName[] = U".UnDoTovrin.udo.part";
 inline constexpr char32_t kTempJournalFileName[] = U".UnDoTovrin.udo.tmp";
 
-// The names of the journal files, the part file and the temporary journal.
-// No run gives them to a file: the journal's rotation would take such a file
-// for a journal, push it aside and delete it at the run after.
+// The undo's own record beside the journal it works on, and the one kept
+// with "Old_UnDoTovrin.udo" (engine/undo_progress.h).
+inline constexpr char32_t kUndoProgressFileName[] = U".UnDoTovrin.ids";
+inline constexpr char32_t kOldUndoProgressFileName[] = U".Old_UnDoTovrin.ids";
+
+// The names of the journal files, the part file, the temporary journal and
+// the undo's records, in any case of their ASCII letters: a folder may
+// compare names without case. No run gives them to a file: the journal's
+// rotation would take such a file for a journal, push it aside and delete it
+// at the run after.
 bool IsJournalName(TextView name);
+// The same for the bytes of a name (ToFsName): the names are ASCII.
+bool IsJournalName(std::string_view name);
+
+// An entry of the current folder that is one of the journal files, spelled
+// exactly so: on a folder that ignores case another spelling of the name
+// reaches someone else's file, which is never deleted, moved or replaced as
+// a journal file.
+bool IsOwnJournalEntry(const Text& name);
 
 // Removes the names of the journal files from a selection: a run passes over
 // the record of a run as over anything that is not its to rename.

@@ -16,6 +16,7 @@
 
 #include "engine/fs.h"
 #include "engine/journal.h"
+#include "engine/undo_progress.h"
 #include "engine/writecheck.h"
 
 namespace tovrin {
@@ -29,17 +30,6 @@ namespace {
 // are ASCII, each one byte that the bytes of no other character hold, and
 // ToFsName(FromFsName(bytes)) gives the bytes back.
 
-// IsJournalName for the bytes of a name.
-bool IsJournalNameBytes(std::string_view name) {
-  static const std::string kNames[] = {ToFsName(kJournalFileName), ToFsName(kOldJournalFileName),
-                                       ToFsName(kJournalPartFileName),
-                                       ToFsName(kTempJournalFileName)};
-  for (const std::string& journal : kNames) {
-    if (name == journal) return true;
-  }
-  return false;
-}
-
 // A name the undo may rename from or to: an entry of this folder (IsBareName)
 // that is not one of the journal files.
 bool MayRename(std::string_view name) {
@@ -47,7 +37,7 @@ bool MayRename(std::string_view name) {
   for (const char b : name) {
     if (b == '/' || b == '\0') return false;
   }
-  return !IsJournalNameBytes(name);
+  return !IsJournalName(name);
 }
 
 // text = FromFsName(bytes); ASCII bytes go into the memory that text holds
@@ -127,17 +117,51 @@ class TouchedNames {
   std::unique_ptr<uint32_t[], Free> slots_;
 };
 
-// The replay's looks at the new names, taken ahead on a thread of their own
-// as LooksAhead takes them, in the replay's order, except for a name that an
-// earlier rename of the replay may have touched (chains, swaps): that one is
-// looked at when it is asked for. The thread also tells the lines that name
-// anything but a file of this folder. A look is kept in a byte (what the
-// undo asks of it: the entry's kind and its write check, no FileId), and the
-// thread tells how far it has come in steps of many lines, so that the
-// renaming thread seldom waits for a cache line that the other one writes.
+// The journal files of the folder as the entries they are: on a folder that
+// compares names without case (or gives them short aliases), a name that
+// IsJournalName does not know may still reach one of them.
+class JournalEntries {
+ public:
+  JournalEntries() {
+    static const char32_t* const kNames[] = {kJournalFileName,      kOldJournalFileName,
+                                             kJournalPartFileName,  kTempJournalFileName,
+                                             kUndoProgressFileName, kOldUndoProgressFileName};
+    for (const char32_t* name : kNames) {
+      const FileId id = IdOfEntry(ToFsName(name));
+      if (id.Known()) ids_.push_back(id);
+    }
+  }
+  bool Holds(const FileId& id) const {
+    return id.Known() && std::find(ids_.begin(), ids_.end(), id) != ids_.end();
+  }
+
+ private:
+  std::vector<FileId> ids_;
+};
+
+// What the replay knows of a line before its rename: the look at its new
+// name, and whether that name reaches a journal file. Its old name is not
+// looked at ahead (a look at a name that is not there slows the renames in
+// the folder): a rename onto it never overwrites, so an old name that
+// reaches a journal file is refused by the rename itself.
+struct LineLook {
+  EntryLook look;
+  bool journalFile = false;
+};
+
+// The replay's looks at the lines' new names, taken ahead on a thread of their
+// own as LooksAhead takes them, in the replay's order, except for a line
+// whose names an earlier rename of the replay may have touched (chains,
+// swaps): that one is looked at when it is asked for. The thread also tells
+// the lines that name anything but a file of this folder. The thread keeps
+// at most kWindow looks ahead of the renames, so their memory stays the same
+// however long the journal is, and tells how far it has come in steps of
+// many lines, so that the renaming thread seldom waits for a cache line
+// that the other one writes.
 class ReplayLooks {
  public:
-  explicit ReplayLooks(const std::vector<UndoLine>& lines) : lines_(lines), looks_(lines.size()) {
+  ReplayLooks(const std::vector<UndoLine>& lines, const JournalEntries& journal)
+      : lines_(lines), journal_(journal), looks_(std::min(lines.size(), kWindow)) {
     if (lines.size() < 2) return;
     try {
       thread_ = std::thread([this] { LookAll(); });
@@ -152,27 +176,30 @@ class ReplayLooks {
   ReplayLooks(const ReplayLooks&) = delete;
   ReplayLooks& operator=(const ReplayLooks&) = delete;
 
-  // The look at the new name of the r-th line of the replay (r = 0 is the
-  // last line); nothing for a line whose names are not both names that the
-  // undo may rename from or to (MayRename). Asked for r = 0, 1, 2, ... by one
-  // thread only.
-  std::optional<EntryLook> Get(size_t r) {
+  // The looks for the r-th line of the replay (r = 0 is the last line);
+  // nothing for a line whose names are not both names that the undo may
+  // rename from or to (MayRename). Asked for r = 0, 1, 2, ... by one thread
+  // only.
+  std::optional<LineLook> Get(size_t r) {
     if (thread_.joinable()) {
       while (seen_ <= r) {
         seen_ = done_.load(std::memory_order_acquire);
         if (seen_ <= r) std::this_thread::yield();
       }
     } else {
-      looks_[r] = LookAhead(r);
+      looks_[r % kWindow] = LookAhead(r);
     }
-    if (r + kStep < looks_.size()) __builtin_prefetch(&looks_[r + kStep]);
-    const uint8_t look = looks_[r];
-    if (look == kRefused) return std::nullopt;
-    if (look == kNotTaken) return LookAtEntry(std::string(Line(r).New()));
-    EntryLook entry;
-    entry.kind = static_cast<EntryKind>(look & kKindMask);
-    entry.file = FileCheck{(look & kExists) != 0, (look & kReadOnly) != 0};
-    return entry;
+    const Kept kept = looks_[r % kWindow];
+    if (r % kStep == kStep - 1) taken_.store(r + 1, std::memory_order_release);
+    if (kept.bits & kRefused) return std::nullopt;
+    if (kept.bits & kNotTaken) return LookNow(Line(r));
+    LineLook line;
+    line.look.kind = static_cast<EntryKind>(kept.bits & kKindMask);
+    line.look.file = FileCheck{(kept.bits & kExists) != 0, (kept.bits & kReadOnly) != 0};
+    line.look.id.inode = kept.inode;
+    line.look.size = static_cast<long long>(kept.size);
+    line.journalFile = (kept.bits & kJournalFile) != 0;
+    return line;
   }
 
  private:
@@ -182,36 +209,62 @@ class ReplayLooks {
   static constexpr uint8_t kReadOnly = 8;
   static constexpr uint8_t kNotTaken = 16;
   static constexpr uint8_t kRefused = 32;
-  static constexpr size_t kStep = 256;  // lines between two reports of the thread
+  static constexpr uint8_t kJournalFile = 64;
+  static constexpr size_t kStep = 256;  // lines between two reports of either thread
+  static constexpr size_t kWindow = 64 * kStep;  // looks kept ahead at most
+
+  // A look as kept: what the replay asks of it (the entry's kind, its write
+  // check and its identity, no device).
+  struct Kept {
+    uint8_t bits = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+  };
 
   const UndoLine& Line(size_t r) const { return lines_[lines_.size() - 1 - r]; }
 
-  uint8_t LookAhead(size_t r) {
+  LineLook LookNow(const UndoLine& line) const {
+    LineLook now;
+    now.look = LookAtEntry(std::string(line.New()));
+    now.journalFile = journal_.Holds(now.look.id);
+    return now;
+  }
+
+  Kept LookAhead(size_t r) {
     const UndoLine& line = Line(r);
-    if (!MayRename(line.New()) || !MayRename(line.Old())) return kRefused;
+    if (!MayRename(line.New()) || !MayRename(line.Old())) return Kept{kRefused};
     const bool mayBeTouched = touched_.Add(line.New());
     touched_.Add(line.Old());
-    if (mayBeTouched) return kNotTaken;
+    if (mayBeTouched) return Kept{kNotTaken};
     name_.assign(line.New());
     const EntryLook look = LookAtEntry(name_);
-    return static_cast<uint8_t>(static_cast<uint8_t>(look.kind) |
-                                (look.file.exists ? kExists : 0) |
-                                (look.file.readOnly ? kReadOnly : 0));
+    return Kept{static_cast<uint8_t>(static_cast<uint8_t>(look.kind) |
+                                     (look.file.exists ? kExists : 0) |
+                                     (look.file.readOnly ? kReadOnly : 0) |
+                                     (journal_.Holds(look.id) ? kJournalFile : 0)),
+                look.id.inode, static_cast<uint64_t>(look.size)};
   }
 
   void LookAll() {
-    const size_t total = looks_.size();
+    const size_t total = lines_.size();
     for (size_t r = 0; r < total && !stop_.load(std::memory_order_relaxed); ++r) {
-      looks_[r] = LookAhead(r);
+      // The window is full until the renames have taken the oldest looks.
+      while (r >= taken_.load(std::memory_order_acquire) + kWindow) {
+        if (stop_.load(std::memory_order_relaxed)) return;
+        std::this_thread::yield();
+      }
+      looks_[r % kWindow] = LookAhead(r);
       if ((r + 1) % kStep == 0 || r + 1 == total) done_.store(r + 1, std::memory_order_release);
     }
   }
 
   const std::vector<UndoLine>& lines_;
+  const JournalEntries& journal_;
   TouchedNames touched_{2 * lines_.size()};
   std::string name_;  // the thread's buffer for the name it looks at
-  std::vector<uint8_t> looks_;
+  std::vector<Kept> looks_;
   std::atomic<size_t> done_{0};
+  std::atomic<size_t> taken_{0};  // looks the renames have taken, in steps
   size_t seen_ = 0;  // the last count of the thread that Get has read
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -219,6 +272,21 @@ class ReplayLooks {
 
 // How many lines ahead the replay fetches its lines into the caches.
 constexpr size_t kFetchAhead = 16;
+
+// The maximum of lines the undo reads from one journal: more than a run of
+// ten million files writes, few enough that their places fit in memory.
+constexpr size_t kMaxUndoLines = 20'000'000;
+
+// Where the line that an undo was renaming when it stopped is now: true when
+// its file has its old name, judged by the file's identity where the record
+// knows it, else by the names as a line already undone is judged.
+bool InDoubtDone(const UndoLine& line, const FileIdentity& file) {
+  const EntryLook atOld = LookAtEntry(std::string(line.Old()));
+  const EntryLook atNew = LookAtEntry(std::string(line.New()));
+  if (atOld.kind != EntryKind::None && IdentityOf(atOld) == file) return true;
+  if (atNew.kind != EntryKind::None && IdentityOf(atNew) == file) return false;
+  return atNew.kind == EntryKind::None && atOld.kind != EntryKind::None;
+}
 
 // The replay of the journal; sets panel 2 and deletes the journal's file
 // after a complete undo. True when no line is left that did not come back.
@@ -235,7 +303,9 @@ bool Replay(RunContext& ctx) {
   bool success = !source.empty() || !ctx.state.undoJournal.empty();
 
   // Every line is checked before anything is renamed.
-  std::string bytes;
+  std::unique_ptr<MappedJournalFile> mapped;
+  std::string memoryBytes;
+  std::string_view bytes;
   std::vector<UndoLine> lines;
   auto check = [&lines](std::string_view line) {
     std::string_view newName, oldName;
@@ -248,17 +318,22 @@ bool Replay(RunContext& ctx) {
   const std::vector<Text>* texts = nullptr;
   if (!source.empty()) {
     if (IsReadOnly(source)) ClearReadOnly(source);
-    bytes = ReadJournalFileBytes(source);
+    mapped = std::make_unique<MappedJournalFile>(source);
+    bytes = mapped->Bytes();
     // At most one line per line end, and one after the last; a line that
     // splits holds two bytes at least.
     size_t lineEnds = 0;
     for (const char b : bytes) lineEnds += b == '\n' || b == '\r';
-    lines.reserve(std::min(lineEnds, bytes.size() / 3) + 1);
+    lines.reserve(std::min({lineEnds, bytes.size() / 3, kMaxUndoLines}) + 1);
     const bool record = source == kJournalPartFileName;
     size_t pos = 0;
     for (std::string_view line; wellFormed && NextJournalLine(bytes, pos, line);) {
       // A record that could not be written without its marks is read past them.
       if (record && IsRecordMark(line)) continue;
+      if (lines.size() == kMaxUndoLines) {
+        throw TovrinError(U"Datei " + source + U" wird nicht gelesen: sie hat mehr als " +
+                          ToText(static_cast<long long>(kMaxUndoLines)) + U" Zeilen.");
+      }
       wellFormed = check(line);
     }
   } else {
@@ -266,13 +341,14 @@ bool Replay(RunContext& ctx) {
     std::vector<size_t> ends;
     ends.reserve(texts->size());
     for (const Text& line : *texts) {
-      AppendFsName(bytes, line);
-      ends.push_back(bytes.size());
+      AppendFsName(memoryBytes, line);
+      ends.push_back(memoryBytes.size());
     }
+    bytes = memoryBytes;
     lines.reserve(ends.size());
     size_t start = 0;
     for (size_t k = 0; wellFormed && k < ends.size(); start = ends[k++]) {
-      wellFormed = check(std::string_view(bytes).substr(start, ends[k] - start));
+      wellFormed = check(bytes.substr(start, ends[k] - start));
     }
   }
   if (!wellFormed) {
@@ -283,7 +359,19 @@ bool Replay(RunContext& ctx) {
   const size_t total = lines.size();
   ctx.replayLines = total;
 
-  ReplayLooks looks(lines);
+  // A journal file's undo keeps its progress in its record; the lines in
+  // memory go by names.
+  UndoProgressFile record;
+  UndoProgress progress;
+  if (!source.empty() && total > 0) {
+    progress = record.Open(bytes.size(), JournalChecksum(bytes), total);
+    if (progress.InDoubt() < total) {
+      progress.SettleInDoubt(InDoubtDone(lines[progress.InDoubt()], progress.InDoubtFile()));
+    }
+  }
+
+  const JournalEntries journalEntries;
+  ReplayLooks looks(lines, journalEntries);
   long long count = 0;
   long long givenBack = 0;
   Text newName, oldName;
@@ -300,8 +388,20 @@ bool Replay(RunContext& ctx) {
     }
     // A line that names anything but a file of this folder is refused
     // before the file system is asked anything about it.
-    const std::optional<EntryLook> look = looks.Get(r);
-    if (!look) {
+    const std::optional<LineLook> look = looks.Get(r);
+    if (progress.Done(i)) {
+      ++givenBack;  // by an undo that was stopped halfway
+      continue;
+    }
+    if (!look || look->journalFile) {
+      success = false;
+      continue;
+    }
+    // The file under the new name got its name from an earlier undo, for a
+    // line before this one: it is not the file this line renamed, which has
+    // gone elsewhere.
+    const FileIdentity file = IdentityOf(look->look);
+    if (look->look.kind != EntryKind::None && progress.GaveBackBefore(file, i)) {
       success = false;
       continue;
     }
@@ -314,20 +414,29 @@ bool Replay(RunContext& ctx) {
       AssignFsName(newName, line.New());
       AssignFsName(oldName, line.Old());
     }
-    if (look->kind == EntryKind::None && EntryExists(oldName)) {
+    if (look->look.kind == EntryKind::None && EntryExists(oldName)) {
       ++givenBack;  // undone already, by an undo that was stopped halfway
       continue;
     }
-    EnsureWritable(newName, look->file, ctx.state, ctx.prompts, ctx.missingFiles);
-    if (look->kind == EntryKind::FileOrLink && RenameFileToBareName(newName, oldName)) {
+    EnsureWritable(newName, look->look.file, ctx.state, ctx.prompts, ctx.missingFiles);
+    if (look->look.kind != EntryKind::FileOrLink) {
+      success = false;
+      continue;
+    }
+    record.Renaming(i, file);
+    if (RenameFileToBareName(newName, oldName)) {
       ++count;
     } else {
+      record.Refused(i);
       success = false;
     }
   }
 
   ctx.status.SetCount(ToText(count));
-  if (success && count + givenBack > 0 && !source.empty()) DeleteFile(source);
+  if (success && count + givenBack > 0 && !source.empty()) {
+    DeleteFile(source);
+    record.Remove();
+  }
   return success || total == 0;
 }
 
@@ -356,7 +465,11 @@ bool UndoLastRun(RunContext& ctx, const Text& folder) {
 }
 
 void DeleteJournalFile(RunContext& ctx) {
-  DeleteFile(kJournalFileName);
+  // Only the journal files themselves: on a folder that ignores case the
+  // names may reach someone's file spelled otherwise.
+  for (const char32_t* name : {kJournalFileName, kUndoProgressFileName}) {
+    if (IsOwnJournalEntry(name)) DeleteFile(name);
+  }
   // A part file that a run still holds is that run's record.
   ctx.journalPart = std::make_shared<JournalPart>();
   if (ctx.journalPart->TryHoldFolder()) {

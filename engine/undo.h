@@ -19,11 +19,17 @@ inline constexpr char32_t kUndoFailed[] =
 // each file is renamed from its new name back to its old one, never
 // overwriting. A line already undone (the new name is gone, the old one is
 // there) counts as given back without a word, so the undo is safe to repeat.
-// A journal file is outside input: only regular files and links of the
+// A journal file's undo writes ahead what it does into its record
+// (UndoProgressFile): an undo that was stopped goes on exactly where it
+// stopped, its lines done are never replayed, and a file that it gave back
+// for a line is never taken for the file of an earlier line. A journal
+// file is outside input: only regular files and links of the
 // folder are renamed, never a folder and never to or from the name of a
-// journal file; such a line and a refused rename count as failed, and the
+// journal file (in any case, or an entry that is one of them); such a line
+// and a refused rename count as failed, and the
 // replay goes on. Panel 2 gets the number of files renamed back; the journal
-// (or the part file it came from) is deleted only when every line came back.
+// (or the part file it came from) and its record are deleted only when every
+// line came back.
 // Closing steps, however it ends: the lines in memory are cleared, the list
 // is refreshed, the folder let go and the collected missing-file messages
 // shown. The read-only flags are those the last run left. Once the lines are
@@ -31,7 +37,8 @@ inline constexpr char32_t kUndoFailed[] =
 // when no line is left that did not come back (also when there was none).
 bool UndoLastRun(RunContext& ctx, const Text& folder);
 
-// Deletes "UnDoTovrin.udo" in the current folder, ignoring any failure, and
+// Deletes "UnDoTovrin.udo" in the current folder and the undo's record of
+// it, ignoring any failure, and
 // the part file of a killed run that no run holds any more; then refreshes the
 // list. "Old_UnDoTovrin.udo" and the lines in memory stay.
 void DeleteJournalFile(RunContext& ctx);

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
@@ -270,6 +271,92 @@ TEST(KilledUndo, TheNextUndoFinishesItWithoutAWord) {
   EXPECT_EQ(RunCli({"-C", folder.path(), "undo"}, &err), 0);
   EXPECT_EQ(err, "R\u00FCckg\u00E4ngig gemacht: 0\n");
 }
+
+// An undo killed anywhere in a swap, a cycle or a chain: the next undo once
+// found both names of a line taken, kept the journal and said "Nicht alle
+// ...", and the undo after it renamed the files back to the run's names.
+// Now the next undo finishes it, and the one after that finds nothing to do.
+enum class Shape { Swap, Cycle, Chain };
+
+struct UndoKillPoint {
+  std::string name;
+  Shape shape;
+  int count;  // the undo is killed at its count-th renameat2
+  At at;
+};
+
+void PrintTo(const UndoKillPoint& point, std::ostream* os) { *os << point.name; }
+
+// The renames of the undo of each shape's run.
+int UndoRenames(Shape shape) { return shape == Shape::Cycle ? 4 : 3; }
+
+std::vector<UndoKillPoint> UndoKillPoints() {
+  std::vector<UndoKillPoint> points;
+  const std::pair<Shape, const char*> shapes[] = {
+      {Shape::Swap, "Swap"}, {Shape::Cycle, "Cycle"}, {Shape::Chain, "Chain"}};
+  for (const auto& [shape, name] : shapes) {
+    for (int count = 1; count <= UndoRenames(shape); ++count) {
+      for (const At at : {At::Entry, At::Exit}) {
+        points.push_back({std::string(name) + (at == At::Entry ? "Before" : "After") + "Rename" +
+                              std::to_string(count),
+                          shape, count, at});
+      }
+    }
+  }
+  return points;
+}
+
+class KilledUndoOf : public ::testing::TestWithParam<UndoKillPoint> {};
+
+TEST_P(KilledUndoOf, TheNextUndoFinishesItAndTheOneAfterDoesNothing) {
+  const UndoKillPoint& point = GetParam();
+  TempFolder folder;
+  const int files = point.shape == Shape::Swap ? 2 : 3;
+  std::vector<std::string> originals;
+  for (int i = 1; i <= files; ++i) {
+    originals.push_back("img_000" + std::to_string(i) + ".jpg");
+    folder.Create(originals.back(), originals.back());
+  }
+  std::vector<std::string> run = {"-C", folder.path(), "--umordnen", "nummer", "--stamm", "img_",
+                                  "--stellen", "4"};
+  if (point.shape == Shape::Chain) {
+    run.insert(run.end(), {"--start", "2"});
+  } else {
+    // By date taken (the last-write time here): a swap of the two files, or
+    // a cycle of three (2 -> 1, 3 -> 2, 1 -> 3).
+    std::vector<std::string> byDate = originals;
+    if (point.shape == Shape::Swap) {
+      std::reverse(byDate.begin(), byDate.end());
+    } else {
+      byDate = {originals[1], originals[2], originals[0]};
+    }
+    ReverseDates(folder, std::vector<std::string>(byDate.rbegin(), byDate.rend()));
+    run.insert(run.end(), {"--reihenfolge", "aufnahme"});
+  }
+  ASSERT_EQ(RunCli(run), 0);
+  ASSERT_NE(folder.Listing()[0], ".UnDoTovrin.ids");
+
+  const KillPoint kill{"undo", SYS_renameat2, point.count, point.at};
+  const Outcome outcome = RunAndKill({"-C", folder.path(), "undo"}, kill);
+  if (outcome == Outcome::NoTrace) GTEST_SKIP() << "ptrace is not allowed here";
+  ASSERT_EQ(outcome, Outcome::Killed);
+
+  for (int more = 1; more <= 2; ++more) {
+    SCOPED_TRACE(std::to_string(more) + " more undo(s)");
+    std::string err;
+    EXPECT_EQ(RunCli({"-C", folder.path(), "undo"}, &err), 0) << err;
+    EXPECT_EQ(err.find("Nicht alle"), std::string::npos) << err;
+    EXPECT_EQ(folder.Listing(), originals);
+    for (const std::string& name : originals) {
+      ASSERT_EQ(folder.Read(name), name) << "contents moved to another name";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, KilledUndoOf, ::testing::ValuesIn(UndoKillPoints()),
+                         [](const ::testing::TestParamInfo<UndoKillPoint>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace tovrin::test

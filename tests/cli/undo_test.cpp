@@ -43,7 +43,7 @@ TEST_F(CliTest, AnIncompleteUndoKeepsTheJournalAndEndsWithStatusOne) {
   EXPECT_EQ(result.err, MissingMessage("file02.txt") + "R\u00FCckg\u00E4ngig gemacht: 1\n" +
                             "Nicht alle Dateien haben ihren alten Namen zur\u00FCck; "
                             "UnDoTovrin.udo bleibt.\n");
-  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a.txt"}));
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.ids", "UnDoTovrin.udo", "a.txt"}));
   EXPECT_EQ(Journal(), JournalOf({"file01.txt\\a.txt", "file02.txt\\b.txt"}));
 }
 

@@ -484,5 +484,90 @@ TEST_F(BatchTest, TheUndoReadsARecordWithMarksInPlace) {
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.tmp", "a", "b"}));
 }
 
+// --- Folders that compare names without case --------------------------------
+
+TEST(JournalNames, AnyCaseOfAJournalFilesNameIsOne) {
+  const struct {
+    const char* name;
+    bool journal;
+  } cases[] = {
+      {"UnDoTovrin.udo", true},         {"undotovrin.udo", true},
+      {"UNDOTOVRIN.UDO", true},         {"old_undotovrin.UDO", true},
+      {".undotovrin.udo.PART", true},   {".UNDOTOVRIN.UDO.TMP", true},
+      {".UnDoTovrin.ids", true},        {".old_undotovrin.IDS", true},
+      {"UnDoTovrin.udo.txt", false},    {"UnDoTovrin.ud", false},
+      {"xUnDoTovrin.udo", false},       {"\xC3\x9CnDoTovrin.udo", false},  // Ü
+      {"UnDoTovrin.ud\xC3\xB6", false}, {"UnDoTovrin.udo ", false},
+      {"Old UnDoTovrin.udo", false},    {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsJournalName(TextView(FromFsName(c.name))), c.journal);
+    EXPECT_EQ(IsJournalName(std::string_view(c.name)), c.journal);
+  }
+}
+
+class CaseFoldingTest : public test::EngineTest {
+ protected:
+  void Run(const Names& files) {
+    CreateAll(files);
+    Select(files);
+    RenameByNumber(ctx, {});
+  }
+  test::CaseFoldingFolder folding;
+};
+
+// A file the user named "old_undotovrin.udo" was deleted by the rotation of
+// the journal, which asked for "Old_UnDoTovrin.udo" and reached that file.
+TEST_F(CaseFoldingTest, TheRotationLeavesAFileThatAnotherCaseOfAJournalNameReaches) {
+  folder.Create("old_undotovrin.udo", "mine");
+  Run({"a"});
+  Run({"file01"});
+  EXPECT_EQ(folder.Read("old_undotovrin.udo"), "mine");
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "file01\\file01\r\n");
+}
+
+// A file the user named "undotovrin.udo" was pushed aside as the journal
+// and deleted at the run after: a run now keeps its record in the part file
+// and says that the journal cannot be written.
+TEST_F(CaseFoldingTest, ARunNeverTakesSomeonesFileForTheJournal) {
+  folder.Create("undotovrin.udo", "mine");
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    EXPECT_EQ(ErrorOf([&] { Run({"a" + std::to_string(run)}); }),
+              U"Datei UnDoTovrin.udo kann nicht erstellt werden. Die Datei existiert bereits\n" +
+                  Text(kRunStillUndoable));
+    EXPECT_EQ(folder.Read("undotovrin.udo"), "mine");
+    // The run's record is still undone.
+    EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+    EXPECT_EQ(folder.Read("undotovrin.udo"), "mine");
+  }
+  DeleteJournalFile(ctx);
+  EXPECT_EQ(folder.Read("undotovrin.udo"), "mine");
+}
+
+// A folder may reach a journal file by a name that differs in more than
+// case (vfat's short names such as UNDOTO~1.UDO): the undo compares the
+// entries themselves before it renames one away, and a rename onto one
+// never overwrites. A second link of the journal stands in for the alias.
+TEST_F(CaseFoldingTest, TheUndoRenamesNoJournalFileByAnAliasOfItsName) {
+  CreateAll({"x"});
+  for (const char* line : {"UNDOTO~1.UDO\\y", "x\\UNDOTO~1.UDO"}) {
+    SCOPED_TRACE(line);
+    folder.Create("UnDoTovrin.udo", std::string(line) + "\r\n");
+    ASSERT_EQ(::link("UnDoTovrin.udo", "UNDOTO~1.UDO"), 0);
+    EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+    EXPECT_EQ(folder.Read("UNDOTO~1.UDO"), std::string(line) + "\r\n");
+    EXPECT_EQ(folder.Read("x"), "content of x");
+    EXPECT_EQ(IdOfEntry("UNDOTO~1.UDO"), IdOfEntry("UnDoTovrin.udo"));
+    ::unlink("UNDOTO~1.UDO");
+    ::unlink(".UnDoTovrin.ids");  // the record of the refused rename
+  }
+  // Another case of the journal's name is refused by name.
+  folder.Create("UnDoTovrin.udo", "x\\undotovrin.udo\r\n");
+  EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "x"}));
+}
+
 }  // namespace
 }  // namespace tovrin

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/fs.h"
 #include "engine/journal.h"
 #include "engine/number_run.h"
+#include "engine/undo_progress.h"
 #include "tests/support/engine_fixture.h"
 
 namespace tovrin {
@@ -78,7 +80,8 @@ TEST_F(UndoTest, FileRenamedOutsideTheProgramKeepsTheJournal) {
   Undo();
   EXPECT_EQ(status.count, U"2");
   EXPECT_EQ(prompts.shown, Messages({"file02"}));
-  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "a", "c", "elsewhere"}));
+  // The undo's record of what it gave back stays with the journal.
+  EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.ids", "UnDoTovrin.udo", "a", "c", "elsewhere"}));
 
   // After a run that asked the read-only question, no message.
   folder.Create("UnDoTovrin.udo", "missing\\z\r\n");
@@ -183,7 +186,8 @@ TEST_F(UndoTest, AWindowSeesTheJournalsLinesAndStopsItBetweenTwoFiles) {
   EXPECT_EQ(ErrorOf([&] { Undo(); }), kRunCancelled);
   EXPECT_EQ(linesSeen, (std::vector<size_t>{4, 4, 4}));
   EXPECT_TRUE(state.undoJournal.empty());
-  EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "d", "file01", "file02"}));
+  EXPECT_EQ(folder.Listing(),
+            (Names{".UnDoTovrin.ids", "UnDoTovrin.udo", "c", "d", "file01", "file02"}));
 
   ctx.cancel = nullptr;
   ctx.betweenFiles = nullptr;
@@ -298,10 +302,10 @@ TEST_F(UndoTest, NoLineRenamesToOrFromAJournalFileOrAFolder) {
 
 // A link to /dev/zero as the journal was read until memory ran out, and a
 // pipe made the undo wait for a writer.
-TEST_F(UndoTest, OnlyARegularJournalFileUpTo64MiBIsRead) {
+TEST_F(UndoTest, OnlyARegularJournalFileUpTo6GiBIsRead) {
   const Text notRegular =
       U"Datei UnDoTovrin.udo wird nicht gelesen: sie ist keine gewöhnliche Datei.";
-  const Text tooLarge = U"Datei UnDoTovrin.udo wird nicht gelesen: sie ist größer als 64 MiB.";
+  const Text tooLarge = U"Datei UnDoTovrin.udo wird nicht gelesen: sie ist größer als 6 GiB.";
   CreateAll({"n"});
   folder.Create("target", "n\\o\r\n");
   ASSERT_EQ(::chmod("target", 0444), 0);
@@ -313,10 +317,10 @@ TEST_F(UndoTest, OnlyARegularJournalFileUpTo64MiBIsRead) {
       {"link to a device", [] { return ::symlink("/dev/zero", "UnDoTovrin.udo"); }, notRegular},
       {"link to a journal", [] { return ::symlink("target", "UnDoTovrin.udo"); }, notRegular},
       {"pipe", [] { return ::mkfifo("UnDoTovrin.udo", 0644); }, notRegular},
-      {"64 MiB and a byte",
+      {"6 GiB and a byte",
        [] {
          const int fd = ::open("UnDoTovrin.udo", O_WRONLY | O_CREAT, 0644);
-         const int made = ::ftruncate(fd, kMaxJournalBytes + 1);
+         const int made = ::ftruncate(fd, kMaxUndoJournalBytes + 1);
          ::close(fd);
          return made;
        },
@@ -337,9 +341,10 @@ TEST_F(UndoTest, OnlyARegularJournalFileUpTo64MiBIsRead) {
   struct stat st {};
   ASSERT_EQ(::stat("target", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
-  // 64 MiB exactly is read.
+  // More than 64 MiB is read: a run of a million files with long names
+  // writes such a journal.
   ASSERT_EQ(::chmod("target", 0644), 0);
-  ASSERT_EQ(::truncate("target", kMaxJournalBytes), 0);
+  ASSERT_EQ(::truncate("target", kMaxJournalBytes + 1), 0);
   ASSERT_EQ(::rename("target", "UnDoTovrin.udo"), 0);
   EXPECT_EQ(ErrorOf([&] { Undo(); }), U"(none)");
 }
@@ -413,6 +418,183 @@ TEST_F(UndoTest, UndoesARunThatWasKilledHalfway) {
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(folder.Listing(), (Names{"a", "b", "c"}));
   EXPECT_EQ(folder.Read("a"), "content of file01");
+}
+
+// What a renumbering in place leaves: the folder after the run (each file
+// holds its name before the run) and the journal it wrote.
+struct RunShape {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> after;  // name, content
+  std::string journal;
+};
+
+const RunShape kShapes[] = {
+    {"swap", {{"a", "b"}, {"b", "a"}}, "T\\a\r\na\\b\r\nb\\T\r\n"},
+    {"cycle", {{"a", "c"}, {"b", "a"}, {"c", "b"}}, "T\\a\r\na\\c\r\nc\\b\r\nb\\T\r\n"},
+    {"chain", {{"b", "a"}, {"c", "b"}, {"d", "c"}}, "d\\c\r\nc\\b\r\nb\\a\r\n"},
+};
+
+// The journal of a shape with its temporary name.
+std::string JournalOfShape(const RunShape& shape) {
+  std::string journal;
+  for (const char c : shape.journal) {
+    if (c == 'T') {
+      journal += ".Tovrin-umordnen-1.tmp";
+    } else {
+      journal += c;
+    }
+  }
+  return journal;
+}
+
+// An undo that was stopped between any two of its lines once undid itself
+// at the undo after the next one: the next one found both names of a line
+// taken, kept the journal, and the one after it renamed the files back.
+TEST_F(UndoTest, AnUndoStoppedAnywhereIsFinishedByTheNextAndNeverReplayed) {
+  for (const RunShape& shape : kShapes) {
+    const size_t lines = static_cast<size_t>(std::count(shape.journal.begin(), shape.journal.end(), '\n'));
+    for (size_t stopAfter = 1; stopAfter < lines; ++stopAfter) {
+      SCOPED_TRACE(std::string(shape.name) + ", stopped after " + std::to_string(stopAfter));
+      Names originals;
+      for (const auto& [name, content] : shape.after) {
+        folder.Create(name, content);
+        originals.push_back(content);
+      }
+      std::sort(originals.begin(), originals.end());
+      folder.Create("UnDoTovrin.udo", JournalOfShape(shape));
+
+      std::atomic<bool> cancel{false};
+      size_t seen = 0;
+      ctx.cancel = &cancel;
+      ctx.betweenFiles = [&] { cancel = ++seen > stopAfter; };
+      EXPECT_EQ(ErrorOf([&] { Undo(); }), kRunCancelled);
+      ctx.cancel = nullptr;
+      ctx.betweenFiles = nullptr;
+
+      EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+      EXPECT_EQ(folder.Listing(), originals);
+      for (const std::string& name : originals) EXPECT_EQ(folder.Read(name), name);
+      // Once more: nothing is left to undo, and nothing moves.
+      EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+      EXPECT_EQ(folder.Listing(), originals);
+      for (const std::string& name : originals) EXPECT_EQ(folder.Read(name), name);
+      EXPECT_TRUE(prompts.shown.empty());
+      for (const std::string& name : originals) folder.Remove(name);
+    }
+  }
+}
+
+// When one file of a swap went elsewhere, every undo swapped the other one
+// back and forth: a line is replayed only with the file the run renamed.
+TEST_F(UndoTest, AFileThatAnUndoGaveBackIsNotTakenForAnotherLinesFile) {
+  folder.Create("a", "b");
+  folder.Create("b", "a");
+  folder.Create("UnDoTovrin.udo", JournalOfShape(kShapes[0]));
+  ASSERT_TRUE(RenameFile(U"b", U"elsewhere"));
+  state.readOnlyQuestionAsked = true;  // no missing-file messages
+  for (int undo = 1; undo <= 3; ++undo) {
+    SCOPED_TRACE("undo " + std::to_string(undo));
+    EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+    EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.ids", "UnDoTovrin.udo", "b", "elsewhere"}));
+    EXPECT_EQ(folder.Read("b"), "b");
+  }
+  // The file comes back: the undo gives it its name and ends the journal.
+  ASSERT_TRUE(RenameFile(U"elsewhere", U"b.away"));
+  ASSERT_TRUE(RenameFile(U"b", U"a.tmp"));
+  ASSERT_TRUE(RenameFile(U"b.away", U"b"));
+  ASSERT_TRUE(RenameFile(U"a.tmp", U"a"));
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+}
+
+// The record of an undo belongs to its journal: it is pushed aside with it
+// by the next run, and deleted with it by "UnDo-Datei löschen".
+TEST_F(UndoTest, TheRecordGoesWithItsJournal) {
+  state.readOnlyQuestionAsked = true;  // no missing-file messages
+  NumberRun({"a", "b"});
+  ASSERT_TRUE(RenameFile(U"file02", U"elsewhere"));
+  EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+  const std::string record = folder.Read(".UnDoTovrin.ids");
+  ASSERT_FALSE(record.empty());
+
+  NumberRun({"c"});
+  EXPECT_EQ(folder.Listing(), (Names{".Old_UnDoTovrin.ids", "Old_UnDoTovrin.udo", "UnDoTovrin.udo",
+                                     "a", "elsewhere", "file01"}));
+  EXPECT_EQ(folder.Read(".Old_UnDoTovrin.ids"), record);
+  EXPECT_EQ(folder.Read("Old_UnDoTovrin.udo"), "file01\\a\r\nfile02\\b\r\n");
+
+  // "UnDo-Datei löschen" deletes the journal and its record, the older pair stays.
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  NumberRun({"c", "d"});
+  ASSERT_TRUE(RenameFile(U"file02", U"gone"));
+  EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+  ASSERT_EQ(folder.Listing().front(), ".Old_UnDoTovrin.ids");
+  ASSERT_EQ(folder.Listing()[1], ".UnDoTovrin.ids");
+  DeleteJournalFile(ctx);
+  EXPECT_EQ(folder.Listing(), (Names{".Old_UnDoTovrin.ids", "Old_UnDoTovrin.udo", "a", "c",
+                                     "elsewhere", "gone"}));
+  // A journal pushed aside without a record takes the older record with it.
+  NumberRun({"x"});
+  NumberRun({"file01"});
+  EXPECT_EQ(folder.Listing(), (Names{"Old_UnDoTovrin.udo", "UnDoTovrin.udo", "a", "c",
+                                     "elsewhere", "file01", "gone"}));
+}
+
+// The undo's record is read as outside input: only a record of this very
+// journal counts, a record line cut short is none, and a line whose rename
+// was about to be done when the record ends is in doubt.
+TEST(UndoProgressTest, ReadsOnlyARecordOfItsJournalAndOnlyWholeLines) {
+  const uint64_t size = 30, checksum = 0x1234;
+  const size_t lines = 3;
+  const std::string header = UndoProgressHeader(size, checksum, lines);
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool tied;
+    std::vector<bool> done;
+    size_t inDoubt;
+    size_t end;  // SIZE_MAX: the whole record
+  } cases[] = {
+      {"no record", "", false, {false, false, false}, SIZE_MAX, 0},
+      {"another journal's size", UndoProgressHeader(31, checksum, lines) + "r 2 5 6\n", false,
+       {false, false, false}, SIZE_MAX, 0},
+      {"another journal's checksum", UndoProgressHeader(size, 0x1235, lines) + "r 2 5 6\n",
+       false, {false, false, false}, SIZE_MAX, 0},
+      {"another journal's lines", UndoProgressHeader(size, checksum, 4) + "r 2 5 6\n", false,
+       {false, false, false}, SIZE_MAX, 0},
+      {"header only", header, true, {false, false, false}, SIZE_MAX, SIZE_MAX},
+      {"one rename in doubt", header + "r 2 5 6\n", true, {false, false, false}, 2, SIZE_MAX},
+      {"two renames", header + "r 2 5 6\nr 1 7 8\n", true, {false, false, true}, 1, SIZE_MAX},
+      {"a refused rename", header + "r 2 5 6\nx 2\n", true, {false, false, false}, SIZE_MAX,
+       SIZE_MAX},
+      {"refused, then done", header + "r 2 5 6\nx 2\nr 1 7 8\nr 2 5 6\n", true,
+       {false, true, false}, 2, SIZE_MAX},
+      {"a record line cut short", header + "r 2 5 6\nr 1 7", true, {false, false, false}, 2,
+       header.size() + 8},
+      {"a line beyond the journal", header + "r 2 5 6\nr 3 7 8\nr 1 7 8\n", true,
+       {false, false, false}, 2, header.size() + 8},
+      {"a broken number", header + "r 2 5 6\nr 1 7x 8\n", true, {false, false, false}, 2,
+       header.size() + 8},
+      {"an unknown record", header + "r 2 5 6\nq 1\n", true, {false, false, false}, 2,
+       header.size() + 8},
+      {"a number too large", header + "r 2 5 99999999999999999999\n", true,
+       {false, false, false}, SIZE_MAX, header.size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UndoProgress progress(c.bytes, size, checksum, lines);
+    EXPECT_EQ(progress.Tied(), c.tied);
+    for (size_t i = 0; i < lines; ++i) EXPECT_EQ(progress.Done(i), c.done[i]) << "line " << i;
+    EXPECT_EQ(progress.InDoubt(), c.inDoubt);
+    if (c.tied) EXPECT_EQ(progress.End(), c.end == SIZE_MAX ? c.bytes.size() : c.end);
+  }
+  // A file given back counts against the lines after its own only.
+  UndoProgress progress(header + "r 1 7 8\nr 0 5 6\n", size, checksum, lines);
+  progress.SettleInDoubt(true);
+  EXPECT_TRUE(progress.Done(0));
+  EXPECT_TRUE(progress.GaveBackBefore({7, 8}, 2));
+  EXPECT_FALSE(progress.GaveBackBefore({7, 8}, 1));
+  EXPECT_FALSE(progress.GaveBackBefore({7, 9}, 2));
+  EXPECT_TRUE(progress.GaveBackBefore({5, 6}, 1));
 }
 
 }  // namespace

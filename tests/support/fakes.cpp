@@ -1,12 +1,18 @@
 #include "tests/support/fakes.h"
 
+#include "engine/fs.h"
+
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <strings.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -100,6 +106,57 @@ std::string TempFolder::Read(const std::string& name) const {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+namespace {
+
+// The entry of the current folder that a name reaches when case does not
+// count: the name itself when it is spelled so, else the first entry that
+// differs only in the case of its ASCII letters; the name when none does.
+std::string FoldedEntry(const char* name) {
+  struct stat st;
+  if (std::strchr(name, '/') || ::lstat(name, &st) == 0) return name;
+  if (DIR* dir = ::opendir(".")) {
+    while (const dirent* e = ::readdir(dir)) {
+      if (::strcasecmp(e->d_name, name) == 0) {
+        std::string found = e->d_name;
+        ::closedir(dir);
+        return found;
+      }
+    }
+    ::closedir(dir);
+  }
+  return name;
+}
+
+int FoldingLstat(const char* path, struct stat* st) { return ::lstat(FoldedEntry(path).c_str(), st); }
+int FoldingStat(const char* path, struct stat* st) { return ::stat(FoldedEntry(path).c_str(), st); }
+int FoldingUnlink(const char* path) { return ::unlink(FoldedEntry(path).c_str()); }
+
+int FoldingRename(int oldDir, const char* oldPath, int newDir, const char* newPath,
+                  unsigned flags) {
+  const std::string from = FoldedEntry(oldPath);
+  const std::string to = FoldedEntry(newPath);
+  if (to != newPath) {
+    // Another case of the new name is an entry: the same one (a change of
+    // case) is renamed, another one keeps its name.
+    if (::strcasecmp(from.c_str(), to.c_str()) == 0) return ::rename(from.c_str(), newPath);
+    errno = EEXIST;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_renameat2, oldDir, from.c_str(), newDir, newPath, flags));
+}
+
+}  // namespace
+
+CaseFoldingFolder::CaseFoldingFolder() {
+  tovrin::testing::SetEntryCalls(FoldingLstat, FoldingStat, FoldingUnlink);
+  tovrin::testing::SetRenameCalls(FoldingRename, nullptr);
+}
+
+CaseFoldingFolder::~CaseFoldingFolder() {
+  tovrin::testing::SetEntryCalls(nullptr, nullptr, nullptr);
+  tovrin::testing::ResetRenameCalls();
 }
 
 std::string Show(const Text& text) { return ToUtf8(text); }

@@ -75,6 +75,19 @@ class TempFolder {
   std::string previous_;
 };
 
+// The current folder as a folder that compares names without case (vfat,
+// exFAT, ext4 with casefold, Samba shares; ASCII letters here): while it
+// lives, the engine's looks at entries, its deletions and its renames find
+// an entry by any case of its name, and a new name that another case of an
+// entry holds is taken. The folder lists the names as they were given.
+class CaseFoldingFolder {
+ public:
+  CaseFoldingFolder();
+  ~CaseFoldingFolder();
+  CaseFoldingFolder(const CaseFoldingFolder&) = delete;
+  CaseFoldingFolder& operator=(const CaseFoldingFolder&) = delete;
+};
+
 // Ends the test that calls a helper which could not do its part: an assertion
 // inside a helper would only end the helper. Both test frameworks report the
 // exception as a failure of the test.
