@@ -169,7 +169,7 @@ int Probe(const CommandLine& line, const Text& folder, const ProgramState& state
   PrintSummary(err, plan);
   if (!plan.stopMessage.empty()) {
     err << plan.stopMessage << "\n";
-    return kExitStopped;
+    return plan.expressionFailed ? kExitUsage : kExitStopped;
   }
   if (prompts.declined) return kExitStopped;
   return plan.firstRefused < plan.lines.size() ? kExitStopped : kExitDone;
@@ -198,15 +198,21 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   ctx.resolveConflicts = line.resolveConflicts;
   BeginRenameCommand(ctx, folder);
   std::optional<Text> stopped;
+  // An expression that cannot be used for these names is a wrong command
+  // line, as one that does not compile.
+  int stoppedStatus = kExitStopped;
   try {
     RunPage(ctx, PageOf(line));
+  } catch (const ExpressionError& error) {
+    stopped = error.message();
+    stoppedStatus = kExitUsage;
   } catch (const TovrinError& error) {
     stopped = error.message();
   }
   status.ClearLine();
   if (stopped) {
     err << *stopped << "\n";
-    return kExitStopped;
+    return stoppedStatus;
   }
   if (prompts.declined) return kExitStopped;
   err << "Umbenannt: " << status.count << "\n";

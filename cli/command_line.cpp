@@ -240,7 +240,9 @@ eine Sekunde, zeigt eine Zeile, wie viele Dateien fertig sind.
 )",
     R"(0 der Befehl ist durchgelaufen; 1 ein Fehler hat ihn beendet, eine
 Rückfrage mit "Nein" hat ihn vor der ersten Datei beendet, oder (mit --probe)
-der Lauf würde an einem abgelehnten Namen enden; 2 die Befehlszeile ist falsch.
+der Lauf würde an einem abgelehnten Namen enden; 2 die Befehlszeile ist falsch,
+auch ein regulärer Ausdruck, der an einem der Namen scheitert, für einen zu
+viele Suchschritte oder für alle zu lange braucht (es wird nichts umbenannt).
 )",
 };
 

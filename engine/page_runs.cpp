@@ -9,7 +9,8 @@ namespace tovrin {
 namespace {
 
 // The loop of the pages that leave unchanged names alone. newNameOf gives the
-// new name of a file from its old name and the number renamed so far.
+// new name of a file from its place in ctx.selected and the number renamed
+// so far.
 template <typename NewName>
 void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) {
   long long count = 0;
@@ -26,7 +27,7 @@ void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) 
       next = index;
       ExpectRenames(ctx, [&](size_t i) -> std::optional<ExpectedRename> {
         for (; next < ctx.selected.size(); ++next) {
-          Text newName = newNameOf(ctx.selected[next], count + static_cast<long long>(i));
+          Text newName = newNameOf(next, count + static_cast<long long>(i));
           if (newName != ctx.selected[next]) {
             return ExpectedRename{ctx.selected[next], std::move(newName), next++};
           }
@@ -42,7 +43,7 @@ void RenameChangedNames(RunContext& ctx, bool recordJournal, NewName newNameOf) 
     }
     // The expected name stays readable through the rename: it is not copied.
     Text computed;
-    if (!isExpected) computed = newNameOf(oldName, count);
+    if (!isExpected) computed = newNameOf(index, count);
     const Text& newName = isExpected ? ctx.expected.front().newName : computed;
     bool accepted = true;
     if (newName != oldName) {
@@ -87,18 +88,24 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options) {
   });
 }
 
-void RenameByText(RunContext& ctx, const TextOptions& options) {
+void RenameByText(RunContext& ctx, const TextOptions& options, const RegexLimits& limits,
+                  const ExpressionBudget& budget) {
   ctx.status.SetCount(Text());
-  const TextRule rule(options);
-  if (!rule.Error().empty()) throw TovrinError(rule.Error());
-  // Only an expression can fail on a name: every name is tried before the
-  // first rename, so that such a run renames nothing.
-  if (options.regex) {
-    for (const Text& name : ctx.selected) rule.NewName(name);
-  }
+  const TextRule rule(options, limits);
+  if (!rule.Error().empty()) throw ExpressionError(rule.Error());
+  // Only an expression can fail on a name: every new name is made before
+  // the first rename, so that such a run renames nothing, and the loop
+  // takes them as made (a name near the time limit cannot fail there).
+  // A plan is cancelled here too.
+  const std::vector<std::optional<Text>> newNames =
+      rule.NewNamesOfAll(ctx.selected, budget, [&ctx] {
+        if (ctx.cancel != nullptr && ctx.cancel->load()) throw RunCancelled();
+      });
   RunWithClosingSteps(ctx, true, [&] {
-    RenameChangedNames(ctx, true,
-                       [&](const Text& oldName, long long) { return rule.NewName(oldName); });
+    RenameChangedNames(ctx, true, [&](size_t index, long long) {
+      if (!options.regex) return rule.NewName(ctx.selected[index]);
+      return newNames[index] ? *newNames[index] : ctx.selected[index];
+    });
   });
 }
 
@@ -108,8 +115,8 @@ void RenameDiverse(RunContext& ctx, const DiverseOptions& options) {
   ctx.state.readOnlyQuestionAsked = false;
   ctx.status.SetCount(Text());
   RunWithClosingSteps(ctx, false, [&] {
-    RenameChangedNames(ctx, false, [&](const Text& oldName, long long renamedSoFar) {
-      return CleanUpName(oldName, options, renamedSoFar);
+    RenameChangedNames(ctx, false, [&](size_t index, long long renamedSoFar) {
+      return CleanUpName(ctx.selected[index], options, renamedSoFar);
     });
   });
 }

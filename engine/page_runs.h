@@ -25,10 +25,13 @@ void RenameByPosition(RunContext& ctx, const PositionOptions& options);
 // Only files whose name changes are checked, renamed and journalled. Every
 // visited file advances baseTimeStamp by a second and is stamped, except one
 // that the write check rejected. The "Text" page's controls are TextOptions
-// (rules/text_rule.h). A wrong expression, or a selected name that reaches
-// the match limit, raises its message before anything is renamed, without
-// the closing steps.
-void RenameByText(RunContext& ctx, const TextOptions& options);
+// (rules/text_rule.h). An expression that does not compile, fails on a
+// selected name or reaches one of its limits on it, or takes longer than
+// budget for all of them, raises ExpressionError before anything is
+// renamed, without the closing steps; so does a set cancel flag then
+// (RunCancelled).
+void RenameByText(RunContext& ctx, const TextOptions& options, const RegexLimits& limits = {},
+                  const ExpressionBudget& budget = {});
 
 // As the text run, but with the clean-ups, without any journal line and
 // without writing the journal file. Starts by resetting the risky-extension

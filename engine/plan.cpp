@@ -83,6 +83,9 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
     RunPage(ctx, request.page, request.readDateTaken);
   } catch (const RunCancelled&) {
     plan.cancelled = true;
+  } catch (const ExpressionError& error) {
+    plan.stopMessage = error.message();
+    plan.expressionFailed = true;
   } catch (const TovrinError& error) {
     plan.stopMessage = error.message();
   }

@@ -79,6 +79,9 @@ struct RenamePlan {
   // Nichts macht keinen Sinn.", a file the tag reader cannot open), empty
   // without; the lines then show what the run did before it.
   Text stopMessage;
+  // That message is an ExpressionError: the expression of the "Text" page
+  // cannot be used for these names.
+  bool expressionFailed = false;
   // The run first asks the risky-file warning.
   bool riskyWarning = false;
   // The cancel flag was set: the plan is incomplete and to be thrown away.

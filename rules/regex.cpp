@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <bitset>
+#include <chrono>
 
 namespace tovrin {
 namespace {
@@ -79,19 +80,38 @@ bool IsReplacementError(int code) {
   }
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The clock of one search: the expression is compiled with a callout before
+// each of its items, and every so many of them the time is looked at.
+struct SearchClock {
+  Clock::time_point deadline;
+  unsigned items = 0;
+  bool late = false;
+};
+constexpr unsigned kItemsPerClockLook = 64;
+
+int LookAtClock(pcre2_callout_block*, void* data) {
+  auto& clock = *static_cast<SearchClock*>(data);
+  if (++clock.items % kItemsPerClockLook != 0 || Clock::now() < clock.deadline) return 0;
+  clock.late = true;
+  return PCRE2_ERROR_CALLOUT;  // ends the search with this code
+}
+
 }  // namespace
 
 struct Regex::Code {
   pcre2_code* code = nullptr;
   pcre2_match_context* context = nullptr;
+  mutable SearchClock clock;  // set by each Substitute
   ~Code() {
     pcre2_match_context_free(context);
     pcre2_code_free(code);
   }
 };
 
-Regex::Regex(const Text& pattern, bool ignoreCase, std::uint32_t matchLimit)
-    : pattern_(pattern), ignoreCase_(ignoreCase), matchLimit_(matchLimit) {
+Regex::Regex(const Text& pattern, bool ignoreCase, const RegexLimits& limits)
+    : pattern_(pattern), ignoreCase_(ignoreCase), limits_(limits) {
   for (const char32_t c : pattern_) patternHasEscapes_ = patternHasEscapes_ || IsEscape(c);
   Blocks used;
   MarkBlocks(pattern_, used);
@@ -115,15 +135,21 @@ const Regex::Code* Regex::CodeFor(int block, RegexError* error) const {
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
   auto code = std::make_unique<Code>();
-  code->code = pcre2_compile(Units(pattern), pattern.size(),
-                             PCRE2_UTF | PCRE2_UCP | (ignoreCase_ ? PCRE2_CASELESS : 0u),
-                             &errorCode, &errorOffset, nullptr);
+  // The callouts change no match: PCRE2 keeps its optimisations with them,
+  // and a callout written in the expression only reaches LookAtClock too.
+  code->code = pcre2_compile(
+      Units(pattern), pattern.size(),
+      PCRE2_UTF | PCRE2_UCP | PCRE2_AUTO_CALLOUT | (ignoreCase_ ? PCRE2_CASELESS : 0u), &errorCode,
+      &errorOffset, nullptr);
   if (code->code == nullptr) {
     if (error != nullptr) *error = RegexError{ErrorMessage(errorCode), errorOffset + 1};
     return nullptr;
   }
   code->context = pcre2_match_context_create(nullptr);
-  pcre2_set_match_limit(code->context, matchLimit_);
+  pcre2_set_match_limit(code->context, limits_.steps);
+  pcre2_set_depth_limit(code->context, limits_.depth);
+  pcre2_set_heap_limit(code->context, limits_.heapKiB);
+  pcre2_set_callout(code->context, LookAtClock, &code->clock);
   return codes_.emplace(key, std::move(code)).first->second.get();
 }
 
@@ -145,6 +171,7 @@ Regex::Result Regex::Substitute(const Text& subject, const Text& replacement, bo
   const std::uint32_t options = PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_SUBSTITUTE_UNSET_EMPTY |
                                 (all ? PCRE2_SUBSTITUTE_GLOBAL : 0u);
   Text out(subject.size() + replacement.size() + 16, U'\0');
+  code->clock = {Clock::now() + limits_.perName, 0, false};
   int rc = 0;
   PCRE2_SIZE length = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -157,13 +184,16 @@ Regex::Result Regex::Substitute(const Text& subject, const Text& replacement, bo
     out.assign(length + 1, U'\0');  // the size it needs, with the closing zero
   }
   if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
-      rc == PCRE2_ERROR_HEAPLIMIT) {
+      rc == PCRE2_ERROR_HEAPLIMIT || (rc == PCRE2_ERROR_CALLOUT && code->clock.late)) {
     return {Result::LimitReached, {}, {}};
   }
   if (rc < 0 && IsReplacementError(rc)) {
     return {Result::BadReplacement, {}, {ErrorMessage(rc), length == PCRE2_UNSET ? 0 : length + 1}};
   }
-  if (rc <= 0) return {Result::Done, subject, {}};
+  // Every other failure but "no match" (which substitutes nothing) is
+  // PCRE2's to tell; the name is never taken as unchanged.
+  if (rc < 0) return {Result::MatchError, {}, {ErrorMessage(rc), 0}};
+  if (rc == 0) return {Result::Done, subject, {}};
   out.resize(length);
   return {Result::Done, WithEscapes(std::move(out), block), {}};
 }

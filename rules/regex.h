@@ -9,6 +9,7 @@
 // matches like any other and keeps every byte.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -19,9 +20,26 @@
 
 namespace tovrin {
 
-// Far more than a sensible expression needs on a file name; nested repeats
-// that backtrack without end reach it within milliseconds.
-inline constexpr std::uint32_t kMatchLimit = 1'000'000;
+// What one search of one name may cost. Each bound is far more than a
+// sensible expression needs on a file name (at most 255 characters), and
+// together they keep a name well under a second:
+// - steps: PCRE2's match limit; nested repeats that backtrack without end
+//   reach it within milliseconds.
+// - depth: how deep backtracking may nest (PCRE2's depth limit); a group
+//   repeated thousands of times, as in (?:a?){1,65535}, costs time that
+//   grows with the square of its depth, and is refused at once here.
+// - heapKiB: the memory those nested steps may take.
+// - perName: the time of one name. PCRE2 counts only the steps it may come
+//   back to: an expression of thousands of items that match nothing, behind
+//   a few repeats, runs for seconds within the other bounds. So the search
+//   stops at the clock too, looked at every few dozen items of the
+//   expression.
+struct RegexLimits {
+  std::uint32_t steps = 1'000'000;
+  std::uint32_t depth = 10'000;
+  std::uint32_t heapKiB = 16 * 1024;
+  std::chrono::milliseconds perName{100};
+};
 
 // PCRE2's own message (English) and where it was found, counted from 1
 // (0: no position).
@@ -33,7 +51,7 @@ struct RegexError {
 class Regex {
  public:
   // Compiles the expression; error() tells when it could not.
-  Regex(const Text& pattern, bool ignoreCase, std::uint32_t matchLimit = kMatchLimit);
+  Regex(const Text& pattern, bool ignoreCase, const RegexLimits& limits = {});
   ~Regex();
   Regex(Regex&&) noexcept;
   Regex& operator=(Regex&&) noexcept;
@@ -41,9 +59,11 @@ class Regex {
   const std::optional<RegexError>& error() const { return error_; }
 
   struct Result {
-    enum Status { Done, LimitReached, BadReplacement } status = Done;
-    Text text;               // Done: the new text
-    RegexError replacement;  // BadReplacement: the error in the replacement
+    // LimitReached: one of the RegexLimits; MatchError: PCRE2 failed on the
+    // name for another reason (an endless recursion, say).
+    enum Status { Done, LimitReached, BadReplacement, MatchError } status = Done;
+    Text text;         // Done: the new text
+    RegexError error;  // BadReplacement: the error in the replacement; MatchError: PCRE2's
   };
   // The first match (or with all every match, left to right, never
   // overlapping) replaced by replacement, where $1 ... $9, ${name} and $$
@@ -59,7 +79,7 @@ class Regex {
 
   Text pattern_;
   bool ignoreCase_ = false;
-  std::uint32_t matchLimit_ = kMatchLimit;
+  RegexLimits limits_;
   bool patternHasEscapes_ = false;
   std::optional<RegexError> error_;
   // One compiled form per stand-in block; more than the first only when the

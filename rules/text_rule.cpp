@@ -1,24 +1,20 @@
 #include "rules/text_rule.h"
 
+#include <cstdio>
+
 #include "rules/normalise.h"
-#include "text/error.h"
+#include "text/fold.h"
 
 namespace tovrin {
 namespace {
 
-// One form per letter for a search without regard to case: the program's
-// case tables both ways, so that also ſ finds s and ς finds σ.
-Text Folded(const Text& text) {
-  Text folded = text;
-  for (char32_t& c : folded) c = LowerChar(UpperChar(c));
-  return folded;
-}
-
-// As ReplaceAll (or only the first occurrence), the search found in any case.
+// As ReplaceAll (or only the first occurrence), the search found in any
+// case: name and search compared in their folded forms, which have the
+// lengths of the texts themselves.
 Text ReplaceAnyCase(const Text& name, const Text& search, const Text& replacement, bool all) {
   if (search.empty()) return name;
-  const Text foldedName = Folded(name);
-  const Text foldedSearch = Folded(search);
+  const Text foldedName = FoldCase(name);
+  const Text foldedSearch = FoldCase(search);
   Text out;
   size_t from = 0;
   for (size_t at = foldedName.find(foldedSearch); at != Text::npos;
@@ -59,27 +55,31 @@ Text ReplaceFirstText(const Text& name, const Text& search, const Text& replacem
   return capitalize ? CapitalizeWords(result) : result;
 }
 
-TextRule::TextRule(const TextOptions& options, std::uint32_t matchLimit) : options_(options) {
+TextRule::TextRule(const TextOptions& options, const RegexLimits& limits) : options_(options) {
   // An empty expression would match everywhere; empty means "nothing", as
   // for the literal search.
   if (!options_.regex || options_.search.empty()) return;
-  regex_.emplace(options_.search, options_.ignoreCase, matchLimit);
+  regex_.emplace(options_.search, options_.ignoreCase, limits);
   if (regex_->error()) {
     error_ = U"Fehler im regul\u00E4ren Ausdruck" + PositionAndMessage(*regex_->error());
   }
 }
 
 Text TextRule::Replaced(const Text& name, bool all) const {
-  if (!error_.empty()) throw TovrinError(error_);
+  if (!error_.empty()) throw ExpressionError(error_);
   Text replaced;
   if (regex_) {
     Regex::Result result = regex_->Substitute(name, options_.replacement, all);
     switch (result.status) {
       case Regex::Result::LimitReached:
-        throw TovrinError(U"Der regul\u00E4re Ausdruck braucht f\u00FCr " + Quoted(name) +
-                          U" zu viele Suchschritte; es wird keine Datei umbenannt.");
+        throw ExpressionError(U"Der regul\u00E4re Ausdruck braucht f\u00FCr " + Quoted(name) +
+                              U" zu viele Suchschritte; es wird keine Datei umbenannt.");
+      case Regex::Result::MatchError:
+        throw ExpressionError(U"Der regul\u00E4re Ausdruck scheitert an " + Quoted(name) + U": " +
+                              Quoted(result.error.message) +
+                              U"; es wird keine Datei umbenannt.");
       case Regex::Result::BadReplacement:
-        throw TovrinError(U"Fehler im Ersatztext" + PositionAndMessage(result.replacement));
+        throw ExpressionError(U"Fehler im Ersatztext" + PositionAndMessage(result.error));
       case Regex::Result::Done:
         replaced = std::move(result.text);
         break;
@@ -97,6 +97,41 @@ Text TextRule::Replaced(const Text& name, bool all) const {
 }
 
 Text TextRule::NewName(const Text& name) const { return Replaced(name, true); }
+
+std::vector<std::optional<Text>> TextRule::NewNamesOfAll(
+    const std::vector<Text>& names, const ExpressionBudget& budget,
+    const std::function<void()>& between) const {
+  std::vector<std::optional<Text>> newNames;
+  if (!options_.regex) return newNames;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const std::chrono::nanoseconds allowed = budget.For(names.size());
+  newNames.reserve(names.size());
+  for (const Text& name : names) {
+    if (!newNames.empty()) {
+      if (between) between();
+      if (const auto spent = Clock::now() - start; spent >= allowed) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f",
+                      std::chrono::duration<double>(spent).count());
+        Text shown = FromUtf8(seconds);
+        for (char32_t& c : shown) c = c == U'.' ? U',' : c;
+        throw ExpressionError(
+            U"Der regul\u00E4re Ausdruck braucht zu lange: nach " + shown +
+            U" Sekunden sind erst " + ToText(static_cast<long long>(newNames.size())) + U" der " +
+            ToText(static_cast<long long>(names.size())) + U" Namen durchsucht (bis " +
+            Quoted(names[newNames.size() - 1]) + U"); es wird keine Datei umbenannt.");
+      }
+    }
+    Text newName = NewName(name);
+    if (newName == name) {
+      newNames.emplace_back();
+    } else {
+      newNames.emplace_back(std::move(newName));
+    }
+  }
+  return newNames;
+}
 Text TextRule::FirstReplaced(const Text& name) const { return Replaced(name, false); }
 
 Text TextPreview(const Text& example, const TextOptions& options) {

@@ -2,9 +2,13 @@
 // capitals of its words.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "rules/regex.h"
+#include "text/error.h"
 #include "text/text.h"
 
 namespace tovrin {
@@ -29,18 +33,47 @@ struct TextOptions {
   bool ignoreCase = false;  // "Groß-/Kleinschreibung ignorieren"
 };
 
+// A regular expression the run cannot use: it does not compile, its
+// replacement is wrong, or it fails or runs out of its bounds on a name.
+// The command-line tool takes it for a wrong command line.
+class ExpressionError : public TovrinError {
+ public:
+  using TovrinError::TovrinError;
+};
+
+// The time an expression may take for all the names of one plan or run:
+// a base and a little per name, far more than a sensible expression needs
+// (about a microsecond a name).
+struct ExpressionBudget {
+  std::chrono::milliseconds base{2000};
+  std::chrono::microseconds perName{10};
+  std::chrono::nanoseconds For(size_t names) const {
+    return base + perName * static_cast<long long>(names);
+  }
+};
+
 // The rule made ready for many names: the expression is compiled once.
 class TextRule {
  public:
-  explicit TextRule(const TextOptions& options, std::uint32_t matchLimit = kMatchLimit);
+  explicit TextRule(const TextOptions& options, const RegexLimits& limits = {});
+
+  // With an expression, the new name of every one of names, or nullopt for
+  // a name that stays, before anything is renamed; without one, nothing.
+  // Raises ExpressionError for the first name the expression fails on,
+  // and, looked at between two names, once the names have taken longer
+  // than budget. between() is called between two names.
+  std::vector<std::optional<Text>> NewNamesOfAll(const std::vector<Text>& names,
+                                                 const ExpressionBudget& budget,
+                                                 const std::function<void()>& between) const;
 
   // The message of an expression that does not compile, with PCRE2's error
   // and its position; empty when the rule can be used.
   const Text& Error() const { return error_; }
 
-  // The run's new name: every match replaced. Raises TovrinError with Error()
-  // for a wrong expression, and with a message naming the file when the
-  // name reaches the match limit or the replacement is wrong.
+  // The run's new name: every match replaced. Raises ExpressionError with
+  // Error() for a wrong expression, and with a message naming the file when
+  // the name reaches one of the RegexLimits, PCRE2 fails on it, or the
+  // replacement is wrong.
   Text NewName(const Text& name) const;
   // The page's own preview: only the first match replaced; raises as NewName.
   Text FirstReplaced(const Text& name) const;

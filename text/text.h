@@ -37,8 +37,12 @@ inline Text FromUtf8(std::string_view bytes) { return FromFsName(bytes); }
 inline std::string ToUtf8(TextView text) { return ToFsName(text); }
 
 // Letter case as the Windows locale maps Windows-1252 (a-z, the accented
-// letters, š œ ž ÿ; ß and µ stay), and beyond Windows-1252 the simple
-// one-to-one Unicode mapping. Never changes the length of a text.
+// letters, š œ ž ÿ; ß, µ and ƒ stay), and between two letters beyond
+// Windows-1252 the C library's simple one-to-one mapping (ω and Ω). A
+// mapping into or out of Windows-1252 is left out, so that every mapping
+// goes back: ẞ, the Kelvin sign K, the Ångström sign Å and ſ keep their
+// case too. Never changes the length of a text. The search without regard
+// to case compares by FoldCase (text/fold.h) instead.
 char32_t UpperChar(char32_t c);
 char32_t LowerChar(char32_t c);
 Text ToUpper(TextView text);

@@ -77,6 +77,10 @@ class RulePagesTest : public QObject {
     QTest::newRow("match limit") << "^(a+)+$" << QString::fromUtf8("Beispiel DateiName.ext")
                                  << QString::fromUtf8("Der reguläre Ausdruck braucht für „aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab“ "
                                                       "zu viele Suchschritte; es wird keine Datei umbenannt.");
+    // PCRE2 fails on the selected name with a "b", not on the example name.
+    QTest::newRow("match error") << "(?R)?b" << QString::fromUtf8("Beispiel DateiName.ext")
+                                 << QString::fromUtf8("Der reguläre Ausdruck scheitert an „aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab“: "
+                                                      "„nested recursion at the same subject position“; es wird keine Datei umbenannt.");
   }
   void refusedExpressionRenamesNothing() {
     QFETCH(QString, search);

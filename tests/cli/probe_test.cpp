@@ -108,6 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"a missing named file gets the window's message", {"1.txt"},
                   {"nummer", "2.txt", "1.txt"}, "1.txt \u2192 file01.txt\n2.txt  (fehlt)\n",
                   MissingMessage("2.txt") + Summary(1, 0)},
+        // An expression that fails on a name is a wrong command line.
+        ProbeCase{"an expression PCRE2 fails on while matching", {"ab", "cd"},
+                  {"text", "--regex", "--suchen", "(?R)?b"}, "ab  (bleibt)\ncd  (bleibt)\n",
+                  Summary(0, 0) +
+                      "Der regul\u00E4re Ausdruck scheitert an \u201Eab\u201C: \u201Enested recursion "
+                      "at the same subject position\u201C; es wird keine Datei umbenannt.\n",
+                  2},
         ProbeCase{"the clean-ups", {"mein%20urlaub.jpg", "Gut.jpg"}, {"diverse"},
                   "Gut.jpg  (bleibt)\nmein%20urlaub.jpg \u2192 Mein Urlaub.jpg\n", Summary(1, 0)},
         ProbeCase{"the risky-file warning answered Nein: nothing would be renamed",

@@ -219,7 +219,23 @@ INSTANTIATE_TEST_SUITE_P(
                 {"aaaa", std::string(40, 'a') + "b"}, {},
                 "Der regul\u00E4re Ausdruck braucht f\u00FCr \u201E" + std::string(40, 'a') +
                     "b\u201C zu viele Suchschritte; es wird keine Datei umbenannt.\n",
-                1}));
+                2},
+        RunCase{"a repeat too deep for any name: nothing is renamed", Files({"aaaa", "b"}),
+                {"text", "--regex", "--suchen", "(?:a?){1,65535}", "--ersetzen", "x"},
+                {"aaaa", "b"}, {},
+                "Der regul\u00E4re Ausdruck braucht f\u00FCr \u201Eaaaa\u201C zu viele "
+                "Suchschritte; es wird keine Datei umbenannt.\n",
+                2},
+        RunCase{"an expression PCRE2 fails on while matching: nothing is renamed",
+                Files({"ab", "cd"}), {"text", "--regex", "--suchen", "(?R)?b", "--ersetzen", "x"},
+                {"ab", "cd"}, {},
+                "Der regul\u00E4re Ausdruck scheitert an \u201Eab\u201C: \u201Enested recursion at "
+                "the same subject position\u201C; es wird keine Datei umbenannt.\n",
+                2},
+        RunCase{"--ignoriere-gross: sharp s finds the capital sharp s",
+                Files({"Stra\u1E9Ee.txt"}),
+                {"text", "--ignoriere-gross", "--suchen", "\u00DF", "--ersetzen", "ss"},
+                {"Strasse.txt"}, {"Strasse.txt\\Stra\u1E9Ee.txt"}, "Umbenannt: 1\n"}));
 
 // The MP3 files of the MP3 table carry these tags.
 const std::string kTagged = Mp3With({"A", "B", "7", "T"});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 #include "tests/support/fakes.h"
 
 namespace tovrin {
@@ -101,6 +104,46 @@ TEST(TextRule, ExpressionsAndAnyCase) {
       {"literal any case never overlaps", U"AAA", U"aa", U"b", false, true, U"bA", U"bA"},
       {"case counts without the check box", U"IMG.jpg", U"img", U"x", false, false, U"IMG.jpg",
        U"IMG.jpg"},
+      // Any case is Unicode's simple case folding, with an expression and
+      // without, also for the letters the program's case table keeps apart
+      // from Windows-1252.
+      {"capital sharp s found by sharp s", U"Stra\u1E9Ee.txt", U"\u00DF", U"ss", false, true,
+       U"Strasse.txt", U"Strasse.txt"},
+      {"capital sharp s found by sharp s, expression", U"Stra\u1E9Ee.txt", U"\u00DF", U"ss", true,
+       true, U"Strasse.txt", U"Strasse.txt"},
+      {"sharp s found by capital sharp s", U"Stra\u00DFe.txt", U"\u1E9E", U"ss", false, true,
+       U"Strasse.txt", U"Strasse.txt"},
+      {"Kelvin sign found by k", U"5 \u212A und 7 K.txt", U"k", U"Kelvin", false, true,
+       U"5 Kelvin und 7 Kelvin.txt", U"5 Kelvin und 7 K.txt"},
+      {"Kelvin sign found by k, expression", U"5 \u212A und 7 K.txt", U"k", U"Kelvin", true, true,
+       U"5 Kelvin und 7 Kelvin.txt", U"5 Kelvin und 7 K.txt"},
+      {"Angstrom sign found by a with ring", U"1 \u212B.txt", U"\u00E5", U"A", false, true,
+       U"1 A.txt", U"1 A.txt"},
+      {"Angstrom sign found by a with ring, expression", U"1 \u212B.txt", U"\u00E5", U"A", true,
+       true, U"1 A.txt", U"1 A.txt"},
+      {"micro sign found by capital mu", U"5 \u00B5m.txt", U"\u039C", U"mikro", false, true,
+       U"5 mikrom.txt", U"5 mikrom.txt"},
+      {"micro sign found by capital mu, expression", U"5 \u00B5m.txt", U"\u039C", U"mikro", true,
+       true, U"5 mikrom.txt", U"5 mikrom.txt"},
+      {"capital mu found by micro sign", U"\u039C\u03BC.txt", U"\u00B5", U"m", false, true,
+       U"mm.txt", U"m\u03BC.txt"},
+      {"long s found by s", U"Me\u017Fse.txt", U"ss", U"\u00DF", false, true, U"Me\u00DFe.txt",
+       U"Me\u00DFe.txt"},
+      {"long s found by s, expression", U"Me\u017Fse.txt", U"ss", U"\u00DF", true, true,
+       U"Me\u00DFe.txt", U"Me\u00DFe.txt"},
+      {"f with hook in either case", U"\u0191 \u0192.txt", U"\u0192", U"f", false, true,
+       U"f f.txt", U"f \u0192.txt"},
+      {"f with hook in either case, expression", U"\u0191 \u0192.txt", U"\u0192", U"f", true,
+       true, U"f f.txt", U"f \u0192.txt"},
+      // The Turkish i's have no simple folding: PCRE2 keeps them apart too.
+      {"dotted capital I is not i", U"\u0130stanbul.txt", U"i", U"x", false, true,
+       U"\u0130stanbul.txt", U"\u0130stanbul.txt"},
+      {"dotted capital I is not i, expression", U"\u0130stanbul.txt", U"i", U"x", true, true,
+       U"\u0130stanbul.txt", U"\u0130stanbul.txt"},
+      {"dotless i is not I", U"D\u0131\u015F.txt", U"I", U"x", false, true, U"D\u0131\u015F.txt",
+       U"D\u0131\u015F.txt"},
+      {"dotless i is not I, expression", U"D\u0131\u015F.txt", U"I", U"x", true, true,
+       U"D\u0131\u015F.txt", U"D\u0131\u015F.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,14 +179,84 @@ TEST(TextRule, WrongExpressionsAndReplacementsGiveTheirMessage) {
             U"Fehler im regul\u00E4ren Ausdruck an Stelle 5: \u201Emissing closing parenthesis\u201C");
 }
 
-TEST(TextRule, NameThatReachesTheMatchLimitIsNamed) {
-  // Nested repeats backtrack without end on a name that almost matches.
-  const TextOptions options{U"^(a+)+$", U"x", false, true, false};
-  const Text name = Text(40, U'a') + U"b";
-  EXPECT_EQ(TextPreview(name, options),
-            U"Der regul\u00E4re Ausdruck braucht f\u00FCr \u201E" + name +
-                U"\u201C zu viele Suchschritte; es wird keine Datei umbenannt.");
-  EXPECT_EQ(TextPreview(U"aaaa", options), U"x");
+TEST(TextRule, NameThatAnExpressionFailsOnIsNamed) {
+  using namespace std::chrono_literals;
+  const Text tooMany = U"\u201C zu viele Suchschritte; es wird keine Datei umbenannt.";
+  // Thousands of items that match nothing behind two repeats: within the
+  // step and depth limits, but seconds long without the clock.
+  Text longTail = U".*.*";
+  for (int i = 0; i < 10000; ++i) longTail += U"x*";
+  longTail += U"[bc]";
+  RegexLimits clockOnly;
+  clockOnly.perName = 1ms;
+  const struct {
+    const char* what;
+    Text search, name;
+    RegexLimits limits;
+    Text message;
+    // A name the same expression can search; none when it needs too much on
+    // any name.
+    std::optional<Text> shortName;
+  } cases[] = {
+      // Nested repeats backtrack without end on a name that almost matches.
+      {"match limit", U"^(a+)+$", Text(40, U'a') + U"b", {},
+       U"Der regul\u00E4re Ausdruck braucht f\u00FCr \u201E" + Text(40, U'a') + U"b" + tooMany,
+       U"aaaa"},
+      // A repeat thousands of times deep costs the square of its depth.
+      {"depth limit, a repeated optional letter", U"(?:a?){1,65535}", U"aaaa", {},
+       U"Der regul\u00E4re Ausdruck braucht f\u00FCr \u201Eaaaa" + tooMany, std::nullopt},
+      {"depth limit, a repeated star", U"(?:.*){1,65535}[bc]", U"aaaa", {},
+       U"Der regul\u00E4re Ausdruck braucht f\u00FCr \u201Eaaaa" + tooMany, std::nullopt},
+      {"the clock of one name", longTail, Text(250, U'a'), clockOnly,
+       U"Der regul\u00E4re Ausdruck braucht f\u00FCr \u201E" + Text(250, U'a') + tooMany, U"d"},
+      // PCRE2 fails at match time: recursion at the same place without end.
+      {"match error", U"(?R)?b", U"abc.txt", {},
+       U"Der regul\u00E4re Ausdruck scheitert an \u201Eabc.txt\u201C: \u201Enested recursion at "
+       U"the same subject position\u201C; es wird keine Datei umbenannt.",
+       U"aaa.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TextOptions options{c.search, U"x", false, true, false};
+    const TextRule rule(options, c.limits);
+    EXPECT_EQ(rule.Error(), U"");
+    try {
+      rule.NewName(c.name);
+      ADD_FAILURE() << "no error";
+    } catch (const ExpressionError& e) {
+      EXPECT_EQ(test::Show(e.message()), test::Show(c.message));
+    }
+    EXPECT_EQ(TextPreview(c.name, options), c.message);
+    if (c.shortName) EXPECT_NO_THROW(rule.NewName(*c.shortName));
+  }
+}
+
+TEST(TextRule, AllNamesBeforeTheFirstRenameWithinTheBudget) {
+  const TextRule rule({U"^a", U"b", false, true, false});
+  const std::vector<Text> names = {U"a1", U"x2", U"a3"};
+  int between = 0;
+  const auto newNames = rule.NewNamesOfAll(names, {}, [&] { ++between; });
+  EXPECT_EQ(newNames, (std::vector<std::optional<Text>>{U"b1", std::nullopt, U"b3"}));
+  EXPECT_EQ(between, 2);
+  // The budget is looked at between two names: with none, the second name
+  // is never searched.
+  ExpressionBudget none;
+  none.base = std::chrono::milliseconds(0);
+  none.perName = std::chrono::microseconds(0);
+  try {
+    rule.NewNamesOfAll(names, none, nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const ExpressionError& e) {
+    const std::string message = ToUtf8(e.message());
+    EXPECT_EQ(message.rfind("Der regul\u00E4re Ausdruck braucht zu lange: nach ", 0), 0u) << message;
+    const std::string end =
+        " Sekunden sind erst 1 der 3 Namen durchsucht (bis \u201Ea1\u201C); es wird keine Datei "
+        "umbenannt.";
+    EXPECT_TRUE(message.ends_with(end)) << message;
+  }
+  // One name needs no look at the budget; without an expression nothing is made.
+  EXPECT_EQ(rule.NewNamesOfAll({U"a"}, none, nullptr).size(), 1u);
+  EXPECT_TRUE(TextRule({U"a", U"b", false, false, false}).NewNamesOfAll(names, none, nullptr).empty());
 }
 
 }  // namespace
