@@ -30,6 +30,8 @@ class MissingFileReport {
   // the next command afresh.
   void ShowCollected(Prompts& prompts);
   bool collect = true;
+  // Every missing file the command met, reported or not (tovrin-cli's exit status).
+  size_t count = 0;
 
  private:
   bool shownOne_ = false;
