@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QLineEdit>
@@ -60,10 +62,45 @@ std::optional<long long> TypedNumber(const QString& clean) {
 
 int DigitCount(int number) { return static_cast<int>(QString::number(number).size()); }
 
+// What a screen reader reads of a soft spin box: the range in force (not
+// the hard maximum the arrows never reach), the number, and a number set
+// as by the user, brought into that range.
+class SoftSpinBoxAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit SoftSpinBoxAccessible(SoftSpinBox* spin) : QAccessibleWidget(spin, QAccessible::SpinBox) {}
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return spin()->text();
+    return QAccessibleWidget::text(kind);
+  }
+  QVariant currentValue() const override { return spin()->value(); }
+  void setCurrentValue(const QVariant& value) override { spin()->setValue(value.toInt()); }
+  QVariant maximumValue() const override { return std::max(spin()->softMaximum(), spin()->minimum()); }
+  QVariant minimumValue() const override { return spin()->minimum(); }
+  QVariant minimumStepSize() const override { return spin()->singleStep(); }
+
+ private:
+  SoftSpinBox* spin() const { return static_cast<SoftSpinBox*>(widget()); }
+};
+
+QAccessibleInterface* SoftSpinBoxAccessibleFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String(SoftSpinBox::staticMetaObject.className())) return nullptr;
+  auto* spin = qobject_cast<SoftSpinBox*>(object);
+  return spin ? new SoftSpinBoxAccessible(spin) : nullptr;
+}
+
 }  // namespace
 
 SoftSpinBox::SoftSpinBox(int minimum, int hardMaximum, int value, QWidget* parent)
     : QSpinBox(parent), softMaximum_(hardMaximum), typedLength_(DigitCount(hardMaximum)) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(SoftSpinBoxAccessibleFactory);
+    return true;
+  }();
+  (void)accessible;
   setRange(minimum, hardMaximum);
   setValue(value);
   // The spin box reports a text only once it is a number in range; the
@@ -75,7 +112,14 @@ SoftSpinBox::SoftSpinBox(int minimum, int hardMaximum, int value, QWidget* paren
   });
 }
 
-void SoftSpinBox::setSoftMaximum(int soft) { softMaximum_ = std::clamp(soft, minimum(), maximum()); }
+void SoftSpinBox::setSoftMaximum(int soft) {
+  const int before = softMaximum_;
+  softMaximum_ = std::clamp(soft, minimum(), maximum());
+  if (softMaximum_ != before && QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, value());
+    QAccessible::updateAccessibility(&event);
+  }
+}
 
 void SoftSpinBox::setValue(int value) { QSpinBox::setValue(std::min(value, softMaximum_)); }
 

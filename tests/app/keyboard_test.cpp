@@ -225,6 +225,59 @@ class KeyboardTest : public QObject {
     QCOMPARE(window.prompts.shown[0].kind, Dialog::Message);
   }
 
+  // A screen reader reads the maximum in force, not the hard one the arrows
+  // never reach, and a number it sets is brought into that range.
+  void spinBoxesExposeTheRangeInForce() {
+    TestWindow window;
+    // As a click on a file of six characters sets them.
+    window.control<SoftSpinBox>("fromSpin")->setSoftMaximum(6);
+    window.control<SoftSpinBox>("beforeSpin")->setSoftMaximum(6);
+    window.control<QSpinBox>("digitsSpin")->setValue(1);
+    const struct {
+      const char* spin;
+      int maximum;
+    } rows[] = {{"startSpin", 9}, {"fromSpin", 6}, {"beforeSpin", 6}, {"stepSpin", 100}, {"tagDigitsSpin", 5}};
+    for (const auto& row : rows) {
+      auto* spin = window.control<SoftSpinBox>(row.spin);
+      QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(spin)->valueInterface();
+      QVERIFY2(value, row.spin);
+      QCOMPARE(value->maximumValue().toInt(), row.maximum);
+      value->setCurrentValue(100000);
+      QCOMPARE(spin->value(), row.maximum);
+    }
+  }
+
+  // A screen reader's toggle acts as a click: what depends on the box follows.
+  void togglesActAsClicks() {
+    TestWindow window;
+    window->show();
+    window.control<QCheckBox>("replaceExtensionCheck")->setChecked(true);
+    QVERIFY(window.control<QLineEdit>("extensionEdit")->isVisibleTo(window.main.get()));
+    window.control<QCheckBox>("replaceExtensionCheck")->setChecked(false);
+    QVERIFY(!window.control<QLineEdit>("extensionEdit")->isVisibleTo(window.main.get()));
+    window.control<QCheckBox>("spacesToUnderscoresCheck")->setChecked(true);
+    window.control<QCheckBox>("underscoresToSpacesCheck")->setChecked(true);
+    QVERIFY(!window.control<QCheckBox>("spacesToUnderscoresCheck")->isChecked());
+    window.control<QCheckBox>("spacesToUnderscoresCheck")->setChecked(true);
+    QVERIFY(!window.control<QCheckBox>("underscoresToSpacesCheck")->isChecked());
+  }
+
+  // In list view each file is one item for a screen reader, not one per column.
+  void listViewShowsOneItemPerFile() {
+    TempFolder folder;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) folder.Create(name);
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window->show();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->fileList->ListView());
+    QVERIFY(list && list->tableInterface());
+    // The list view shares the details view's model of four columns, and
+    // Qt's accessible list counts each column as an item.
+    QEXPECT_FAIL("", "the list view still shows four items per file", Continue);
+    QCOMPARE(list->tableInterface()->columnCount(), 1);
+    QCOMPARE(list->tableInterface()->rowCount(), 3);
+  }
+
   // Every control that takes the focus has a name a screen reader reads.
   void everyFocusableControlHasAnAccessibleName() {
     TempFolder folder;
