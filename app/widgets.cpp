@@ -141,11 +141,14 @@ int SoftSpinBox::valueOnLeaving() const {
   return leavingValue(typed.value_or(0), typed.has_value());
 }
 
+QString SoftSpinBox::withoutAffixes(QString input) const {
+  if (input.startsWith(prefix())) input.remove(0, prefix().size());
+  if (input.endsWith(suffix())) input.chop(suffix().size());
+  return input.trimmed();
+}
+
 QValidator::State SoftSpinBox::validate(QString& input, int&) const {
-  QString clean = input;
-  if (clean.startsWith(prefix())) clean.remove(0, prefix().size());
-  if (clean.endsWith(suffix())) clean.chop(suffix().size());
-  clean = clean.trimmed();
+  const QString clean = withoutAffixes(input);
   if (clean.isEmpty()) return QValidator::Intermediate;
   const std::optional<long long> typed = TypedNumber(clean);
   if (!typed) return QValidator::Invalid;
@@ -155,10 +158,7 @@ QValidator::State SoftSpinBox::validate(QString& input, int&) const {
 }
 
 void SoftSpinBox::fixup(QString& input) const {
-  QString clean = input;
-  if (clean.startsWith(prefix())) clean.remove(0, prefix().size());
-  if (clean.endsWith(suffix())) clean.chop(suffix().size());
-  const std::optional<long long> typed = TypedNumber(clean);
+  const std::optional<long long> typed = TypedNumber(withoutAffixes(input));
   input = prefix() + textFromValue(leavingValue(typed.value_or(0), typed.has_value())) + suffix();
 }
 

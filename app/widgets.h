@@ -91,6 +91,7 @@ class SoftSpinBox : public QSpinBox {
  private:
   int rangeMaximum() const { return std::max(softMaximum_, minimum()); }
   int leavingValue(long long typed, bool number) const;
+  QString withoutAffixes(QString input) const;
   int softMaximum_;
   int typedLength_;
   WhenEmptied whenEmptied_ = WhenEmptied::KeepsLast;
