@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/number_run.h"
 #include "engine/page_runs.h"
 #include "engine/tag_run.h"
+#include "text/language.h"
 #include "text/text.h"
 
 namespace tovrin::cli {
@@ -36,6 +38,7 @@ struct CommandLine {
   std::string filesFrom;      // --dateien-aus: the file that names the files ("-": stdin)
   bool nulSeparated = false;  // -0: its names end with NUL, not with a line end
   bool resolveConflicts = false;  // --umordnen
+  Language language = Language::German;  // --sprache, else the environment's
   NumberOptions number;
   DiverseOptions diverse;
   PositionOptions position;
@@ -72,21 +75,24 @@ struct OptionValue {
 struct AllowedValue {
   std::string_view name;
   std::string_view help;
+  std::string_view english;  // the English name, also taken; empty where it is the same
 };
 
 // One row: an option of the whole tool or of one command. Adding an option
 // is one row and its binding.
 struct Option {
   std::string_view name;                  // "--stamm"
+  std::string_view english;               // "--stem", also taken; empty where it is the same
   std::vector<std::string_view> aliases;  // other names that do the same, such as "-h"
   std::string_view valueName;             // "TEXT"; empty: the option takes no value
   std::vector<AllowedValue> values;       // the allowed values, where there are few
-  std::string_view help;                  // German; lines split by "\n"
+  std::string_view help;                  // German, translated when shown; lines split by "\n"
   void (*bind)(CommandLine&, const OptionValue&);  // nullptr: the parser itself acts on it
 };
 
 struct CommandSpec {
-  std::string_view name;  // as typed: "nummer"
+  std::string_view name;     // as typed: "nummer"
+  std::string_view english;  // "number", also taken; empty where it is the same
   Command command;
   std::string_view help;  // one line
   bool renames;           // a rename command: takes DATEI and --probe
@@ -112,6 +118,15 @@ const HelpProse& Prose();
 // --dateien-aus are read from the file, or with "-" from stdin.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream& in);
 CommandLine ParseCommandLine(const std::vector<std::string>& args);  // stdin: std::cin
+
+// The language of --sprache (or --language) among the arguments, before
+// anything is parsed: the messages of a wrong command line speak it too.
+// nullopt without one (or with a wrong value, which the parser reports).
+std::optional<Language> LanguageOfArguments(const std::vector<std::string>& args);
+
+// The names of an option as --hilfe shows them: under English its English
+// name first, under German its German names alone.
+std::vector<std::string_view> ShownNames(const Option& option);
 
 // The help text of --hilfe, and the short reminder after a wrong command line.
 std::string HelpText();

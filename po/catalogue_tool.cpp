@@ -1,0 +1,287 @@
+// Builds and checks the translation catalogues of the layers below the window.
+//   catalogue_tool compile LANG.po OUT.cpp
+//       writes the catalogue as a sorted C++ table (text/catalogue.h)
+//   catalogue_tool check LANG.po SOURCE...
+//       finds every text marked for translation in the sources (Tr, TrCount,
+//       TrMark, and the message constants "inline constexpr char32_t k...[]"
+//       of the headers, file names aside) and fails on each that the
+//       catalogue does not translate, and on each entry no source has
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Entry {
+  std::string id, plural;
+  std::vector<std::string> texts;
+  bool fuzzy = false;
+};
+
+void AppendUtf8(std::string& out, unsigned long c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Reads the quoted literal at text[at] == '"' (C and .po escapes alike);
+// at ends after the closing quote.
+bool ReadQuoted(const std::string& text, size_t& at, std::string& out) {
+  ++at;
+  while (at < text.size() && text[at] != '"') {
+    char c = text[at++];
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (at >= text.size()) return false;
+    c = text[at++];
+    switch (c) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case '0': out += '\0'; break;
+      case 'u':
+      case 'U': {
+        const size_t digits = c == 'u' ? 4 : 8;
+        AppendUtf8(out, std::stoul(text.substr(at, digits), nullptr, 16));
+        at += digits;
+        break;
+      }
+      case 'x': {
+        size_t end = at;
+        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
+        out += static_cast<char>(std::stoul(text.substr(at, end - at), nullptr, 16));
+        at = end;
+        break;
+      }
+      default: out += c;
+    }
+  }
+  if (at >= text.size()) return false;
+  ++at;
+  return true;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<Entry> ReadPo(const std::string& path) {
+  std::istringstream in(ReadFile(path));
+  std::vector<Entry> entries;
+  Entry entry;
+  std::string* target = nullptr;
+  bool fuzzy = false;
+  auto finish = [&] {
+    if (target != nullptr && !entry.id.empty()) {
+      entry.fuzzy = fuzzy;
+      entries.push_back(entry);
+    }
+    entry = Entry();
+    target = nullptr;
+    fuzzy = false;
+  };
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("#,")) {
+      if (entry.id.empty() && target != nullptr) finish();
+      if (line.find("fuzzy") != std::string::npos) fuzzy = true;
+      continue;
+    }
+    if (line.empty() || line[0] == '#') continue;
+    const size_t quote = line.find('"');
+    if (quote == std::string::npos) throw std::runtime_error(path + ": cannot read: " + line);
+    const std::string keyword = line.substr(0, line.find_first_of(" \""));
+    if (keyword == "msgid") {
+      finish();
+      target = &entry.id;
+    } else if (keyword == "msgid_plural") {
+      target = &entry.plural;
+    } else if (keyword.starts_with("msgstr")) {
+      entry.texts.emplace_back();
+      target = &entry.texts.back();
+    } else if (!keyword.empty()) {
+      throw std::runtime_error(path + ": unknown keyword " + keyword);
+    }
+    size_t at = quote;
+    if (target == nullptr || !ReadQuoted(line, at, *target)) {
+      throw std::runtime_error(path + ": cannot read: " + line);
+    }
+  }
+  finish();
+  return entries;
+}
+
+std::string CLiteral(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "\\%03o", byte);
+      out += octal;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+int Compile(const std::string& po, const std::string& output) {
+  std::vector<Entry> entries = ReadPo(po);
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+  std::ostringstream out;
+  out << "// Made from " << po.substr(po.rfind('/') + 1) << " by catalogue_tool; do not edit.\n"
+      << "#include \"text/catalogue.h\"\n\nnamespace tovrin {\n\n"
+      << "using namespace std::string_view_literals;\n\n"
+      << "const CatalogueEntry kEnglishCatalogue[] = {\n";
+  size_t count = 0;
+  for (const Entry& entry : entries) {
+    if (entry.fuzzy || entry.texts.empty() || entry.texts[0].empty()) continue;
+    out << "    {" << CLiteral(entry.id) << "sv, " << CLiteral(entry.texts[0]) << "sv, "
+        << CLiteral(entry.texts.size() > 1 ? entry.texts[1] : std::string()) << "sv},\n";
+    ++count;
+  }
+  if (count == 0) out << "    {{}, {}, {}},\n";
+  out << "};\nconst size_t kEnglishCatalogueSize = " << count << ";\n\n}  // namespace tovrin\n";
+  // Written only when it changed, so a build after touching the .po alone
+  // compiles no more than it must.
+  std::ifstream old(output, std::ios::binary);
+  std::ostringstream oldText;
+  if (old) oldText << old.rdbuf();
+  if (!old || oldText.str() != out.str()) std::ofstream(output, std::ios::binary) << out.str();
+  return 0;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+// The string literals that follow at: adjacent ones are joined. Returns
+// false when no literal is there (a variable, for instance).
+bool ReadLiterals(const std::string& text, size_t& at, std::string& out) {
+  bool any = false;
+  while (true) {
+    while (at < text.size() && IsSpace(text[at])) ++at;
+    size_t start = at;
+    if (text.compare(at, 2, "u8") == 0) {
+      start += 2;
+    } else if (at < text.size() && (text[at] == 'U' || text[at] == 'u' || text[at] == 'L')) {
+      start += 1;
+    }
+    if (text.compare(start, 3, "R\"(") == 0) {
+      const size_t end = text.find(")\"", start + 3);
+      if (end == std::string::npos) return false;
+      out += text.substr(start + 3, end - start - 3);
+      at = end + 2;
+      any = true;
+      continue;
+    }
+    if (start >= text.size() || text[start] != '"') return any;
+    at = start;
+    if (!ReadQuoted(text, at, out)) return false;
+    any = true;
+  }
+}
+
+struct Found {
+  std::string where;
+  bool count = false;
+};
+
+void Scan(const std::string& path, std::map<std::string, Found>& found) {
+  const std::string text = ReadFile(path);
+  auto lineOf = [&](size_t at) { return std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1); };
+  for (const std::string mark : {"Tr(", "TrCount(", "TrMark("}) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+      if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+      size_t from = at + mark.size();
+      std::string literal;
+      if (ReadLiterals(text, from, literal) && !literal.empty()) {
+        Found& entry = found[literal];
+        entry.where = path + ":" + lineOf(at);
+        entry.count = entry.count || mark == "TrCount(";
+      }
+    }
+  }
+  if (!path.ends_with(".h")) return;
+  const std::string constant = "inline constexpr char32_t k";
+  for (size_t at = text.find(constant); at != std::string::npos; at = text.find(constant, at + 1)) {
+    const size_t brackets = text.find("[] =", at);
+    if (brackets == std::string::npos) break;
+    const std::string name = text.substr(at + constant.size() - 1, brackets - at - constant.size() + 1);
+    if (name.ends_with("FileName")) continue;  // the journal's names never change
+    size_t from = brackets + 4;
+    std::string literal;
+    if (ReadLiterals(text, from, literal)) found[literal].where = path + ":" + lineOf(at);
+  }
+}
+
+int Check(const std::string& po, const std::vector<std::string>& sources) {
+  std::map<std::string, const Entry*> catalogue;
+  const std::vector<Entry> entries = ReadPo(po);
+  for (const Entry& entry : entries) catalogue[entry.id] = &entry;
+  std::map<std::string, Found> found;
+  for (const std::string& source : sources) Scan(source, found);
+  int faults = 0;
+  for (const auto& [text, where] : found) {
+    const auto it = catalogue.find(text);
+    const Entry* entry = it == catalogue.end() ? nullptr : it->second;
+    const bool translated = entry != nullptr && !entry->fuzzy && !entry->texts.empty() &&
+                            !entry->texts[0].empty() &&
+                            (!where.count || (entry->texts.size() == 2 && !entry->texts[1].empty()));
+    if (!translated) {
+      std::cerr << where.where << ": no translation in " << po << " for " << CLiteral(text) << "\n";
+      ++faults;
+    }
+  }
+  for (const Entry& entry : entries) {
+    if (!found.contains(entry.id)) {
+      std::cerr << po << ": no source has " << CLiteral(entry.id) << "\n";
+      ++faults;
+    }
+  }
+  std::cout << found.size() << " texts, " << faults << " faults\n";
+  return faults == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "compile") return Compile(args[1], args[2]);
+    if (args.size() >= 2 && args[0] == "check") {
+      return Check(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    std::cerr << "usage: catalogue_tool compile LANG.po OUT.cpp | check LANG.po SOURCE...\n";
+    return 2;
+  } catch (const std::exception& error) {
+    std::cerr << "catalogue_tool: " << error.what() << "\n";
+    return 1;
+  }
+}
