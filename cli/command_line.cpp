@@ -17,7 +17,11 @@
 namespace tovrin::cli {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\u201E" + std::string(text) + "\u201C"; }
+// The name of an option for the current language.
+std::string ShownName(const Option& option) {
+  return std::string(CurrentLanguage() == Language::English && !option.english.empty() ? option.english
+                                                                                        : option.name);
+}
 
 // The name of a value for the current language.
 std::string_view ShownName(const AllowedValue& value) {
@@ -408,7 +412,7 @@ long long OptionValue::Number(long long low, long long high) const {
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, number);
   if (text.empty() || error != std::errc() || end != last || number < low || number > high) {
-    const std::string name(option.name);
+    const std::string name = ShownName(option);
     if (low == LLONG_MIN) throw UsageError(Fill(Tr("%1 erwartet eine ganze Zahl, nicht %2."), {name, Quoted(text)}));
     throw UsageError(Fill(Tr("%1 erwartet eine ganze Zahl von %2 bis %3, nicht %4."),
                           {name, std::to_string(low), std::to_string(high), Quoted(text)}));
@@ -421,7 +425,7 @@ size_t OptionValue::Choice(std::string_view given) const {
     const AllowedValue& value = option.values[i];
     if (value.name == given || (!value.english.empty() && value.english == given)) return i;
   }
-  throw UsageError(Fill(Tr("%1 erwartet %2, nicht %3."), {option.name, Listed(option.values), Quoted(text)}));
+  throw UsageError(Fill(Tr("%1 erwartet %2, nicht %3."), {ShownName(option), Listed(option.values), Quoted(text)}));
 }
 
 const std::vector<Option>& GlobalOptions() { return kGlobalOptions; }

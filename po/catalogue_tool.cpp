@@ -1,10 +1,12 @@
 // Builds and checks the translation catalogues of the layers below the window.
 //   catalogue_tool compile LANG.po OUT.cpp
 //       writes the catalogue as a sorted C++ table (text/catalogue.h)
+//   catalogue_tool extract SOURCE...
+//       writes the template of a new catalogue: every marked text, untranslated
 //   catalogue_tool check LANG.po SOURCE...
 //       finds every text marked for translation in the sources (Tr, TrCount,
-//       TrMark, and the message constants "inline constexpr char32_t k...[]"
-//       of the headers, file names aside) and fails on each that the
+//       TrMark, the patterns of IoError, and the message constants "inline constexpr char32_t k...[]"
+//       of the headers, file names and the tag page's data words aside) and fails on each that the
 //       catalogue does not translate, and on each entry no source has
 #include <algorithm>
 #include <cstdio>
@@ -216,7 +218,8 @@ struct Found {
 void Scan(const std::string& path, std::map<std::string, Found>& found) {
   const std::string text = ReadFile(path);
   auto lineOf = [&](size_t at) { return std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1); };
-  for (const std::string mark : {"Tr(", "TrCount(", "TrMark("}) {
+  // IoError translates its pattern itself.
+  for (const std::string mark : {"Tr(", "TrCount(", "TrMark(", "IoError("}) {
     for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
       if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
       size_t from = at + mark.size();
@@ -234,11 +237,48 @@ void Scan(const std::string& path, std::map<std::string, Found>& found) {
     const size_t brackets = text.find("[] =", at);
     if (brackets == std::string::npos) break;
     const std::string name = text.substr(at + constant.size() - 1, brackets - at - constant.size() + 1);
-    if (name.ends_with("FileName")) continue;  // the journal's names never change
+    // The journal's names never change, and the tag page's choices are data.
+    if (name.ends_with("FileName") || name.starts_with("kChoice")) continue;
     size_t from = brackets + 4;
     std::string literal;
     if (ReadLiterals(text, from, literal)) found[literal].where = path + ":" + lineOf(at);
   }
+}
+
+// A text as a .po string: its lines each on a line of their own.
+std::string PoString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n\"\n\"";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      out += c;
+    }
+  }
+  out += "\"";
+  if (text.find('\n') != std::string::npos) out = "\"\"\n" + out;
+  if (out.ends_with("\n\"\"")) out.resize(out.size() - 3);
+  return out;
+}
+
+// The template of a catalogue: every marked text of the sources, untranslated.
+int Extract(const std::vector<std::string>& sources) {
+  std::map<std::string, Found> found;
+  for (const std::string& source : sources) Scan(source, found);
+  for (const auto& [text, where] : found) {
+    std::cout << "#: " << where.where << "\nmsgid " << PoString(text) << "\n";
+    if (where.count) {
+      std::cout << "msgid_plural " << PoString(text) << "\nmsgstr[0] \"\"\nmsgstr[1] \"\"\n\n";
+    } else {
+      std::cout << "msgstr \"\"\n\n";
+    }
+  }
+  return 0;
 }
 
 int Check(const std::string& po, const std::vector<std::string>& sources) {
@@ -275,10 +315,13 @@ int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "compile") return Compile(args[1], args[2]);
+    if (!args.empty() && args[0] == "extract") {
+      return Extract(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
     if (args.size() >= 2 && args[0] == "check") {
       return Check(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
     }
-    std::cerr << "usage: catalogue_tool compile LANG.po OUT.cpp | check LANG.po SOURCE...\n";
+    std::cerr << "usage: catalogue_tool compile LANG.po OUT.cpp | extract SOURCE... | check LANG.po SOURCE...\n";
     return 2;
   } catch (const std::exception& error) {
     std::cerr << "catalogue_tool: " << error.what() << "\n";

@@ -66,6 +66,9 @@ Text TrCount(TextView singular, TextView plural, long long n) {
   return FromUtf8(TrCount(ToUtf8(singular), ToUtf8(plural), n));
 }
 
+std::string Quoted(std::string_view text) { return Fill(Tr("\u201E%1\u201C"), {text}); }
+Text Quoted(TextView text) { return Fill(Tr(U"\u201E%1\u201C"), {text}); }
+
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
   return FillWith(pattern, values);
 }

@@ -31,6 +31,11 @@ Text TrCount(TextView singular, TextView plural, long long n);
 // Marks a text of a table for translation where it is shown; it is given
 // back as it is. The catalogue check finds the texts by this mark.
 constexpr std::string_view TrMark(std::string_view german) { return german; }
+constexpr const char32_t* TrMark(const char32_t* german) { return german; }
+
+// The text in the quotation marks of the current language: „text“ in German.
+std::string Quoted(std::string_view text);
+Text Quoted(TextView text);
 
 // The text's translation into a language, nullptr without one.
 const std::string_view* Translation(Language language, std::string_view german, size_t form = 0);
