@@ -88,7 +88,7 @@ const std::vector<Option> kGlobalOptions = {
      TrMark("R\u00FCckfragen mit \"Ja\" beantworten (sonst \"Nein\"): den\n"
      "Schreibschutz entfernen, Programmdateien doch umbenennen"),
      [](CommandLine& line, const OptionValue&) { line.yes = true; }},
-    {"--probe", {}, {"--dry-run"}, {}, {},
+    {"--probe", "--dry-run", {"--dry-run"}, {}, {},
      TrMark("nichts \u00E4ndern, nur f\u00FCr jede gew\u00E4hlte Datei den alten und\n"
      "den neuen Namen zeigen; abgelehnte Namen sind markiert,\n"
      "ebenso die Dateien, die der Lauf nach dem ersten\n"
@@ -131,7 +131,7 @@ const std::vector<Option> kGlobalOptions = {
      [](CommandLine& line, const OptionValue& value) {
        line.language = value.Choice() == 0 ? Language::German : Language::English;
      }},
-    {"--hilfe", {}, {"--help", "-h"}, {}, {}, TrMark("diese Hilfe"), nullptr},
+    {"--hilfe", "--help", {"--help", "-h"}, {}, {}, TrMark("diese Hilfe"), nullptr},
     {"--version", {}, {"-V"}, {}, {}, TrMark("Version, Autor, Kontakt und Homepage"), nullptr},
     {"--", {}, {}, {}, {}, TrMark("alles danach sind Dateinamen, auch solche, die mit\n\"-\" beginnen"), nullptr},
 };
@@ -598,7 +598,9 @@ std::vector<std::string_view> ShownNames(const Option& option) {
   if (!option.english.empty() && CurrentLanguage() == Language::English) {
     names.insert(names.begin(), option.english);
   }
-  names.insert(names.end(), option.aliases.begin(), option.aliases.end());
+  for (const std::string_view alias : option.aliases) {
+    if (alias != names.front()) names.push_back(alias);
+  }
   return names;
 }
 
