@@ -124,7 +124,7 @@ const std::vector<Option> kGlobalOptions = {
      "wenn sie ihn frei gemacht hat (etwa beim Umnummerieren\n"
      "oder Vertauschen zweier Namen)"),
      [](CommandLine& line, const OptionValue&) { line.resolveConflicts = true; }},
-    {"--sprache", "--language", {}, TrMark("SPRACHE"),
+    {"--sprache", "--language", {"--language"}, TrMark("SPRACHE"),
      {{"de", TrMark("deutsch (sonst nach LC_ALL, LC_MESSAGES, LANG und LANGUAGE)"), {}},
       {"en", TrMark("englisch"), {}}},
      {},
