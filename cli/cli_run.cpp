@@ -133,19 +133,19 @@ std::string_view ReasonCode(const Text& reason) {
     std::string_view code;
     bool prefix;  // the reason goes on with a name
   } kCodes[] = {
-      {U"existiert schon", "exists", false},
-      {U"derselbe neue Name wie f\u00FCr \u201E", "same-new-name", true},
-      {U"ung\u00FCltiger Name", "invalid-name", false},
-      {U"das Journal kann diesen Namen nicht halten", "journal-cannot-hold", false},
-      {U"Name einer Journaldatei", "journal-name", false},
-      {U"Name zu lang", "too-long", false},
-      {U"das Dateisystem lehnt ab", "file-system-refuses", false},
+      {TrMark(U"existiert schon"), "exists", false},
+      {TrMark(U"derselbe neue Name wie f\u00FCr \u201E%1\u201C"), "same-new-name", true},
+      {TrMark(U"ung\u00FCltiger Name"), "invalid-name", false},
+      {TrMark(U"das Journal kann diesen Namen nicht halten"), "journal-cannot-hold", false},
+      {TrMark(U"Name einer Journaldatei"), "journal-name", false},
+      {TrMark(U"Name zu lang"), "too-long", false},
+      {TrMark(U"das Dateisystem lehnt ab"), "file-system-refuses", false},
   };
   for (const auto& c : kCodes) {
     const TextView given(reason);
     // The reason as the run gave it, in the current language; one with a
     // name is known by its words before the name.
-    Text shown = c.prefix ? Tr(Text(c.reason) + U"%1\u201C") : Tr(c.reason);
+    Text shown = Tr(c.reason);
     if (c.prefix) shown = shown.substr(0, shown.find(U"%1"));
     if (c.prefix ? given.starts_with(shown) : given == shown) return c.code;
   }

@@ -201,8 +201,8 @@ const std::vector<CommandSpec> kCommands = {
             static constexpr CaseStyle kStyles[] = {CaseStyle::Unchanged, CaseStyle::Capitalize,
                                                     CaseStyle::Upper, CaseStyle::Lower};
             // The spellings with umlaut and ß are taken too.
-            const std::string& given = value.text == "unver\u00E4ndert" ? "unveraendert"
-                                       : value.text == "gro\u00DF"      ? "gross"
+            const std::string& given = value.text == "unver\u00E4ndert" ? "unveraendert"  // typed, not shown
+                                       : value.text == "gro\u00DF"      ? "gross"  // typed, not shown
                                                                         : value.text;
             line.diverse.caseStyle = kStyles[value.Choice(given)];
           }},

@@ -186,8 +186,7 @@ Text GiveBackTemporary(RunContext& ctx, FileOps& files, const Text& temporary,
                        const Text& oldName, bool recordJournal) {
   if (!files.EntryExists(temporary)) return {};
   if (Move(ctx, files, temporary, oldName, recordJournal).empty()) return {};
-  return U"\n\u201E" + oldName + U"\u201C liegt jetzt unter dem Namen \u201E" + temporary +
-         U"\u201C.";
+  return U"\n" + Fill(Tr(U"\u201E%1\u201C liegt jetzt unter dem Namen \u201E%2\u201C."), {oldName, temporary});
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //       finds every text marked for translation in the sources (Tr, TrCount,
 //       TrMark, the patterns of IoError, and the message constants "inline constexpr char32_t k...[]"
 //       of the headers, file names and the tag page's data words aside) and fails on each that the
-//       catalogue does not translate, and on each entry no source has
+//       catalogue does not translate, on each entry no source has, and on
+//       each German-looking literal outside the marks
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -213,10 +214,69 @@ bool ReadLiterals(const std::string& text, size_t& at, std::string& out) {
 struct Found {
   std::string where;
   bool count = false;
+  std::string plural;  // of a count: the German for every other count
 };
 
-void Scan(const std::string& path, std::map<std::string, Found>& found) {
+// Whether a text reads German: it has a German letter or quotation mark. A
+// literal like that outside the marks is a text a translator cannot reach.
+bool LooksGerman(const std::string& text) {
+  for (const char* german : {"\u00E4", "\u00F6", "\u00FC", "\u00C4", "\u00D6", "\u00DC", "\u00DF", "\u201E"}) {
+    if (text.find(german) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The unmarked German literals of a source: every string literal outside the
+// marked ones, the comments and the lines that say "typed, not shown" (a
+// spelling the program reads, never one it shows).
+void FindUnmarked(const std::string& path, const std::string& text, const std::vector<std::pair<size_t, size_t>>& marked,
+                  std::vector<std::string>& unmarked) {
+  size_t at = 0;
+  size_t line = 1;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == '\n') {
+      ++line;
+      ++at;
+    } else if (text.compare(at, 2, "//") == 0) {
+      at = text.find('\n', at);
+      if (at == std::string::npos) break;
+    } else if (text.compare(at, 2, "/*") == 0) {
+      const size_t end = text.find("*/", at + 2);
+      line += std::count(text.begin() + at, text.begin() + (end == std::string::npos ? text.size() : end), '\n');
+      at = end == std::string::npos ? text.size() : end + 2;
+    } else if (c == '\'') {
+      ++at;
+      while (at < text.size() && text[at] != '\'') at += text[at] == '\\' ? 2 : 1;
+      ++at;
+    } else if (c == '"' || text.compare(at, 3, "R\"(") == 0) {
+      const size_t start = at;
+      std::string literal;
+      if (c == '"') {
+        if (!ReadQuoted(text, at, literal)) break;
+      } else {
+        const size_t end = text.find(")\"", at + 3);
+        if (end == std::string::npos) break;
+        literal = text.substr(at + 3, end - at - 3);
+        at = end + 2;
+      }
+      const bool inMark = std::any_of(marked.begin(), marked.end(),
+                                      [&](const auto& range) { return start >= range.first && start < range.second; });
+      const size_t lineEnd = text.find('\n', at);
+      const bool exempt = text.substr(at, lineEnd - at).find("// typed, not shown") != std::string::npos;
+      if (!inMark && !exempt && LooksGerman(literal)) {
+        unmarked.push_back(path + ":" + std::to_string(line) + ": a German text outside the marks: " + CLiteral(literal));
+      }
+      line += std::count(text.begin() + start, text.begin() + at, '\n');
+    } else {
+      ++at;
+    }
+  }
+}
+
+void Scan(const std::string& path, std::map<std::string, Found>& found, std::vector<std::string>* unmarked = nullptr) {
   const std::string text = ReadFile(path);
+  std::vector<std::pair<size_t, size_t>> marked;
   auto lineOf = [&](size_t at) { return std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1); };
   // IoError translates its pattern itself.
   for (const std::string mark : {"Tr(", "TrCount(", "TrMark(", "IoError("}) {
@@ -227,22 +287,34 @@ void Scan(const std::string& path, std::map<std::string, Found>& found) {
       if (ReadLiterals(text, from, literal) && !literal.empty()) {
         Found& entry = found[literal];
         entry.where = path + ":" + lineOf(at);
-        entry.count = entry.count || mark == "TrCount(";
+        if (mark == "TrCount(") {
+          // The German plural follows the singular.
+          entry.count = true;
+          while (from < text.size() && IsSpace(text[from])) ++from;
+          if (from < text.size() && text[from] == ',') ReadLiterals(text, ++from, entry.plural);
+        }
+        marked.emplace_back(at, from);
       }
     }
   }
-  if (!path.ends_with(".h")) return;
+  if (!path.ends_with(".h")) {
+    if (unmarked != nullptr) FindUnmarked(path, text, marked, *unmarked);
+    return;
+  }
   const std::string constant = "inline constexpr char32_t k";
   for (size_t at = text.find(constant); at != std::string::npos; at = text.find(constant, at + 1)) {
     const size_t brackets = text.find("[] =", at);
     if (brackets == std::string::npos) break;
     const std::string name = text.substr(at + constant.size() - 1, brackets - at - constant.size() + 1);
     // The journal's names never change, and the tag page's choices are data.
-    if (name.ends_with("FileName") || name.starts_with("kChoice")) continue;
     size_t from = brackets + 4;
     std::string literal;
-    if (ReadLiterals(text, from, literal)) found[literal].where = path + ":" + lineOf(at);
+    if (ReadLiterals(text, from, literal)) {
+      marked.emplace_back(at, from);
+      if (!name.starts_with("kChoice") && !name.ends_with("FileName")) found[literal].where = path + ":" + lineOf(at);
+    }
   }
+  if (unmarked != nullptr) FindUnmarked(path, text, marked, *unmarked);
 }
 
 // A text as a .po string: its lines each on a line of their own.
@@ -286,14 +358,17 @@ int Check(const std::string& po, const std::vector<std::string>& sources) {
   const std::vector<Entry> entries = ReadPo(po);
   for (const Entry& entry : entries) catalogue[entry.id] = &entry;
   std::map<std::string, Found> found;
-  for (const std::string& source : sources) Scan(source, found);
-  int faults = 0;
+  std::vector<std::string> unmarked;
+  for (const std::string& source : sources) Scan(source, found, &unmarked);
+  int faults = static_cast<int>(unmarked.size());
+  for (const std::string& fault : unmarked) std::cerr << fault << "\n";
   for (const auto& [text, where] : found) {
     const auto it = catalogue.find(text);
     const Entry* entry = it == catalogue.end() ? nullptr : it->second;
     const bool translated = entry != nullptr && !entry->fuzzy && !entry->texts.empty() &&
                             !entry->texts[0].empty() &&
-                            (!where.count || (entry->texts.size() == 2 && !entry->texts[1].empty()));
+                            (!where.count || (entry->texts.size() == 2 && !entry->texts[1].empty() &&
+                                              entry->plural == where.plural));
     if (!translated) {
       std::cerr << where.where << ": no translation in " << po << " for " << CLiteral(text) << "\n";
       ++faults;

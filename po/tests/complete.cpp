@@ -7,4 +7,7 @@ void Complete() {
   TrMark("eine Zeile\n"
          "und noch eine \u201E%1\u201C");
   Tr(variable);  // no literal: not a text of its own
+  // A comment may say „größer“, and a spelling the program only reads is no text:
+  if (given == "gro\u00DF") given = "gross";  // typed, not shown
+  const char32_t umlaut = U'\u00E4';
 }
