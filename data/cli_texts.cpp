@@ -446,22 +446,31 @@ std::string ZshHelp(std::string_view help) {
   return out;
 }
 
+// The names zsh offers: in English the English name too.
+std::vector<std::string_view> ZshNames(const Option& option) {
+  if (tovrin::CurrentLanguage() == tovrin::Language::German) return Names(option);
+  return tovrin::cli::ShownNames(option);
+}
+
 void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string_view indent) {
   for (const Option& option : options) {
     if (option.name == "--") continue;
-    for (const std::string_view name : Names(option)) {
+    std::vector<std::string_view> values;
+    for (const AllowedValue& value : option.values) values.push_back(ShownName(value));
+    for (const std::string_view name : ZshNames(option)) {
       out << indent << "'" << name;
       if (!option.valueName.empty()) out << (name.starts_with("--") ? "=" : "+");
       // An option whose values have help of their own is described by its values.
-      std::string help(option.help);
-      if (help.empty()) help = Joined(ValueNames(option), ", ");
+      std::string help = option.help.empty() ? std::string() : Tr(option.help);
+      if (help.empty()) help = Joined(values, ", ");
       out << "[" << ZshHelp(help) << "]";
       if (!option.valueName.empty()) {
-        out << ":" << option.valueName << ":";
+        out << ":" << Tr(option.valueName) << ":";
         if (!option.values.empty()) {
-          out << "(" << Joined(ValueNames(option), " ") << ")";
+          out << "(" << Joined(values, " ") << ")";
         } else if (TakesFolder(option)) {
-          out << "_files -/";        } else if (TakesFile(option)) {
+          out << "_files -/";
+        } else if (TakesFile(option)) {
           out << "_files";
         } else {
           out << " ";
@@ -472,33 +481,74 @@ void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string
   }
 }
 
+// The case label of a command: its German and its English name.
+std::string ZshCommandLabel(const CommandSpec& command) {
+  return command.english.empty() ? std::string(command.name)
+                                 : std::string(command.name) + "|" + std::string(command.english);
+}
+
+// The options and commands with their descriptions in the current language.
+void ZshLists(std::ostream& out) {
+  out << "    global_options=(\n";
+  ZshSpecs(out, tovrin::cli::GlobalOptions(), "      ");
+  out << "    )\n"
+      << "    commands=(\n";
+  for (const CommandSpec& command : tovrin::cli::Commands()) {
+    out << "      '" << ShownName(command) << ":" << ZshHelp(Tr(command.help)) << "'\n";
+  }
+  out << "    )\n";
+}
+
+void ZshCommandOptions(std::ostream& out) {
+  const bool english = tovrin::CurrentLanguage() == tovrin::Language::English;
+  out << "        case $words[1] in\n";
+  for (const CommandSpec& command : tovrin::cli::Commands()) {
+    out << "          " << ZshCommandLabel(command) << ")\n            command_options=(\n";
+    ZshSpecs(out, command.options, "              ");
+    if (command.renames) out << (english ? "              '*:file:_files'\n" : "              '*:Datei:_files'\n");
+    out << "            ) ;;\n";
+  }
+  out << "        esac\n";
+}
+
 void Zsh(std::ostream& out) {
   out << "#compdef tovrin-cli\n"
       << "# zsh completion for tovrin-cli; made by the build from the tool's option table.\n\n"
+      << "# Whether tovrin-cli speaks English here: the locale as it reads it.\n"
+      << "_tovrin_cli_english() {\n"
+      << "  local locale=${LC_ALL:-${LC_MESSAGES:-$LANG}} entry\n"
+      << "  [[ -z $locale || $locale == POSIX || ${locale%%[_.@]*} == C ]] && return 1\n"
+      << "  for entry in ${(s.:.)LANGUAGE}; do\n"
+      << "    case ${entry%%[_.@]*} in\n"
+      << "      en) return 0 ;;\n"
+      << "      de) return 1 ;;\n"
+      << "    esac\n"
+      << "  done\n"
+      << "  [[ ${locale%%[_.@]*} == en ]]\n"
+      << "}\n\n"
       << "_tovrin_cli() {\n"
-      << "  local curcontext=$curcontext state state_descr line ret=1\n"
+      << "  local curcontext=$curcontext state state_descr line ret=1 english=\n"
       << "  typeset -A opt_args\n"
-      << "  local -a global_options=(\n";
-  ZshSpecs(out, tovrin::cli::GlobalOptions(), "    ");
-  out << "  )\n"
-      << "  local -a commands=(\n";
-  for (const CommandSpec& command : tovrin::cli::Commands()) {
-    out << "    '" << command.name << ":" << ZshHelp(command.help) << "'\n";
-  }
-  out << "  )\n"
+      << "  local -a global_options commands command_options\n"
+      << "  _tovrin_cli_english && english=1\n"
+      << "  if [[ -n $english ]]; then\n";
+  tovrin::SetLanguage(tovrin::Language::English);
+  ZshLists(out);
+  out << "  else\n";
+  tovrin::SetLanguage(tovrin::Language::German);
+  ZshLists(out);
+  out << "  fi\n"
       << "  _arguments -C -S $global_options '1:Befehl:->command' '*::Argument:->argument' && ret=0\n"
       << "  case $state in\n"
       << "    command) _describe -t commands Befehl commands && ret=0 ;;\n"
       << "    argument)\n"
-      << "      local -a command_options\n"
-      << "      case $words[1] in\n";
-  for (const CommandSpec& command : tovrin::cli::Commands()) {
-    out << "        " << command.name << ")\n          command_options=(\n";
-    ZshSpecs(out, command.options, "            ");
-    if (command.renames) out << "            '*:Datei:_files'\n";
-    out << "          ) ;;\n";
-  }
-  out << "      esac\n"
+      << "      if [[ -n $english ]]; then\n";
+  tovrin::SetLanguage(tovrin::Language::English);
+  ZshCommandOptions(out);
+  out << "      else\n";
+  tovrin::SetLanguage(tovrin::Language::German);
+  ZshCommandOptions(out);
+  out << "      fi\n"
       << "      _arguments -S $global_options $command_options && ret=0 ;;\n"
       << "  esac\n"
       << "  return ret\n"
