@@ -40,16 +40,27 @@ std::string Listed(const std::vector<AllowedValue>& values) {
 
 // The English words of --teile name the same parts as the German ones, which
 // are the data words of the tag page.
+constexpr struct {
+  std::string_view english;
+  const char32_t* choice;
+} kEnglishChoices[] = {{"Nothing", kChoiceNothing}, {"Artist", kChoiceArtist}, {"Album", kChoiceAlbum},
+                       {"Track", kChoiceTrack},     {"Title", kChoiceTitle}};
+
 Text TagChoiceOf(const std::string& word) {
-  static const struct {
-    std::string_view english;
-    const char32_t* choice;
-  } kEnglish[] = {{"Nothing", kChoiceNothing}, {"Artist", kChoiceArtist}, {"Album", kChoiceAlbum},
-                  {"Track", kChoiceTrack},     {"Title", kChoiceTitle}};
-  for (const auto& [english, choice] : kEnglish) {
+  for (const auto& [english, choice] : kEnglishChoices) {
     if (word == english) return choice;
   }
   return FromUtf8(word);
+}
+
+// A part of the tag page as the current language names it.
+std::string ShownChoice(const Text& choice) {
+  if (CurrentLanguage() == Language::English) {
+    for (const auto& [english, data] : kEnglishChoices) {
+      if (choice == data) return std::string(english);
+    }
+  }
+  return ToUtf8(choice);
 }
 
 TagChoices ChoicesOf(const std::string& value) {
@@ -66,6 +77,24 @@ TagChoices ChoicesOf(const std::string& value) {
   }
   return choices;
 }
+
+// The start values as --hilfe and the man page name them, in the language
+// shown: a number, a text ("leer" when empty), and the mark of the value that
+// is the start value.
+std::string Start(long long number) { return std::to_string(number); }
+std::string Start(const Text& text) { return text.empty() ? Tr("leer") : ToUtf8(text); }
+std::string StartMark(bool isStart) { return isStart ? Tr(" (Vorgabe)") : ""; }
+
+// The values of --schreibweise, in CaseStyle's order.
+constexpr std::string_view kCaseStyleNames[] = {"unveraendert", "capitalize", "gross", "klein"};
+
+std::string StartChoices() {
+  std::string joined;
+  for (const Text& choice : TagOptions().choices) joined += (joined.empty() ? "" : ",") + ShownChoice(choice);
+  return joined;
+}
+
+using Values = std::vector<std::string>;
 
 const std::vector<Option> kGlobalOptions = {
     {"-C", {}, {}, TrMark("ORDNER"), {}, TrMark("in diesem Ordner arbeiten"),
@@ -137,23 +166,25 @@ const std::vector<Option> kGlobalOptions = {
 };
 
 const std::vector<CommandSpec> kCommands = {
-    {"nummer", "number", Command::Number, TrMark("Stamm, laufende Nummer und Extension"), true,
+    {"nummer", "number", Command::Number, TrMark("Stamm, laufende Nummer und Extension"), Page::Number,
      {
-         {"--stamm", "--stem", {}, "TEXT", {}, TrMark("Dateinamensstamm (file)"),
+         {"--stamm", "--stem", {}, "TEXT", {}, {TrMark("Dateinamensstamm (%1)"), [] { return Values{Start(NumberOptions().stem)}; }},
           [](CommandLine& line, const OptionValue& value) { line.number.stem = FromUtf8(value.text); }},
          {"--stellen", "--digits", {}, "N", {},
-          TrMark("Stellen der Nummer, 1 bis 9 (2; --schritt \u00FCber 9\n"
-          "hebt die Vorgabe auf 3, \u00FCber 99 auf 4)"),
+          {TrMark("Stellen der Nummer, 1 bis 9 (%1; --schritt \u00FCber 9\n"
+                  "hebt die Vorgabe auf 3, \u00FCber 99 auf 4)"),
+           [] { return Values{Start(NumberOptions().digits)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.number.digits = static_cast<int>(value.Number(1, 9));
           }},
          {"--start", {}, {}, "N", {},
-          TrMark("erste Nummer, 0 bis 999999999 (1; bei 1 beginnt\n"
-          "die Z\u00E4hlung mit der Schrittweite)"),
+          {TrMark("erste Nummer, 0 bis 999999999 (%1; bei 1 beginnt\n"
+                  "die Z\u00E4hlung mit der Schrittweite)"),
+           [] { return Values{Start(NumberOptions().start)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.number.start = value.Number(0, 999999999);
           }},
-         {"--schritt", "--step", {}, "N", {}, TrMark("Schrittweite, 1 bis 100 (1)"),
+         {"--schritt", "--step", {}, "N", {}, {TrMark("Schrittweite, 1 bis 100 (%1)"), [] { return Values{Start(NumberOptions().step)}; }},
           [](CommandLine& line, const OptionValue& value) { line.number.step = value.Number(1, 100); }},
          {"--extension", {}, {}, "EXT", {},
           TrMark("alle Dateien bekommen diese Extension (klein\n"
@@ -170,10 +201,15 @@ const std::vector<CommandSpec> kCommands = {
           "keiner Extension"),
           [](CommandLine& line, const OptionValue&) { line.number.wholeExtension = true; }},
          {"--reihenfolge", "--order", {}, "R",
-          {{"liste", TrMark("in der Reihenfolge der Liste nummerieren (Vorgabe)"), "list"},
+          {{"liste",
+            {TrMark("in der Reihenfolge der Liste nummerieren%1"),
+             [] { return Values{StartMark(NumberOptions().order == NumberOrder::List)}; }},
+            "list"},
            {"aufnahme",
-            TrMark("nach dem Aufnahmedatum der Fotos (Exif), ohne eines\n"
-            "nach der letzten \u00C4nderung; Gleichstand wie in der Liste"), "taken"}},
+            {TrMark("nach dem Aufnahmedatum der Fotos (Exif), ohne eines\n"
+                    "nach der letzten \u00C4nderung; Gleichstand wie in der Liste%1"),
+             [] { return Values{StartMark(NumberOptions().order == NumberOrder::DateTaken)}; }},
+            "taken"}},
           {},
           [](CommandLine& line, const OptionValue& value) {
             line.number.order = value.Choice() == 0 ? NumberOrder::List : NumberOrder::DateTaken;
@@ -183,7 +219,7 @@ const std::vector<CommandSpec> kCommands = {
           "2024-07-14 Urlaub01.jpg"),
           [](CommandLine& line, const OptionValue&) { line.number.datePrefix = true; }},
      }},
-    {"diverse", "cleanup", Command::Diverse, TrMark("Aufr\u00E4umen, ohne UnDo"), true,
+    {"diverse", "cleanup", Command::Diverse, TrMark("Aufr\u00E4umen, ohne UnDo"), Page::Cleanup,
      {
          {"--ohne-prozent", "--keep-percent", {}, {}, {}, TrMark("%nn nicht ersetzen (sonst wird %20 zum Leerzeichen)"),
           [](CommandLine& line, const OptionValue&) { line.diverse.percentCodes = false; }},
@@ -196,35 +232,38 @@ const std::vector<CommandSpec> kCommands = {
          {"--umlaute", "--umlauts", {}, {}, {}, TrMark("\u00E4 zu ae, \u00F6 zu oe, \u00FC zu ue, \u00DF zu ss usw."),
           [](CommandLine& line, const OptionValue&) { line.diverse.umlauts = true; }},
          {"--schreibweise", "--case", {}, "S", {{"unveraendert", {}, "unchanged"}, {"capitalize", {}, {}}, {"gross", {}, "upper"}, {"klein", {}, "lower"}},
-          TrMark("unveraendert, capitalize, gross oder klein (capitalize)"),
+          {TrMark("unveraendert, capitalize, gross oder klein (%1)"),
+           [] {
+             constexpr std::string_view kEnglish[] = {"unchanged", "capitalize", "upper", "lower"};
+             const auto style = static_cast<int>(DiverseOptions().caseStyle);
+             return Values{std::string(CurrentLanguage() == Language::English ? kEnglish[style] : kCaseStyleNames[style])};
+           }},
           [](CommandLine& line, const OptionValue& value) {
-            static constexpr CaseStyle kStyles[] = {CaseStyle::Unchanged, CaseStyle::Capitalize,
-                                                    CaseStyle::Upper, CaseStyle::Lower};
             // The spellings with umlaut and ß are taken too.
             const std::string& given = value.text == "unver\u00E4ndert" ? "unveraendert"  // typed, not shown
                                        : value.text == "gro\u00DF"      ? "gross"  // typed, not shown
                                                                         : value.text;
-            line.diverse.caseStyle = kStyles[value.Choice(given)];
+            line.diverse.caseStyle = static_cast<CaseStyle>(value.Choice(given));
           }},
      }},
-    {"position", {}, Command::Position, TrMark("Zeichen an fester Position ersetzen"), true,
+    {"position", {}, Command::Position, TrMark("Zeichen an fester Position ersetzen"), Page::Position,
      {
-         {"--von", "--from", {}, "N", {}, TrMark("erstes ersetztes Zeichen, ab 1 gez\u00E4hlt (1)"),
+         {"--von", "--from", {}, "N", {}, {TrMark("erstes ersetztes Zeichen, ab 1 gez\u00E4hlt (%1)"), [] { return Values{Start(PositionOptions().from)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.position.from = value.Number(LLONG_MIN, LLONG_MAX);
           }},
-         {"--bis", "--to", {}, "N", {}, TrMark("erstes Zeichen, das bleibt (1; gleich --von f\u00FCgt ein)"),
+         {"--bis", "--to", {}, "N", {}, {TrMark("erstes Zeichen, das bleibt (%1; gleich --von f\u00FCgt ein)"), [] { return Values{Start(PositionOptions().before)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.position.before = value.Number(LLONG_MIN, LLONG_MAX);
           }},
-         {"--text", {}, {}, "TEXT", {}, TrMark("der eingesetzte Text (leer)"),
+         {"--text", {}, {}, "TEXT", {}, {TrMark("der eingesetzte Text (%1)"), [] { return Values{Start(PositionOptions().text)}; }},
           [](CommandLine& line, const OptionValue& value) { line.position.text = FromUtf8(value.text); }},
      }},
-    {"text", {}, Command::Text, TrMark("Text suchen und ersetzen"), true,
+    {"text", {}, Command::Text, TrMark("Text suchen und ersetzen"), Page::Text,
      {
          {"--suchen", "--search", {}, "TEXT", {}, TrMark("der gesuchte Text (Gro\u00DF- und Kleinschreibung z\u00E4hlt)"),
           [](CommandLine& line, const OptionValue& value) { line.text.search = FromUtf8(value.text); }},
-         {"--ersetzen", "--replace", {}, "TEXT", {}, TrMark("der Ersatz (leer)"),
+         {"--ersetzen", "--replace", {}, "TEXT", {}, {TrMark("der Ersatz (%1)"), [] { return Values{Start(TextOptions().replacement)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.text.replacement = FromUtf8(value.text);
           }},
@@ -240,21 +279,22 @@ const std::vector<CommandSpec> kCommands = {
           "auch IMG, \u00E4 auch \u00C4"),
           [](CommandLine& line, const OptionValue&) { line.text.ignoreCase = true; }},
      }},
-    {"mp3", "tags", Command::Mp3, TrMark("Namen aus den ID3-Tags der MP3-Dateien"), true,
+    {"mp3", "tags", Command::Mp3, TrMark("Namen aus den ID3-Tags der MP3-Dateien"), Page::Tags,
      {
          {"--teile", "--parts", {}, "A,B,C,D", {},
-          TrMark("vier Teile aus Interpret, Album, Nummer, Titel und\n"
-          "Nichts (Interpret,Nichts,Nummer,Titel)"),
+          {TrMark("vier Teile aus Interpret, Album, Nummer, Titel und\n"
+                  "Nichts (%1)"),
+           [] { return Values{StartChoices()}; }},
           [](CommandLine& line, const OptionValue& value) { line.tag.choices = ChoicesOf(value.text); }},
-         {"--profil", "--profile", {}, "N", {{"1", {}}, {"2", {}}, {"3", {}}, {"4", {}}},
+         {"--profil", "--profile", {}, "N", {{"1", {}, {}}, {"2", {}, {}}, {"3", {}, {}}, {"4", {}, {}}},
           TrMark("1 Interpret - Nummer - Titel, 2 Nummer - Interpret - Titel,\n"
           "3 Interpret - Titel, 4 Interpret - Album - Nummer - Titel"),
           [](CommandLine& line, const OptionValue& value) {
             line.tag.choices = TagProfile(static_cast<int>(value.Number(1, 4)));
           }},
-         {"--trenner", "--separator", {}, "TEXT", {}, TrMark("zwischen den Teilen (\" - \")"),
+         {"--trenner", "--separator", {}, "TEXT", {}, {TrMark("zwischen den Teilen (\"%1\")"), [] { return Values{Start(TagOptions().separator)}; }},
           [](CommandLine& line, const OptionValue& value) { line.tag.separator = FromUtf8(value.text); }},
-         {"--stellen", "--digits", {}, "N", {}, TrMark("Stellen der Tracknummer, 1 bis 5 (2)"),
+         {"--stellen", "--digits", {}, "N", {}, {TrMark("Stellen der Tracknummer, 1 bis 5 (%1)"), [] { return Values{Start(TagOptions().digits)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.tag.digits = static_cast<int>(value.Number(1, 5));
           }},
@@ -268,8 +308,8 @@ const std::vector<CommandSpec> kCommands = {
           "Felds mit \", \" verbunden"),
           [](CommandLine& line, const OptionValue&) { line.tag.mp3ByTagLib = true; }},
      }},
-    {"undo", {}, Command::Undo, TrMark("den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen"), false, {}},
-    {"udo-loeschen", "delete-journal", Command::DeleteJournal, TrMark("die Datei UnDoTovrin.udo des Ordners l\u00F6schen"), false, {}},
+    {"undo", {}, Command::Undo, TrMark("den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen"), std::nullopt, {}},
+    {"udo-loeschen", "delete-journal", Command::DeleteJournal, TrMark("die Datei UnDoTovrin.udo des Ordners l\u00F6schen"), std::nullopt, {}},
 };
 
 const HelpProse kProse = {
@@ -392,7 +432,7 @@ void AppendOptionHelp(std::string& out, const Option& option, std::string_view i
       std::string left = name;
       left += ' ';
       left += ShownName(value);
-      line(left, Tr(value.help));
+      line(left, value.help.Shown());
     }
     return;
   }
@@ -400,10 +440,15 @@ void AppendOptionHelp(std::string& out, const Option& option, std::string_view i
     name += ' ';
     name += Tr(option.valueName);
   }
-  line(name, Tr(option.help));
+  line(name, option.help.Shown());
 }
 
 }  // namespace
+
+std::string HelpText::Shown() const {
+  const std::string text = Tr(pattern);
+  return values != nullptr ? Fill(text, values()) : text;
+}
 
 long long OptionValue::Number(long long low, long long high) const {
   long long number = 0;
@@ -471,6 +516,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
         command = FindCommand(arg);
         if (command == nullptr) throw UsageError(Fill(Tr("Unbekannter Befehl %1."), {Quoted(arg)}));
         line.command = command->command;
+        line.page = command->page;
         continue;
       }
       line.files.push_back(FromFsName(arg));
@@ -538,7 +584,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
   if (line.command == Command::Text && line.text.regex) {
     if (const TextRule rule(line.text); !rule.Error().empty()) throw UsageError(ToUtf8(rule.Error()));
   }
-  if (!command->renames) {
+  if (!command->renames()) {
     if (!line.files.empty() || !line.filesFrom.empty()) {
       throw UsageError(Tr("Dieser Befehl nimmt keine Dateien."));
     }

@@ -11,9 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/number_run.h"
-#include "engine/page_runs.h"
-#include "engine/tag_run.h"
+#include "engine/pages.h"
 #include "text/language.h"
 #include "text/text.h"
 
@@ -26,8 +24,10 @@ inline constexpr int kExitUsage = 2;    // the command line is wrong
 
 enum class Command { Help, Version, Number, Diverse, Position, Text, Mp3, Undo, DeleteJournal };
 
-// Every option starts at the start value of its control in the window.
-struct CommandLine {
+// Every option starts at the start value of its control in the window: the
+// page options (number, diverse, position, text, tag) are the window's
+// options structs, whose defaults are the start values of both.
+struct CommandLine : PageOptionSet {
   Command command = Command::Help;
   Text folder;               // -C; empty: the working folder
   bool journalFileOn = true;  // --keine-udo switches the journal file off
@@ -39,11 +39,8 @@ struct CommandLine {
   bool nulSeparated = false;  // -0: its names end with NUL, not with a line end
   bool resolveConflicts = false;  // --umordnen
   Language language = Language::German;  // --sprache, else the environment's
-  NumberOptions number;
-  DiverseOptions diverse;
-  PositionOptions position;
-  TextOptions text;
-  TagOptions tag;
+  // The page whose rule the command runs; none for the other commands.
+  std::optional<Page> page;
   std::vector<Text> files;    // DATEI arguments and the names of --dateien-aus, as given
 };
 
@@ -71,10 +68,25 @@ struct OptionValue {
   size_t Choice() const { return Choice(text); }
 };
 
+// A help text of the table: German with the places %1, %2, ... for the start
+// values it names, "(file)" or "(Vorgabe)", which come from the options
+// structs when it is shown, in the language shown.
+struct HelpText {
+  HelpText() = default;
+  HelpText(std::string_view german, std::vector<std::string> (*startValues)() = nullptr)
+      : pattern(german), values(startValues) {}
+  HelpText(const char* german) : pattern(german) {}
+  bool empty() const { return pattern.empty(); }
+  std::string Shown() const;  // translated, with the places filled
+
+  std::string_view pattern;
+  std::vector<std::string> (*values)() = nullptr;
+};
+
 // One value of a few allowed ones; with help of its own, --hilfe gives it a line.
 struct AllowedValue {
   std::string_view name;
-  std::string_view help;
+  HelpText help;
   std::string_view english;  // the English name, also taken; empty where it is the same
 };
 
@@ -86,7 +98,7 @@ struct Option {
   std::vector<std::string_view> aliases;  // other names that do the same, such as "-h"
   std::string_view valueName;             // "TEXT"; empty: the option takes no value
   std::vector<AllowedValue> values;       // the allowed values, where there are few
-  std::string_view help;                  // German, translated when shown; lines split by "\n"
+  HelpText help;  // lines split by "\n"
   void (*bind)(CommandLine&, const OptionValue&);  // nullptr: the parser itself acts on it
 };
 
@@ -95,7 +107,9 @@ struct CommandSpec {
   std::string_view english;  // "number", also taken; empty where it is the same
   Command command;
   std::string_view help;  // one line
-  bool renames;           // a rename command: takes DATEI and --probe
+  // The page whose rule the command runs; a rename command takes DATEI and --probe.
+  std::optional<Page> page;
+  bool renames() const { return page.has_value(); }
   std::vector<Option> options;
 };
 

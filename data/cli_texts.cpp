@@ -85,7 +85,7 @@ void ManOption(std::ostream& out, const Option& option) {
         if (!names.empty()) names += ", ";
         names += Bold(name);
       }
-      out << ".TP\n" << names << " " << Bold(ShownName(value)) << "\n" << Roff(Tr(value.help)) << "\n";
+      out << ".TP\n" << names << " " << Bold(ShownName(value)) << "\n" << Roff(value.help.Shown()) << "\n";
     }
     return;
   }
@@ -99,7 +99,7 @@ void ManOption(std::ostream& out, const Option& option) {
       names += Italic(Tr(option.valueName));
     }
   }
-  out << names << "\n" << Roff(Tr(option.help)) << "\n";
+  out << names << "\n" << Roff(option.help.Shown()) << "\n";
 }
 
 void ManParagraphs(std::ostream& out, std::string_view text) {
@@ -461,7 +461,7 @@ void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string
       out << indent << "'" << name;
       if (!option.valueName.empty()) out << (name.starts_with("--") ? "=" : "+");
       // An option whose values have help of their own is described by its values.
-      std::string help = option.help.empty() ? std::string() : Tr(option.help);
+      std::string help = option.help.Shown();
       if (help.empty()) help = Joined(values, ", ");
       out << "[" << ZshHelp(help) << "]";
       if (!option.valueName.empty()) {
@@ -505,7 +505,7 @@ void ZshCommandOptions(std::ostream& out) {
   for (const CommandSpec& command : tovrin::cli::Commands()) {
     out << "          " << ZshCommandLabel(command) << ")\n            command_options=(\n";
     ZshSpecs(out, command.options, "              ");
-    if (command.renames) out << (english ? "              '*:file:_files'\n" : "              '*:Datei:_files'\n");
+    if (command.renames()) out << (english ? "              '*:file:_files'\n" : "              '*:Datei:_files'\n");
     out << "            ) ;;\n";
   }
   out << "        esac\n";

@@ -7,9 +7,8 @@
 namespace tovrin {
 namespace {
 
-template <typename Char>
-std::basic_string<Char> FillWith(std::basic_string_view<Char> pattern,
-                                 std::initializer_list<std::basic_string_view<Char>> values) {
+template <typename Char, typename Values>
+std::basic_string<Char> FillWith(std::basic_string_view<Char> pattern, const Values& values) {
   std::basic_string<Char> out;
   out.reserve(pattern.size());
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -70,6 +69,10 @@ std::string Quoted(std::string_view text) { return Fill(Tr("\u201E%1\u201C"), {t
 Text Quoted(TextView text) { return Fill(Tr(U"\u201E%1\u201C"), {text}); }
 
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  return FillWith(pattern, values);
+}
+
+std::string Fill(std::string_view pattern, const std::vector<std::string>& values) {
   return FillWith(pattern, values);
 }
 

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/language.h"
 #include "text/text.h"
@@ -43,6 +44,7 @@ const std::string_view* Translation(Language language, std::string_view german, 
 // The pattern with %1 to %9 replaced by the values; a value's own "%1" is not
 // read again. "%%" gives "%".
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+std::string Fill(std::string_view pattern, const std::vector<std::string>& values);
 Text Fill(TextView pattern, std::initializer_list<TextView> values);
 
 }  // namespace tovrin
