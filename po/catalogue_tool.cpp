@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "text/text.h"
+
 namespace {
 
 struct Entry {
@@ -26,24 +28,6 @@ struct Entry {
   std::vector<std::string> texts;
   bool fuzzy = false;
 };
-
-void AppendUtf8(std::string& out, unsigned long c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Reads the quoted literal at text[at] == '"' (C and .po escapes alike);
 // at ends after the closing quote.
@@ -65,7 +49,8 @@ bool ReadQuoted(const std::string& text, size_t& at, std::string& out) {
       case 'u':
       case 'U': {
         const size_t digits = c == 'u' ? 4 : 8;
-        AppendUtf8(out, std::stoul(text.substr(at, digits), nullptr, 16));
+        const auto c = static_cast<char32_t>(std::stoul(text.substr(at, digits), nullptr, 16));
+        tovrin::AppendFsName(out, tovrin::TextView(&c, 1));
         at += digits;
         break;
       }
