@@ -10,6 +10,7 @@ namespace tovrin {
 inline constexpr char kApplicationTitle[] = "Dateien umbenennen...";
 inline constexpr char kVersionText[] = "V2.6 09/2009";
 inline constexpr char kHelpFileName[] = "tovrin.htm";
+inline constexpr char kEnglishHelpFileName[] = "tovrin.en.htm";
 
 class QtPrompts : public Prompts {
  public:
