@@ -4,10 +4,14 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QVBoxLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "app/counts.h"
+#include "app/folder_watch.h"
 #include "app/main_window.h"
 #include "app/preview_model.h"
 #include "engine/error.h"
@@ -29,10 +33,17 @@ void MainWindow::buildPreview() {
   auto* column = new QVBoxLayout(previewPanel);
   column->setContentsMargins(0, 2, 0, 0);
   column->setSpacing(2);
+  auto* summaryRow = new QHBoxLayout();
+  summaryRow->setSpacing(8);
   previewSummaryLabel = new QLabel(previewPanel);
   previewSummaryLabel->setWordWrap(true);
   previewSummaryLabel->setContentsMargins(4, 0, 4, 0);
-  column->addWidget(previewSummaryLabel);
+  summaryRow->addWidget(previewSummaryLabel, 1);
+  selectionCountLabel = new QLabel(previewPanel);
+  selectionCountLabel->setContentsMargins(4, 0, 4, 0);
+  selectionCountLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  summaryRow->addWidget(selectionCountLabel, 0, Qt::AlignTop);
+  column->addLayout(summaryRow);
   previewTable = new QTableView(previewPanel);
   previewModel = new PreviewModel(previewTable);
   previewTable->setModel(previewModel);
@@ -82,6 +93,24 @@ void MainWindow::buildPreview() {
   runProgressLabel->hide();
   cancelRunButton->hide();
 
+  // The hint of the empty list, over each view of it; the clicks go through.
+  QAbstractItemView* listViews[2] = {fileList->ListView(), fileList->DetailsView()};
+  for (int i = 0; i < 2; ++i) {
+    auto* hint = new QLabel(QString::fromUtf8("Wähle links einen Ordner"), listViews[i]->viewport());
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = hint->palette();
+    palette.setColor(QPalette::WindowText, QColor(kPassedGrey));
+    hint->setPalette(palette);
+    auto* layout = new QVBoxLayout(listViews[i]->viewport());
+    layout->addWidget(hint);
+    emptyListHints_[i] = hint;
+  }
+  emptyListHints_[0]->setObjectName(QStringLiteral("emptyListHint"));
+  emptyListHints_[1]->setObjectName(QStringLiteral("emptyDetailsHint"));
+
+  folderWatch_ = new FolderWatch(this);
   planner_ = new PreviewPlanner(this);
   previewTimer_ = new QTimer(this);
   previewTimer_->setSingleShot(true);
@@ -90,6 +119,7 @@ void MainWindow::buildPreview() {
 #define NAMED(member) std::pair<QObject*, const char*>(member, #member)
   const std::pair<QObject*, const char*> names[] = {
       NAMED(listSplitter),        NAMED(previewPanel),    NAMED(previewSummaryLabel),
+      NAMED(selectionCountLabel),
       NAMED(previewTable),        NAMED(previewModel),    NAMED(previewAction),
       NAMED(resolveConflictsAction), NAMED(runProgressLabel), NAMED(cancelRunButton),
   };
@@ -111,6 +141,7 @@ void MainWindow::connectPreview() {
   connect(previewAction, &QAction::toggled, this, &MainWindow::onPreviewToggled);
   connect(previewTimer_, &QTimer::timeout, this, &MainWindow::startPreview);
   connect(planner_, &PreviewPlanner::Planned, this, &MainWindow::showPlan);
+  connect(folderWatch_, &FolderWatch::Changed, this, &MainWindow::onFolderWatchChanged);
   connect(cancelRunButton, &QPushButton::clicked, this, &MainWindow::onCancelRunClicked);
 }
 
@@ -123,12 +154,34 @@ void MainWindow::schedulePreview() {
 
 void MainWindow::onSelectionChanged() {
   previewSelectionStale_ = true;
+  updateSelectionCount();
   schedulePreview();
 }
 
 void MainWindow::onListReloaded() {
   ++listGeneration_;  // the planner reads the folder's entries again
+  // What changed in the folder so far, the list shows now (a rename in
+  // place among it).
+  folderBehind_ = false;
+  if (previewAction->isChecked()) folderWatch_->Watch(fileList->Model().Folder());
+  folderWatch_->Forget();
   onSelectionChanged();
+}
+
+void MainWindow::onFolderWatchChanged() {
+  if (command_ || !previewAction->isChecked()) return;
+  // The list stays as it was read; the preview plans from the folder as it is.
+  folderBehind_ = true;
+  ++listGeneration_;
+  schedulePreview();
+}
+
+void MainWindow::updateSelectionCount() {
+  const long long files = fileList->Count();
+  const bool noFolder = fileList->Model().Folder().empty() || folderTree->IsComputer();
+  selectionCountLabel->setText(
+      noFolder ? QString() : SelectionCount(files, static_cast<long long>(fileList->SelectedCount())));
+  for (QLabel* hint : emptyListHints_) hint->setVisible(noFolder && files == 0);
 }
 
 void MainWindow::startPreview() {
@@ -160,15 +213,23 @@ void MainWindow::showPlan(const std::shared_ptr<const RenamePlan>& plan) {
   // take a while to free.
   planner_->Release(previewModel->SetPlan(plan));
   const bool stops = !plan->stopMessage.empty() || plan->refused > 0;
-  previewSummaryLabel->setText(plan->lines.empty() && !stops ? QString() : ToQ(PlanSummary(*plan)));
+  QString summary = plan->lines.empty() && !stops ? QString() : ToQ(PlanSummary(*plan));
+  if (folderBehind_) {
+    summary = QString::fromUtf8("Der Ordner hat sich geändert; F5 liest die Liste neu.") +
+              (summary.isEmpty() ? QString() : QStringLiteral(" ") + summary);
+  }
+  previewSummaryLabel->setText(summary);
   QPalette palette = previewSummaryLabel->palette();
-  palette.setColor(QPalette::WindowText, stops ? QColor(kRed) : this->palette().color(QPalette::WindowText));
+  const QColor ground = this->palette().color(QPalette::Window);
+  palette.setColor(QPalette::WindowText,
+                   stops ? QColor(StopRedOn(ground.rgb())) : this->palette().color(QPalette::WindowText));
   previewSummaryLabel->setPalette(palette);
 }
 
 void MainWindow::onPreviewToggled() {
   const bool on = previewAction->isChecked();
   previewPanel->setVisible(on);
+  folderWatch_->Watch(on ? fileList->Model().Folder() : Text());
   if (on) {
     previewSelectionStale_ = true;
     schedulePreview();
@@ -202,6 +263,7 @@ void MainWindow::beginCommand(RunContext& ctx, size_t total) {
   // The folder changes under a plan made now; the list's refresh plans anew.
   previewTimer_->stop();
   planner_->Cancel();
+  folderWatch_->SetPaused(true);
 }
 
 void MainWindow::onBetweenFiles() {
@@ -242,6 +304,9 @@ void MainWindow::endCommand() {
   }
   command_.reset();
   cancelRequested_ = false;
+  // The run's own changes are no news.
+  folderWatch_->SetPaused(false);
+  folderWatch_->Forget();
   schedulePreview();
 }
 
