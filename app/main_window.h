@@ -133,6 +133,7 @@ class MainWindow : public QMainWindow, private StatusSink {
   PreviewModel* previewModel;
   QAction* previewAction;
   QAction* resolveConflictsAction;
+  QWidget* runProgressArea;
   QLabel* runProgressLabel;
   QPushButton* cancelRunButton;
 
@@ -229,6 +230,8 @@ class MainWindow : public QMainWindow, private StatusSink {
   void connectPreview();
   void startPreview();
   void onFolderWatchChanged();
+  // Lays the progress over the right end of the status bar.
+  void placeRunProgress();
   // The counter over the preview and the hint in the empty list.
   void updateSelectionCount();
   // A command of the window (a run, the undo): counts the files between

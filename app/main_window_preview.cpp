@@ -59,14 +59,15 @@ void MainWindow::buildPreview() {
   rows->hide();
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setDefaultSectionSize(previewTable->fontMetrics().height() + 4);
-  // The two names share the width the note leaves, so neither the names nor
-  // the note are ever out of sight; a long name or note is elided and shown
-  // whole in its tool tip.
+  // The two names can be widened by hand and the note takes the rest; a long
+  // name or note is elided and shown whole in its tool tip.
   QHeaderView* columns = previewTable->horizontalHeader();
-  columns->setSectionResizeMode(QHeaderView::Stretch);
-  columns->setSectionResizeMode(PreviewModel::NoteColumn, QHeaderView::Interactive);
-  columns->resizeSection(PreviewModel::NoteColumn,
-                         previewTable->fontMetrics().horizontalAdvance(QStringLiteral("nicht erreicht")) + 24);
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->setStretchLastSection(true);
+  columns->setMinimumSectionSize(previewTable->fontMetrics().horizontalAdvance(QStringLiteral("Hinweis")) + 16);
+  const int nameWidth = previewTable->fontMetrics().averageCharWidth() * 28;
+  columns->resizeSection(PreviewModel::OldNameColumn, nameWidth);
+  columns->resizeSection(PreviewModel::NewNameColumn, nameWidth);
   columns->setHighlightSections(false);
   previewTable->setTextElideMode(Qt::ElideMiddle);
   column->addWidget(previewTable, 1);
@@ -85,11 +86,22 @@ void MainWindow::buildPreview() {
       "Ein neuer Name, den eine später umbenannte Datei der Auswahl noch trägt, wird frei gemacht"));
   resolveConflictsAction->setCheckable(true);
 
-  runProgressLabel = new QLabel(statusBar());
-  cancelRunButton = new QPushButton(QStringLiteral("Abbrechen"), statusBar());
+  // The progress and its "Abbrechen" lie over the right end of the status
+  // bar, outside its layout, in an area as wide as its widest text: showing
+  // them never widens the window or moves the panels.
+  runProgressArea = new QWidget(statusBar());
+  SetBackground(runProgressArea, kCream);
+  auto* progressRow = new QHBoxLayout(runProgressArea);
+  progressRow->setContentsMargins(4, 0, 2, 0);
+  runProgressLabel = new QLabel(runProgressArea);
+  cancelRunButton = new QPushButton(QStringLiteral("Abbrechen"), runProgressArea);
   cancelRunButton->setStatusTip(QString::fromUtf8("Den Lauf nach der nächsten Datei beenden"));
-  statusBar()->addPermanentWidget(runProgressLabel);
-  statusBar()->addPermanentWidget(cancelRunButton);
+  runProgressLabel->setFixedWidth(
+      runProgressLabel->fontMetrics().horizontalAdvance(QStringLiteral("9999999 von 9999999 Dateien")) + 8);
+  runProgressLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  progressRow->addWidget(runProgressLabel);
+  progressRow->addWidget(cancelRunButton);
+  runProgressArea->hide();
   runProgressLabel->hide();
   cancelRunButton->hide();
 
@@ -122,6 +134,7 @@ void MainWindow::buildPreview() {
       NAMED(selectionCountLabel),
       NAMED(previewTable),        NAMED(previewModel),    NAMED(previewAction),
       NAMED(resolveConflictsAction), NAMED(runProgressLabel), NAMED(cancelRunButton),
+      NAMED(runProgressArea),
   };
 #undef NAMED
   for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
@@ -280,6 +293,9 @@ void MainWindow::onBetweenFiles() {
     runProgressLabel->show();
     cancelRunButton->show();
     cancelRunButton->setEnabled(true);
+    placeRunProgress();
+    runProgressArea->show();
+    runProgressArea->raise();
   }
   progress.drawnAt = now;
   // The undo knows its number of files only once it has read the journal.
@@ -287,6 +303,13 @@ void MainWindow::onBetweenFiles() {
   const size_t total = (progress.total > 0 ? progress.total : *progress.replayLines) + *progress.readsBefore;
   runProgressLabel->setText(QStringLiteral("%1 von %2 Dateien").arg(progress.visited).arg(total));
   QCoreApplication::processEvents();
+}
+
+void MainWindow::placeRunProgress() {
+  QStatusBar* bar = statusBar();
+  const QSize size(std::min(runProgressArea->sizeHint().width(), bar->width()), bar->height());
+  const int right = bar->isSizeGripEnabled() ? bar->height() : 0;  // the grip keeps its corner
+  runProgressArea->setGeometry(std::max(0, bar->width() - size.width() - right), 0, size.width(), size.height());
 }
 
 void MainWindow::onCancelRunClicked() {
@@ -297,6 +320,7 @@ void MainWindow::onCancelRunClicked() {
 void MainWindow::endCommand() {
   if (!command_) return;
   if (command_->shown) {
+    runProgressArea->hide();
     runProgressLabel->hide();
     cancelRunButton->hide();
     centralWidget()->setEnabled(true);

@@ -75,6 +75,10 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
       if (!line.reached || line.status == PlanStatus::NotReached) tip += U"\nnicht erreicht";
       if (line.status == PlanStatus::Missing) tip += U"\nfehlt";
       if (line.undated) tip += U"\n" + Text(kUndatedNote);
+      // The note whole, also where the column elides it.
+      if (line.status == PlanStatus::Unchanged || line.status == PlanStatus::Renamed) {
+        if (const Text note = PlanNote(line); !note.empty() && note != kUndatedNote) tip += U"\n" + EscapeForDisplay(note);
+      }
       return ToQ(tip);
     }
     case Qt::ForegroundRole:

@@ -2,6 +2,7 @@
 // refused name and the files after it, follows the pages, the selection and
 // the options, plans nothing while hidden; and a long run's progress with
 // its "Abbrechen".
+#include <QStatusBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -501,9 +502,20 @@ class PreviewTest : public QObject {
     window.control<QSpinBox>("digitsSpin")->setValue(4);
     window->progressAfterMs = 0;
     bool disabledMeanwhile = false;
-    QTimer::singleShot(0, window.main.get(), [&window, &disabledMeanwhile] {
+    // The progress takes no room of its own: the window and panel 3 keep their sizes.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.main.get()));
+    const QSize sizeBefore = window->size();
+    const int panelBefore = window->statusPanel(3)->width();
+    QSize sizeMeanwhile;
+    int panelMeanwhile = 0;
+    bool progressInside = false;
+    QTimer::singleShot(0, window.main.get(), [&] {
       disabledMeanwhile = !window->centralWidget()->isEnabled() && window->cancelRunButton->isVisible() &&
                           window->runProgressLabel->text().endsWith(QStringLiteral(" von 300 Dateien"));
+      sizeMeanwhile = window->size();
+      panelMeanwhile = window->statusPanel(3)->width();
+      progressInside = window->statusBar()->rect().contains(window->runProgressArea->geometry());
       // A second command does not start while the first one works.
       window->renameButton->click();
       window->undoAction->trigger();
@@ -511,6 +523,9 @@ class PreviewTest : public QObject {
     });
     window->renameButton->click();
     QVERIFY(disabledMeanwhile);
+    QCOMPARE(sizeMeanwhile, sizeBefore);
+    QCOMPARE(panelMeanwhile, panelBefore);
+    QVERIFY(progressInside);
     QCOMPARE(window.prompts.shown, (std::vector<Shown>{{Dialog::Inform, kRunCancelled}}));
     QVERIFY(window->centralWidget()->isEnabled());
     QVERIFY(!window->cancelRunButton->isVisible());
