@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "app/counts.h"
 #include "app/folder_watch.h"
 #include "app/main_window.h"
@@ -23,6 +25,39 @@ namespace {
 constexpr qint64 kProgressEveryMs = 50;
 // The clock is looked at once per this many files.
 constexpr size_t kFilesPerClockLook = 64;
+
+// Gives the two name columns of the preview equal shares of the width the
+// note leaves, until a column is dragged by hand: from then on the widths
+// are the user's.
+class NameColumnShare : public QObject {
+ public:
+  NameColumnShare(QTableView* table, int noteWidth) : QObject(table), table_(table), noteWidth_(noteWidth) {
+    table->viewport()->installEventFilter(this);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+      if (!sharing_) byHand_ = true;
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && !byHand_) Share();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Share() {
+    sharing_ = true;
+    const int names = std::max(table_->horizontalHeader()->minimumSectionSize(),
+                               (table_->viewport()->width() - noteWidth_) / 2);
+    table_->horizontalHeader()->resizeSection(PreviewModel::OldNameColumn, names);
+    table_->horizontalHeader()->resizeSection(PreviewModel::NewNameColumn, names);
+    sharing_ = false;
+  }
+  QTableView* table_;
+  int noteWidth_;
+  bool sharing_ = false;
+  bool byHand_ = false;
+};
 
 }  // namespace
 
@@ -65,9 +100,8 @@ void MainWindow::buildPreview() {
   columns->setSectionResizeMode(QHeaderView::Interactive);
   columns->setStretchLastSection(true);
   columns->setMinimumSectionSize(previewTable->fontMetrics().horizontalAdvance(QStringLiteral("Hinweis")) + 16);
-  const int nameWidth = previewTable->fontMetrics().averageCharWidth() * 28;
-  columns->resizeSection(PreviewModel::OldNameColumn, nameWidth);
-  columns->resizeSection(PreviewModel::NewNameColumn, nameWidth);
+  new NameColumnShare(previewTable,
+                      previewTable->fontMetrics().horizontalAdvance(QStringLiteral("nicht erreicht")) + 24);
   columns->setHighlightSections(false);
   previewTable->setTextElideMode(Qt::ElideMiddle);
   column->addWidget(previewTable, 1);

@@ -61,6 +61,17 @@ class ReadingTest : public QObject {
       QCOMPARE(columns->sectionResizeMode(column), QHeaderView::Interactive);
     }
     QVERIFY(columns->stretchLastSection());
+    // Shown, the names share the width and the note is in sight.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.main.get()));
+    const int viewport = window->previewTable->viewport()->width();
+    QCOMPARE(columns->sectionSize(PreviewModel::OldNameColumn), columns->sectionSize(PreviewModel::NewNameColumn));
+    QVERIFY(columns->sectionViewportPosition(PreviewModel::NoteColumn) < viewport - 40);
+    // A column widened by hand stays as wide when the window grows.
+    columns->resizeSection(PreviewModel::OldNameColumn, 300);
+    window->resize(window->width() + 200, window->height());
+    QApplication::processEvents();
+    QCOMPARE(columns->sectionSize(PreviewModel::OldNameColumn), 300);
   }
 
   // Ticking "Extension auch umbenennen" shows its field without moving
