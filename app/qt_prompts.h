@@ -11,6 +11,7 @@ namespace tovrin {
 inline constexpr char kApplicationTitle[] = "Dateien umbenennen...";
 inline constexpr char kVersionText[] = "V2.6 09/2009";
 inline constexpr char kHelpFileName[] = "tovrin.htm";
+inline constexpr char kEnglishHelpFileName[] = "tovrin.en.htm";
 
 // Lays out the box's text to show whole: the box is made as wide as its
 // longest line, up to maxWidth; a line wider than that (a long name without

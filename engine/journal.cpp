@@ -18,14 +18,13 @@
 
 #include "engine/error.h"
 #include "engine/fs.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
 
-constexpr char kCreatePattern[] = "Datei %s kann nicht erstellt werden. %s";
-
 TovrinError CreateError(const Text& name, int err) {
-  return IoError(FromUtf8(kCreatePattern), name, err);
+  return IoError(U"Datei %s kann nicht erstellt werden. %s", name, err);
 }
 
 TovrinError PartWriteError(int err) {
@@ -34,7 +33,7 @@ TovrinError PartWriteError(int err) {
 
 // The file error, then on a line of its own that the record is not lost.
 TovrinError RecordKeptError(const Text& error, const char32_t* stillUndoable) {
-  return TovrinError(error + U"\n" + stillUndoable);
+  return TovrinError(error + U"\n" + Tr(stillUndoable));
 }
 
 bool WriteAllAt(int fd, const std::string& bytes, off_t offset) {
@@ -581,9 +580,9 @@ void PassOverJournalFiles(std::vector<Text>& names) {
 }
 
 Text ActiveRunMessage(const Text& folder) {
-  return U"Im Verzeichnis " + folder +
-         U" läuft gerade schon ein anderer Lauf oder ein UnDo. Versuche es noch einmal, wenn er "
-         U"fertig ist.";
+  return Fill(Tr(U"Im Verzeichnis %1 läuft gerade schon ein anderer Lauf oder ein UnDo. Versuche es noch "
+                 U"einmal, wenn er fertig ist."),
+              {folder});
 }
 
 namespace {
@@ -601,8 +600,7 @@ int OpenJournalFile(const Text& fileName, struct stat& st) {
   }
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
-    throw TovrinError(U"Datei " + fileName +
-                      U" wird nicht gelesen: sie ist keine gewöhnliche Datei.");
+    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist keine gewöhnliche Datei."), {fileName}));
   }
   return fd;
 }
@@ -614,7 +612,7 @@ MappedJournalFile::MappedJournalFile(const Text& fileName) {
   const int fd = OpenJournalFile(fileName, st);
   if (st.st_size > kMaxUndoJournalBytes) {
     ::close(fd);
-    throw TovrinError(U"Datei " + fileName + U" wird nicht gelesen: sie ist größer als 6 GiB.");
+    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist größer als 6 GiB."), {fileName}));
   }
   size_ = static_cast<size_t>(st.st_size);
   if (size_ > 0) {
@@ -652,7 +650,7 @@ std::string ReadJournalFileBytes(const Text& fileName) {
   const int err = errno;
   ::close(fd);
   if (st.st_size > kMaxJournalBytes || bytes.size() > static_cast<size_t>(kMaxJournalBytes)) {
-    throw TovrinError(U"Datei " + fileName + U" wird nicht gelesen: sie ist größer als 64 MiB.");
+    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist größer als 64 MiB."), {fileName}));
   }
   if (!ok) throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
   return bytes;
@@ -965,7 +963,7 @@ Text RecoverInterruptedRun() {
 }
 
 Text NotOwnFileMessage(const Text& fileName) {
-  return U"Datei " + fileName + U" wird nicht gelesen: sie hat mehr als einen Namen.";
+  return Fill(Tr(U"Datei %1 wird nicht gelesen: sie hat mehr als einen Namen."), {fileName});
 }
 
 void RefuseWhenJournalCannotRotate() {
@@ -982,22 +980,22 @@ void RefuseWhenJournalCannotRotate() {
     return fixed;
   };
   const EntryKind old = KindOfEntry(kOldJournalFileName);
-  const char32_t* what = nullptr;
+  const char32_t* refusal = nullptr;
   if (old == EntryKind::Folder) {
-    what = U"ein Verzeichnis";
+    refusal = TrMark(U"Es wird nichts umbenannt: Old_UnDoTovrin.udo ist ein Verzeichnis, und das vorige "
+                     U"Journal UnDoTovrin.udo ginge verloren.");
   } else if (old == EntryKind::Other) {
-    what = U"keine gewöhnliche Datei";
+    refusal = TrMark(U"Es wird nichts umbenannt: Old_UnDoTovrin.udo ist keine gewöhnliche Datei, und das "
+                     U"vorige Journal UnDoTovrin.udo ginge verloren.");
   } else if (old == EntryKind::FileOrLink && unchangeable(kOldJournalFileName)) {
-    what = U"unveränderlich";
+    refusal = TrMark(U"Es wird nichts umbenannt: Old_UnDoTovrin.udo ist unveränderlich, und das vorige "
+                     U"Journal UnDoTovrin.udo ginge verloren.");
   }
-  if (what) {
-    throw TovrinError(U"Es wird nichts umbenannt: Old_UnDoTovrin.udo ist " + Text(what) +
-                      U", und das vorige Journal UnDoTovrin.udo ginge verloren.");
-  }
+  if (refusal) throw TovrinError(Tr(refusal));
   if (unchangeable(kJournalFileName)) {
     throw TovrinError(
-        U"Es wird nichts umbenannt: UnDoTovrin.udo ist unveränderlich und ließe sich nicht "
-        U"als Old_UnDoTovrin.udo aufheben.");
+        Tr(U"Es wird nichts umbenannt: UnDoTovrin.udo ist unveränderlich und ließe sich nicht "
+           U"als Old_UnDoTovrin.udo aufheben."));
   }
 }
 

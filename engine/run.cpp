@@ -4,6 +4,7 @@
 #include "engine/error.h"
 #include "engine/fs.h"
 #include "engine/journal.h"
+#include "text/translate.h"
 
 namespace tovrin {
 
@@ -84,21 +85,21 @@ Text Refusal(const RunContext& ctx, const Text& oldName, const Text& newName, bo
              size_t newHash, Ask ask) {
   const bool namesPass = ask == Ask::GivenOnly;
   if (!namesPass) {
-    if (oldName != newName && !IsValidFileName(newName)) return U"ung\u00FCltiger Name";
+    if (oldName != newName && !IsValidFileName(newName)) return Tr(U"ung\u00FCltiger Name");
     if (recordJournal && !CanJournal(newName, oldName)) {
-      return U"das Journal kann diesen Namen nicht halten";
+      return Tr(U"das Journal kann diesen Namen nicht halten");
     }
   }
   if (oldName == newName) return {};
-  if (!namesPass && IsJournalName(newName)) return U"Name einer Journaldatei";
+  if (!namesPass && IsJournalName(newName)) return Tr(U"Name einer Journaldatei");
   if (ask != Ask::Names) {
     if (const TextView* taken = ctx.givenNames.Find(newName, newHash)) {
-      return U"derselbe neue Name wie f\u00FCr \u201E" + Text(*taken) + U"\u201C";
+      return Fill(Tr(U"derselbe neue Name wie f\u00FCr \u201E%1\u201C"), {*taken});
     }
   }
   // A character takes at most four bytes: only a long name is encoded.
   if (!namesPass && newName.size() * 4 > kNameMax && ToFsName(newName).size() > kNameMax) {
-    return U"Name zu lang";
+    return Tr(U"Name zu lang");
   }
   return {};
 }
@@ -158,8 +159,7 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
     }
     ctx.expected.drop();
     // Asked only now: a rename that succeeds costs no look more.
-    return from != to && files.EntryExists(to) ? Text(U"existiert schon")
-                                               : Text(U"das Dateisystem lehnt ab");
+    return from != to && files.EntryExists(to) ? Tr(U"existiert schon") : Tr(U"das Dateisystem lehnt ab");
   }
   if (expectedNext) {
     if (expected) ctx.journalPart->ConfirmNext();
@@ -186,15 +186,13 @@ Text GiveBackTemporary(RunContext& ctx, FileOps& files, const Text& temporary,
                        const Text& oldName, bool recordJournal) {
   if (!files.EntryExists(temporary)) return {};
   if (Move(ctx, files, temporary, oldName, recordJournal).empty()) return {};
-  return U"\n\u201E" + oldName + U"\u201C liegt jetzt unter dem Namen \u201E" + temporary +
-         U"\u201C.";
+  return U"\n" + Fill(Tr(U"\u201E%1\u201C liegt jetzt unter dem Namen \u201E%2\u201C."), {oldName, temporary});
 }
 
 }  // namespace
 
 Text RenameFailedMessage(const Text& oldName, const Text& newName, const Text& reason) {
-  return Text(kRenameFailed) + U"\n\u201E" + oldName + U"\u201C \u2192 \u201E" + newName +
-         U"\u201C: " + reason;
+  return Tr(kRenameFailed) + U"\n" + Quoted(oldName) + U" \u2192 " + Quoted(newName) + U": " + reason;
 }
 
 void StopIfCancelled(const RunContext& ctx) {
@@ -357,7 +355,7 @@ void FinishRenames(RunContext& ctx) {
       if (ToLower(r.oldName) == ToLower(r.newName)) continue;
       if (files.EntryExists(r.newName)) {
         end = i;
-        endRefusal = U"existiert schon";
+        endRefusal = Tr(U"existiert schon");
         shortened = true;
         break;
       }

@@ -5,6 +5,7 @@
 #include "rules/numbering.h"
 #include "tags/audio_tags.h"
 #include "tags/id3.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -46,7 +47,7 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
           ctx.files->TagFieldsOf(oldName, options.mp3ByTagLib ? Mp3Reader::TagLib : Mp3Reader::Own),
           runningNumber, options.digits);
       const Text name = ComposeTagName(options.choices, separator, parts);
-      if (name.empty()) throw TovrinError(kAllNothing);
+      if (name.empty()) throw TovrinError(Tr(kAllNothing));
       if (!CheckWritable(ctx, oldName)) continue;
       if (!RenameOrFail(ctx, oldName, name + extension, true)) continue;
       ++count;
