@@ -6,6 +6,8 @@
 #include <bitset>
 #include <chrono>
 
+#include "text/translate.h"
+
 namespace tovrin {
 namespace {
 
@@ -58,33 +60,34 @@ Text WithEscapes(Text text, int block) {
 }
 
 // The mistakes met most often in a typed expression, in the program's own
-// words; PCRE2 words the rest.
+// words (and through the catalogue in the user's language); PCRE2 words the
+// rest.
 const char32_t* GermanErrorMessage(int code) {
   switch (code) {
     case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS:
-      return U"schlie\u00DFende Klammer fehlt";
+      return TrMark(U"schlie\u00DFende Klammer fehlt");
     case PCRE2_ERROR_UNMATCHED_CLOSING_PARENTHESIS:
-      return U"schlie\u00DFende Klammer ohne \u00F6ffnende";
+      return TrMark(U"schlie\u00DFende Klammer ohne \u00F6ffnende");
     case PCRE2_ERROR_MISSING_SQUARE_BRACKET:
-      return U"schlie\u00DFende eckige Klammer fehlt";
+      return TrMark(U"schlie\u00DFende eckige Klammer fehlt");
     case PCRE2_ERROR_QUANTIFIER_INVALID:
-      return U"nichts zu wiederholen";
+      return TrMark(U"nichts zu wiederholen");
     case PCRE2_ERROR_END_BACKSLASH:
-      return U"\\ am Ende des Ausdrucks";
+      return TrMark(U"\\ am Ende des Ausdrucks");
     case PCRE2_ERROR_UNKNOWN_ESCAPE:
     case PCRE2_ERROR_UNSUPPORTED_ESCAPE_SEQUENCE:
     case PCRE2_ERROR_BADREPESCAPE:
-      return U"unbekanntes Zeichen nach \\";
+      return TrMark(U"unbekanntes Zeichen nach \\");
     case PCRE2_ERROR_BAD_SUBPATTERN_REFERENCE:
     case PCRE2_ERROR_NOSUBSTRING:
-      return U"unbekannte Gruppe";
+      return TrMark(U"unbekannte Gruppe");
     default:
       return nullptr;
   }
 }
 
 Text ErrorMessage(int code) {
-  if (const char32_t* german = GermanErrorMessage(code)) return german;
+  if (const char32_t* german = GermanErrorMessage(code)) return Tr(german);
   PCRE2_UCHAR buffer[256];
   const int length = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
   if (length < 0) return U"PCRE2 error " + ToText(code);

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "tests/support/fakes.h"
+#include "text/language.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -184,6 +186,16 @@ TEST(TextRule, WrongExpressionsAndReplacementsGiveTheirMessage) {
   EXPECT_EQ(TextPreview(U"x(abc.txt", {U"(abc", U"", false, false, false}), U"x.txt");
   EXPECT_EQ(TextRule({U"(abc", U"", false, true, false}).Error(),
             U"Fehler im regul\u00E4ren Ausdruck an Stelle 5: \u201Eschlie\u00DFende Klammer fehlt\u201C");
+}
+
+// Under English the program's own words for an expression error come from
+// the catalogue too, not German inside an English sentence.
+TEST(TextRule, ExpressionErrorsSpeakTheLanguageOfTheProgram) {
+  SetLanguage(Language::English);
+  const Text error = TextRule({U"(abc", U"", false, true, false}).Error();
+  const Text expected = U"Error in the regular expression at position 5: " + Quoted(U"missing closing parenthesis");
+  SetLanguage(Language::German);
+  EXPECT_EQ(error, expected) << test::Show(error);
 }
 
 TEST(TextRule, NameThatAnExpressionFailsOnIsNamed) {
