@@ -227,7 +227,7 @@ Text MainWindow::commandFolder() const {
 }
 
 void MainWindow::SetCount(const Text& text) { panels_[2]->setText(ToQ(text)); }
-void MainWindow::SetName(const Text& text) { panels_[3]->setText(ToQ(text)); }
+void MainWindow::SetName(const Text& text) { panels_[3]->setText(ShownQ(text)); }
 
 bool MainWindow::event(QEvent* event) {
   // The hint of the control or menu item under the mouse goes to panel 0;

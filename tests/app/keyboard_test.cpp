@@ -154,6 +154,7 @@ class KeyboardTest : public QObject {
     QSignalSpy clicks(cancel, &QPushButton::clicked);
     QTest::keyClick(window.main.get(), Qt::Key_Escape);
     QCOMPARE(clicks.count(), 0);  // hidden: no run
+    window->findChild<QWidget*>(QStringLiteral("runProgressArea"))->show();
     cancel->show();
     cancel->setEnabled(true);
     QTest::keyClick(window.main.get(), Qt::Key_Escape);
