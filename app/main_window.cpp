@@ -320,10 +320,13 @@ void MainWindow::guard(const std::function<void()>& command) {
 }
 
 RunContext MainWindow::makeContext(std::vector<Text> selected) {
-  RunContext ctx{state_, prompts_, *this, [this] { fileList->Refresh(); },
-                 journalFileAction->isChecked(), std::move(selected)};
-  ctx.resolveConflicts = resolveConflictsAction->isChecked();
-  return ctx;
+  return RunContext{.state = state_,
+                    .prompts = prompts_,
+                    .status = *this,
+                    .refreshList = [this] { fileList->Refresh(); },
+                    .journalFileOn = journalFileAction->isChecked(),
+                    .selected = std::move(selected),
+                    .resolveConflicts = resolveConflictsAction->isChecked()};
 }
 
 void MainWindow::connectHandlers() {

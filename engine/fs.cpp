@@ -34,24 +34,6 @@ testing::UnlinkFn g_unlink = ::unlink;
 
 constexpr unsigned kRenameNoReplace = 1;  // RENAME_NOREPLACE
 
-bool IsReservedDeviceName(const Text& name) {
-  // The part before the first dot decides: "con.txt" is as reserved as "con".
-  // Only stems of three or four characters can be reserved: most names are
-  // passed without a copy.
-  const size_t stemLength = std::min(name.find(U'.'), name.size());
-  if (stemLength != 3 && stemLength != 4) return false;
-  const Text stem = ToUpper(TextView(name).substr(0, stemLength));
-  static const char32_t* const kNames[] = {U"CON", U"PRN", U"AUX", U"NUL"};
-  for (const char32_t* reserved : kNames) {
-    if (stem == reserved) return true;
-  }
-  if (stem.size() == 4 && (stem.starts_with(U"COM") || stem.starts_with(U"LPT")) &&
-      stem[3] >= U'1' && stem[3] <= U'9') {
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool ListsEntryExactly(const std::string& name) {
@@ -131,28 +113,6 @@ bool RenameChecked(const Text& oldName, const Text& newName) {
 }
 
 }  // namespace
-
-bool IsValidFileName(const Text& name) {
-  if (name.empty() || name == U"." || name == U"..") return false;
-  // The characters below 128 that no name may hold, as bits.
-  static constexpr auto kRefused = [] {
-    std::array<uint64_t, 2> bits{};
-    auto refuse = [&](unsigned c) { bits[c / 64] |= uint64_t{1} << (c % 64); };
-    for (unsigned c = 0; c < 32; ++c) refuse(c);
-    for (const char c : std::string_view("<>:\"/\\|?*")) refuse(static_cast<unsigned char>(c));
-    return bits;
-  }();
-  for (const char32_t c : name) {
-    if (c < 128 && (kRefused[c / 64] >> (c % 64) & 1) != 0) return false;
-  }
-  if (name.back() == U' ' || name.back() == U'.') return false;
-  return !IsReservedDeviceName(name);
-}
-
-bool IsBareName(TextView name) {
-  return !name.empty() && name != U"." && name != U".." && name.find(U'/') == TextView::npos &&
-         name.find(U'\0') == TextView::npos;
-}
 
 bool RenameFile(const Text& oldName, const Text& newName) {
   if (!IsBareName(oldName)) return false;

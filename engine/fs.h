@@ -9,17 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/name_checks.h"
 #include "text/text.h"
 
 struct stat;
 
 namespace tovrin {
-
-// A name that every supported file system can hold: not empty, not "." or
-// "..", no character below 32, none of < > : " / \ | ? *, not ending in a
-// space or dot, and not a reserved device name (CON, PRN, AUX, NUL, COM1-9,
-// LPT1-9, with or without extension).
-bool IsValidFileName(const Text& name);
 
 // Renames a file within the current folder and never overwrites: false when
 // the new name exists, is not valid, or the file system refuses. A new name
@@ -28,10 +23,6 @@ bool IsValidFileName(const Text& name);
 // plain rename.
 // The old name must be a bare name (below).
 bool RenameFile(const Text& oldName, const Text& newName);
-
-// One entry of the current folder: not empty, not "." or "..", no "/" and no
-// NUL character.
-bool IsBareName(TextView name);
 
 // As RenameFile (never overwrites), but the new name need only be a bare
 // name: the undo gives a file back a name that this program would not give,

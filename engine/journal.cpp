@@ -245,12 +245,6 @@ void SetBeforeJournalInPlace(std::function<void()> hook) {
 
 Text JournalLine(const Text& newName, const Text& oldName) { return newName + U"\\" + oldName; }
 
-bool CanJournal(const Text& newName, const Text& oldName) {
-  return std::find(newName.begin(), newName.end(), U'\\') == newName.end() &&
-         std::none_of(oldName.begin(), oldName.end(),
-                      [](char32_t c) { return c == U'\r' || c == U'\n'; });
-}
-
 bool SplitJournalLine(TextView line, TextView& newName, TextView& oldName) {
   return SplitLine(line, newName, oldName);
 }
@@ -274,42 +268,6 @@ bool SplitJournalLine(std::string_view line, std::string_view& newName,
 bool IsRecordMark(const Text& line) { return IsMarkLine(ToFsName(line)); }
 
 bool IsRecordMark(std::string_view line) { return IsMarkLine(line); }
-
-namespace {
-
-// The journal files' names, with their lengths known: a name is compared,
-// not first measured.
-constexpr TextView kJournalNames[] = {kJournalFileName,      kOldJournalFileName,
-                                      kJournalPartFileName,  kTempJournalFileName,
-                                      kUndoProgressFileName, kOldUndoProgressFileName};
-
-// name equals the ASCII name journal but for the case of its letters; a
-// character (or byte) beyond ASCII is never equal.
-template <typename View>
-bool EqualsIgnoringAsciiCase(View name, TextView journal) {
-  if (name.size() != journal.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<char32_t>(static_cast<std::make_unsigned_t<typename View::value_type>>(name[i]));
-    const char32_t folded = c >= U'A' && c <= U'Z' ? c + 32 : c;
-    const char32_t j = journal[i] >= U'A' && journal[i] <= U'Z' ? journal[i] + 32 : journal[i];
-    if (folded != j) return false;
-  }
-  return true;
-}
-
-template <typename View>
-bool IsJournalNameOf(View name) {
-  for (const TextView journal : kJournalNames) {
-    if (EqualsIgnoringAsciiCase(name, journal)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool IsJournalName(TextView name) { return IsJournalNameOf(name); }
-
-bool IsJournalName(std::string_view name) { return IsJournalNameOf(name); }
 
 bool IsOwnJournalEntry(const Text& name) {
   return KindOfEntry(name) != EntryKind::None && ListsEntryExactly(ToFsName(name));

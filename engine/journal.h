@@ -18,10 +18,6 @@ inline constexpr char32_t kOldJournalFileName[] = U"Old_UnDoTovrin.udo";
 
 Text JournalLine(const Text& newName, const Text& oldName);
 
-// A line can be read back only when the new name holds no backslash and the
-// old name no line end; a run that records a journal refuses other renames.
-bool CanJournal(const Text& newName, const Text& oldName);
-
 // Splits at the first backslash after the first character (a backslash in the
 // very first position is dropped); false for an empty line or one without such
 // a backslash.
@@ -88,15 +84,6 @@ inline constexpr char32_t kTempJournalFileName[] = U".UnDoTovrin.udo.tmp";
 // with "Old_UnDoTovrin.udo" (engine/undo_progress.h).
 inline constexpr char32_t kUndoProgressFileName[] = U".UnDoTovrin.ids";
 inline constexpr char32_t kOldUndoProgressFileName[] = U".Old_UnDoTovrin.ids";
-
-// The names of the journal files, the part file, the temporary journal and
-// the undo's records, in any case of their ASCII letters: a folder may
-// compare names without case. No run gives them to a file: the journal's
-// rotation would take such a file for a journal, push it aside and delete it
-// at the run after.
-bool IsJournalName(TextView name);
-// The same for the bytes of a name (ToFsName): the names are ASCII.
-bool IsJournalName(std::string_view name);
 
 // An entry of the current folder that is one of the journal files, spelled
 // exactly so: on a folder that ignores case another spelling of the name

@@ -66,16 +66,20 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
   std::vector<RenameAttempt> attempts;
   attempts.reserve(request.selected.size());
   files.Reserve(request.selected.size());
-  RunContext ctx{state, prompts, status, {}, request.journalFileOn, request.selected};
-  ctx.journalPart = nullptr;
-  ctx.files = &files;
-  ctx.cancel = cancel;
-  ctx.attempts = &attempts;
-  ctx.missingFiles.collect = false;
-  ctx.givenNames.Reserve(request.selected.size());
+  RunContext ctx{.state = state,
+                 .prompts = prompts,
+                 .status = status,
+                 .journalFileOn = request.journalFileOn,
+                 .selected = request.selected,
+                 .journalPart = nullptr,
+                 .missingFiles = MissingFileReport::EachAtOnce(),
+                 .files = &files,
+                 .resolveConflicts = request.resolveConflicts,
+                 .cancel = cancel,
+                 .attempts = &attempts};
+  ctx.loop.givenNames.Reserve(request.selected.size());
   // As the rename command begins, on the plan's own state and picture.
   PassOverJournalFiles(ctx.selected);
-  ctx.resolveConflicts = request.resolveConflicts;
   WaitWithRenames(ctx);
 
   RenamePlan plan;

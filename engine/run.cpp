@@ -7,10 +7,6 @@
 
 namespace tovrin {
 
-namespace {
-constexpr size_t kNameMax = 255;  // bytes of one name, as Linux file systems hold them
-}  // namespace
-
 // The renames that wait while the run resolves its conflicts, and the writes
 // to their files: the read-only clearing and the time stamps wait with them,
 // so that a file the run does not reach stays untouched.
@@ -63,49 +59,51 @@ void Settle(RunContext& ctx, const Text& oldName, const Text& newName, const Tex
 // The file that an expected rename will move, from the look taken ahead at
 // it, when there is one and the run has not given its name since.
 FileId ExpectedFile(RunContext& ctx, const ExpectedRename& rename) {
-  if (!ctx.looks || rename.index >= ctx.selected.size() ||
-      ctx.givenOverSelected.MayHaveBeenGiven(rename.index)) {
+  if (!ctx.loop.looks || rename.index >= ctx.selected.size() ||
+      ctx.loop.givenOverSelected.MayHaveBeenGiven(rename.index)) {
     return FileId();
   }
-  const std::optional<EntryLook> look = ctx.looks->Get(rename.index);
+  const std::optional<EntryLook> look = ctx.loop.looks->Get(rename.index);
   return look ? look->id : FileId();
 }
 
 // What the refusal of a rename asks.
 enum class Ask {
-  All,        // RenameRefusal
+  All,        // every refusal the names and the run decide
   Names,      // only what the two names decide
   GivenOnly,  // only whether the new name is given: the names passed before
 };
 
-// RenameRefusal, given the new name's HashName (not used by Ask::Names).
-Text Refusal(const RunContext& ctx, const Text& oldName, const Text& newName, bool recordJournal,
-             size_t newHash, Ask ask) {
+// Why the rename of oldName to newName is refused before the file system is
+// asked, in this order: an invalid new name, one the journal cannot hold
+// (with recordJournal), a journal file's name, a new name that a file of
+// this run has already, a name too long; empty when none holds. A name that
+// exists is refused by the rename itself. newHash: the new name's HashName
+// (not used by Ask::Names).
+Text RefusalOf(const RunContext& ctx, const Text& oldName, const Text& newName,
+               bool recordJournal, size_t newHash, Ask ask) {
   const bool namesPass = ask == Ask::GivenOnly;
   if (!namesPass) {
-    if (oldName != newName && !IsValidFileName(newName)) return U"ung\u00FCltiger Name";
+    if (oldName != newName && !IsValidFileName(newName)) return RefusalText(Refusal::InvalidName);
     if (recordJournal && !CanJournal(newName, oldName)) {
-      return U"das Journal kann diesen Namen nicht halten";
+      return RefusalText(Refusal::JournalCannotHold);
     }
   }
   if (oldName == newName) return {};
-  if (!namesPass && IsJournalName(newName)) return U"Name einer Journaldatei";
+  if (!namesPass && IsJournalName(newName)) return RefusalText(Refusal::JournalName);
   if (ask != Ask::Names) {
-    if (const TextView* taken = ctx.givenNames.Find(newName, newHash)) {
-      return U"derselbe neue Name wie f\u00FCr \u201E" + Text(*taken) + U"\u201C";
+    if (const TextView* taken = ctx.loop.givenNames.Find(newName, newHash)) {
+      return RefusalText(Refusal::GivenBefore, *taken);
     }
   }
-  // A character takes at most four bytes: only a long name is encoded.
-  if (!namesPass && newName.size() * 4 > kNameMax && ToFsName(newName).size() > kNameMax) {
-    return U"Name zu lang";
-  }
+  if (!namesPass && IsTooLongName(newName)) return RefusalText(Refusal::TooLong);
   return {};
 }
 
-// The rename is the next one the loop expected (ctx.expected).
+// The rename is the next one the loop expected (ctx.loop.expected).
 bool IsExpectedNext(const RunContext& ctx, const Text& from, const Text& to) {
-  return !ctx.expected.empty() && ctx.expected.front().oldName == from &&
-         ctx.expected.front().newName == to;
+  return !ctx.loop.expected.empty() && ctx.loop.expected.front().oldName == from &&
+         ctx.loop.expected.front().newName == to;
 }
 
 // Writes the lines of the expected renames ahead in one write, up to the
@@ -113,14 +111,14 @@ bool IsExpectedNext(const RunContext& ctx, const Text& from, const Text& to) {
 // not: its rename is about to be tried). A new name given before is found at
 // its turn, and its line is cut back with the rest of the batch.
 void WriteExpectedAhead(RunContext& ctx, JournalPart& part) {
-  std::vector<JournalPart::AheadLine>& lines = ctx.aheadLines;
+  std::vector<JournalPart::AheadLine>& lines = ctx.loop.aheadLines;
   lines.clear();
-  for (ExpectedRename& rename : ctx.expected) {
+  for (ExpectedRename& rename : ctx.loop.expected) {
     if (lines.size() == kMaxLinesAhead) break;
     if (!lines.empty()) {
       rename.namesPass =
           rename.index < ctx.selected.size() &&
-          Refusal(ctx, ctx.selected[rename.index], rename.newName, true, 0, Ask::Names).empty();
+          RefusalOf(ctx, ctx.selected[rename.index], rename.newName, true, 0, Ask::Names).empty();
       if (!rename.namesPass) break;
     }
     lines.push_back({rename.newName, rename.oldName, ExpectedFile(ctx, rename)});
@@ -129,7 +127,7 @@ void WriteExpectedAhead(RunContext& ctx, JournalPart& part) {
 }
 
 // One move of a file, journalled: gives the reason when the file system
-// refuses it. expectedNext: it is the rename that ctx.expected names next.
+// refuses it. expectedNext: it is the rename that ctx.loop.expected names next.
 Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, bool recordJournal,
           bool expectedNext = false) {
   const bool journal = recordJournal && !ctx.attempts;
@@ -139,7 +137,7 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
   // The rename the loop expected: its line is in the batch written ahead.
   const bool expected = writeAhead && expectedNext;
   // A rename the loop did not expect: the rest of what it expected no longer holds.
-  if (!expectedNext) ctx.expected.drop();
+  if (!expectedNext) ctx.loop.expected.drop();
   if (writeAhead) {
     if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
     JournalPart& part = *ctx.journalPart;
@@ -155,14 +153,14 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
     } else if (writeAhead) {
       ctx.journalPart->TakeBack();
     }
-    ctx.expected.drop();
+    ctx.loop.expected.drop();
     // Asked only now: a rename that succeeds costs no look more.
-    return from != to && files.EntryExists(to) ? Text(U"existiert schon")
-                                               : Text(U"das Dateisystem lehnt ab");
+    return RefusalText(from != to && files.EntryExists(to) ? Refusal::Exists
+                                                           : Refusal::FileSystem);
   }
   if (expectedNext) {
     if (expected) ctx.journalPart->ConfirmNext();
-    ctx.expected.pop_front();
+    ctx.loop.expected.pop_front();
   }
   ctx.status.SetName(to);
   if (journal && !writeAhead) ctx.state.undoJournal.push_back(JournalLine(to, from));
@@ -191,19 +189,19 @@ void StopIfCancelled(const RunContext& ctx) {
 
 bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
   FileOps& real = RealFiles();
-  const bool onDisk = ctx.files == &real || (ctx.queue && &ctx.queue->files == &real);
+  const bool onDisk = ctx.files == &real || (ctx.loop.queue && &ctx.loop.queue->files == &real);
   if (onDisk && index < ctx.selected.size() && !ctx.attempts) {
-    if (!ctx.looks) {
+    if (!ctx.loop.looks) {
       // Every selected file is looked at once, in the list's order.
-      ctx.looks = std::make_shared<LooksAhead>(
+      ctx.loop.looks = std::make_shared<LooksAhead>(
           ctx.selected.size(), [names = &ctx.selected](size_t i) -> std::optional<std::string> {
             return ToFsName((*names)[i]);
           });
-      ctx.givenOverSelected = GivenOverSelected(ctx.selected);
+      ctx.loop.givenOverSelected = GivenOverSelected(ctx.selected);
     }
     // A name that this run gave has another file now.
-    if (!ctx.givenOverSelected.MayHaveBeenGiven(index)) {
-      if (const std::optional<EntryLook> look = ctx.looks->Get(index)) {
+    if (!ctx.loop.givenOverSelected.MayHaveBeenGiven(index)) {
+      if (const std::optional<EntryLook> look = ctx.loop.looks->Get(index)) {
         return EnsureWritable(name, look->file, ctx.state, ctx.prompts, ctx.missingFiles,
                               *ctx.files);
       }
@@ -214,12 +212,12 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
 
 void ExpectRenames(RunContext& ctx,
                    const std::function<std::optional<ExpectedRename>(size_t)>& next) {
-  ctx.expected.clear();
-  if (ctx.attempts || ctx.queue) return;
+  ctx.loop.expected.clear();
+  if (ctx.attempts || ctx.loop.queue) return;
   for (size_t i = 0; i < kMaxLinesAhead; ++i) {
     std::optional<ExpectedRename> rename = next(i);
     if (!rename) break;
-    ctx.expected.push_back(std::move(*rename));
+    ctx.loop.expected.push_back(std::move(*rename));
   }
 }
 
@@ -233,64 +231,59 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.clearReadOnlyForAll = false;
   ctx.state.readOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
-  ctx.givenNames.Clear();
-  ctx.givenNames.Reserve(ctx.selected.size());  // no rehashing while the run gives names
+  ctx.loop.givenNames.Clear();
+  ctx.loop.givenNames.Reserve(ctx.selected.size());  // no rehashing while the run gives names
   // Without the journal file the lines stay in memory: room for one per file.
   if (!ctx.journalFileOn) ctx.state.undoJournal.reserve(ctx.selected.size());
-  ctx.looks.reset();
-  ctx.expected.clear();
-  ctx.givenOverSelected = GivenOverSelected();
+  ctx.loop.looks.reset();
+  ctx.loop.expected.clear();
+  ctx.loop.givenOverSelected = GivenOverSelected();
   WaitWithRenames(ctx);
 }
 
 void WaitWithRenames(RunContext& ctx) {
-  if (ctx.queue) {  // a context used for another command before
-    ctx.files = &ctx.queue->files;
-    ctx.queue.reset();
+  if (ctx.loop.queue) {  // a context used for another command before
+    ctx.files = &ctx.loop.queue->files;
+    ctx.loop.queue.reset();
   }
   if (!ctx.resolveConflicts) return;
-  ctx.queue = std::make_shared<RenameQueue>(*ctx.files);
-  ctx.files = ctx.queue.get();
-}
-
-Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newName,
-                   bool recordJournal) {
-  return Refusal(ctx, oldName, newName, recordJournal, HashName(newName), Ask::All);
+  ctx.loop.queue = std::make_shared<RenameQueue>(*ctx.files);
+  ctx.files = ctx.loop.queue.get();
 }
 
 bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
   const bool expectedNext = IsExpectedNext(ctx, oldName, newName);
-  const ExpectedRename* expected = expectedNext ? &ctx.expected.front() : nullptr;
+  const ExpectedRename* expected = expectedNext ? &ctx.loop.expected.front() : nullptr;
   const bool hashed = expected && expected->hashed;
   const size_t newHash = hashed ? expected->newHash : HashName(newName);
   const uint64_t foldedHash =
-      !ctx.looks ? 0 : hashed ? expected->foldedHash : NameHashes::HashOf(newName);
-  if (expected && ctx.expected.size() > 1) {
+      !ctx.loop.looks ? 0 : hashed ? expected->foldedHash : NameHashes::HashOf(newName);
+  if (expected && ctx.loop.expected.size() > 1) {
     // The lookups of the next rename would mostly miss the cache: they are
     // started now, and their lines come while this rename is done.
-    ExpectedRename& next = ctx.expected[1];
+    ExpectedRename& next = ctx.loop.expected[1];
     next.newHash = HashName(next.newName);
     next.foldedHash = NameHashes::HashOf(next.newName);
     next.hashed = true;
-    ctx.givenNames.Prefetch(next.newHash);
-    if (ctx.looks) ctx.givenOverSelected.Prefetch(next.foldedHash);
+    ctx.loop.givenNames.Prefetch(next.newHash);
+    if (ctx.loop.looks) ctx.loop.givenOverSelected.Prefetch(next.foldedHash);
   }
   const bool namesPass = expected && recordJournal && expected->namesPass;
-  Text refusal = Refusal(ctx, oldName, newName, recordJournal, newHash,
-                         namesPass ? Ask::GivenOnly : Ask::All);
+  Text refusal = RefusalOf(ctx, oldName, newName, recordJournal, newHash,
+                           namesPass ? Ask::GivenOnly : Ask::All);
   // Asked before the rename, while its answer is in the cache.
-  const bool givesSelected = ctx.looks && ctx.givenOverSelected.IsSelected(foldedHash);
+  const bool givesSelected = ctx.loop.looks && ctx.loop.givenOverSelected.IsSelected(foldedHash);
   // A name given stays given: its file takes it, at once or (waiting) in
   // its turn.
   auto give = [&] {
-    ctx.givenNames.At(newName, newHash) = ctx.givenNames.Keep(oldName);
-    if (givesSelected) ctx.givenOverSelected.GivenSelected(foldedHash);
+    ctx.loop.givenNames.At(newName, newHash) = ctx.loop.givenNames.Keep(oldName);
+    if (givesSelected) ctx.loop.givenOverSelected.GivenSelected(foldedHash);
   };
-  if (ctx.queue) {
+  if (ctx.loop.queue) {
     const bool refused = !refusal.empty();
     if (!refused) give();
-    ctx.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});
+    ctx.loop.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});
     if (refused && !ctx.attempts) FinishRenames(ctx);  // the run ends at this file
     return true;
   }
@@ -298,7 +291,7 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal, expectedNext);
     // The file went after the look taken ahead at it: the rename's own
     // failure tells, and the file is missing as the write check says it.
-    if (!refusal.empty() && ctx.looks && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
+    if (!refusal.empty() && ctx.loop.looks && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
       if (!ctx.state.readOnlyQuestionAsked) ctx.missingFiles.Report(oldName, ctx.prompts);
       return false;
     }
@@ -309,8 +302,8 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
 }
 
 void FinishRenames(RunContext& ctx) {
-  if (!ctx.queue) return;
-  RenameQueue& queue = *ctx.queue;
+  if (!ctx.loop.queue) return;
+  RenameQueue& queue = *ctx.loop.queue;
   const std::vector<RenameQueue::Rename> renames = std::move(queue.renames);
   const std::vector<Text> clears = std::move(queue.clears);
   const std::vector<std::pair<Text, DateTime>> stamps = std::move(queue.stamps);
@@ -342,7 +335,7 @@ void FinishRenames(RunContext& ctx) {
       if (ToLower(r.oldName) == ToLower(r.newName)) continue;
       if (files.EntryExists(r.newName)) {
         end = i;
-        endRefusal = U"existiert schon";
+        endRefusal = RefusalText(Refusal::Exists);
         shortened = true;
         break;
       }
@@ -509,8 +502,8 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
 }
 
 void EndCommand(RunContext& ctx) {
-  ctx.looks.reset();  // before the folder is let go: the looks are taken in it
-  ctx.expected.clear();
+  ctx.loop.looks.reset();  // before the folder is let go: the looks are taken in it
+  ctx.loop.expected.clear();
   if (ctx.journalPart) ctx.journalPart->ReleaseFolder();
   ctx.missingFiles.ShowCollected(ctx.prompts);
 }

@@ -30,15 +30,9 @@ namespace {
 // are ASCII, each one byte that the bytes of no other character hold, and
 // ToFsName(FromFsName(bytes)) gives the bytes back.
 
-// A name the undo may rename from or to: an entry of this folder (IsBareName)
-// that is not one of the journal files.
-bool MayRename(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (const char b : name) {
-    if (b == '/' || b == '\0') return false;
-  }
-  return !IsJournalName(name);
-}
+// A name the undo may rename from or to: an entry of this folder that is
+// not one of the journal files.
+bool MayRename(std::string_view name) { return IsBareName(name) && !IsJournalName(name); }
 
 // text = FromFsName(bytes); ASCII bytes go into the memory that text holds
 // already.

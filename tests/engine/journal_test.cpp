@@ -285,8 +285,10 @@ TEST_F(RecoveryTest, ASecondRunBeforeTheRecordIsInPlaceTakesNothing) {
     ProgramState otherState;
     test::ScriptedPrompts otherPrompts;
     test::RecordingStatus otherStatus;
-    RunContext other{otherState, otherPrompts, otherStatus, {}};
-    other.selected = {U"x"};
+    RunContext other{.state = otherState,
+                     .prompts = otherPrompts,
+                     .status = otherStatus,
+                     .selected = {U"x"}};
     errors.push_back(ErrorOf([&] {
       BeginRenameCommand(other, folder.text());
       RenameByNumber(other, {U"y"});
