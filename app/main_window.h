@@ -351,6 +351,7 @@ class MainWindow : public QMainWindow, private StatusSink {
   struct CommandProgress {
     size_t total = 0;  // the selection's files; 0 for the undo: its journal's lines
     const size_t* replayLines = nullptr;  // the undo's lines, once it has read them
+    const size_t* readsBefore = nullptr;  // the files the run reads before it renames
     size_t visited = 0;
     qint64 drawnAt = 0;  // milliseconds into the command
     bool shown = false;

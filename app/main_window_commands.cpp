@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
+#include "app/qt_text.h"
 #include "engine/number_run.h"
 #include "engine/page_runs.h"
 #include "engine/tag_run.h"
@@ -45,7 +46,18 @@ void MainWindow::onRenameClicked() {
   });
 }
 
-void MainWindow::renameByNumber(RunContext& ctx) { RenameByNumber(ctx, numberOptions()); }
+void MainWindow::renameByNumber(RunContext& ctx) {
+  // The files numbered by their last-write time are named in panel 0, as
+  // the preview named them before.
+  struct Undated {
+    MainWindow& window;
+    const RunContext& ctx;
+    ~Undated() {
+      if (!ctx.undatedFiles.empty()) window.panels_[0]->setText(ToQ(UndatedFilesLine(ctx.undatedFiles)));
+    }
+  } undated{*this, ctx};
+  RenameByNumber(ctx, numberOptions());
+}
 
 void MainWindow::renameDiverse(RunContext& ctx) { RenameDiverse(ctx, diverseOptions()); }
 

@@ -220,6 +220,8 @@ void MainWindow::beginCommand(RunContext& ctx, size_t total) {
   command_->total = total;
   ctx.replayLines = 0;
   command_->replayLines = &ctx.replayLines;
+  ctx.readsBeforeRenames = 0;
+  command_->readsBefore = &ctx.readsBeforeRenames;
   command_->clock.start();
   cancelRequested_ = false;
   ctx.cancel = &cancelRequested_;
@@ -246,7 +248,8 @@ void MainWindow::onBetweenFiles() {
   }
   progress.drawnAt = now;
   // The undo knows its number of files only once it has read the journal.
-  const size_t total = progress.total > 0 ? progress.total : *progress.replayLines;
+  // The numbering by date reads every file's date first: those count too.
+  const size_t total = (progress.total > 0 ? progress.total : *progress.replayLines) + *progress.readsBefore;
   runProgressLabel->setText(QStringLiteral("%1 von %2 Dateien").arg(progress.visited).arg(total));
   QCoreApplication::processEvents();
 }

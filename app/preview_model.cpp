@@ -28,18 +28,22 @@ int PreviewModel::columnCount(const QModelIndex& parent) const {
 }
 
 Text PlanNote(const PlanLine& line) {
+  Text note;
   switch (line.status) {
     case PlanStatus::Refused:
-      return line.reason;
+      note = line.reason;
+      break;
     case PlanStatus::NotReached:
-      return U"nicht erreicht";
+      note = U"nicht erreicht";
+      break;
     case PlanStatus::Missing:
       return U"fehlt";
     case PlanStatus::Renamed:
     case PlanStatus::Unchanged:
       break;
   }
-  return Text();
+  if (line.undated) note += (note.empty() ? U"" : U"; ") + Text(kUndatedNote);
+  return note;
 }
 
 QVariant PreviewModel::data(const QModelIndex& index, int role) const {
@@ -60,6 +64,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
       if (line.status == PlanStatus::Refused) tip += U"\nabgelehnt: " + line.reason;
       if (!line.reached || line.status == PlanStatus::NotReached) tip += U"\nnicht erreicht";
       if (line.status == PlanStatus::Missing) tip += U"\nfehlt";
+      if (line.undated) tip += U"\n" + Text(kUndatedNote);
       return ToQ(tip);
     }
     case Qt::ForegroundRole:
@@ -102,6 +107,7 @@ Text PlanSummary(const RenamePlan& plan) {
     summary = count;
   }
   if (plan.riskyWarning) summary += U" Zuerst kommt die Warnung vor Dateien, die man nicht umbenennen sollte.";
+  if (!plan.undatedFiles.empty()) summary += U" " + UndatedFilesLine(plan.undatedFiles) + U".";
   return summary;
 }
 

@@ -40,9 +40,13 @@ class PreviewModel : public QAbstractTableModel {
   std::shared_ptr<const RenamePlan> plan_;
 };
 
+// The note of a line numbered or prefixed by its last-write time.
+inline constexpr char32_t kUndatedNote[] = U"kein Aufnahmedatum";
+
 // The note of a plan's line: why its name is refused (the colour tells
 // whether the run reaches it), that the run would not reach it, that the
-// file is missing; empty for a rename and an unchanged name.
+// file is missing; kUndatedNote after it (or alone) when no date taken was
+// read; empty for a rename and an unchanged name otherwise.
 Text PlanNote(const PlanLine& line);
 
 // The line over the table: what a run would do now, or what ends it.

@@ -23,6 +23,7 @@
 
 #include "engine/folders.h"
 #include "engine/fs.h"
+#include "text/name_order.h"
 
 namespace tovrin {
 namespace {

@@ -33,8 +33,8 @@ StartMode ChooseStartMode(int argc, char** argv) {
   bool qtDecides = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
-    if (argument == "--help") return StartMode::Help;
-    if (argument == "--version") return StartMode::Version;
+    if (argument == "--help" || argument == "--hilfe" || argument == "-h") return StartMode::Help;
+    if (argument == "--version" || argument == "-V") return StartMode::Version;
     qtDecides = qtDecides || argument == "-platform" || argument == "-display";
   }
   if (qtDecides || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || PlatformNeedsNoDisplay()) {
@@ -62,8 +62,8 @@ std::string WindowHelpText() {
          "Jedes andere Argument ist ein Pfad. Eine Datei öffnet ihren Ordner und wird in der\n"
          "Liste markiert (bei .mp3 mit der Seite \"MP3-Tag\"); ein Ordner wird selbst geöffnet.\n"
          "\n"
-         "  --help     diese Hilfe\n"
-         "  --version  Version, Autor, Kontakt und Homepage\n"
+         "  --help, --hilfe, -h  diese Hilfe\n"
+         "  --version, -V        Version, Autor, Kontakt und Homepage\n"
          "Mehr: man tovrin, und im Fenster \"Hilfe\" (F1).\n";
 }
 

@@ -14,7 +14,8 @@ inline constexpr char kNoDisplayMessage[] =
     "tovrin: Kein Bildschirm gefunden, weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt; "
     "ohne Fenster geht es mit tovrin-cli.\n";
 
-// The exact arguments "--help" and "--version" win (the first of them);
+// The exact arguments "--help", "--hilfe" and "-h", and "--version" and
+// "-V", as tovrin-cli knows them, win (the first of them);
 // every other argument is the window's. Without either, the window needs a
 // display: DISPLAY or WAYLAND_DISPLAY, a platform in QT_QPA_PLATFORM that
 // needs none (offscreen, minimal ...), or Qt's own -platform or -display.

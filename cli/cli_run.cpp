@@ -14,6 +14,7 @@
 #include "rules/numbering.h"
 #include "text/display.h"
 #include "text/error.h"
+#include "text/name_order.h"
 
 namespace tovrin::cli {
 namespace {
@@ -122,6 +123,81 @@ void PrintPlan(std::ostream& out, const RenamePlan& plan) {
   }
 }
 
+// A stable word per refusal reason, for scripts (the reasons are German
+// sentences); one per reason the run gives.
+std::string_view ReasonCode(const Text& reason) {
+  static const struct {
+    std::u32string_view reason;
+    std::string_view code;
+    bool prefix;  // the reason goes on with a name
+  } kCodes[] = {
+      {U"existiert schon", "exists", false},
+      {U"derselbe neue Name wie f\u00FCr \u201E", "same-new-name", true},
+      {U"ung\u00FCltiger Name", "invalid-name", false},
+      {U"das Journal kann diesen Namen nicht halten", "journal-cannot-hold", false},
+      {U"Name einer Journaldatei", "journal-name", false},
+      {U"Name zu lang", "too-long", false},
+      {U"das Dateisystem lehnt ab", "file-system-refuses", false},
+  };
+  for (const auto& c : kCodes) {
+    const TextView given(reason);
+    if (c.prefix ? given.starts_with(c.reason) : given == c.reason) return c.code;
+  }
+  return "other";
+}
+
+// A name as a JSON string: UTF-8, with the escapes JSON needs; a byte that is
+// not UTF-8 (held as U+DC80 to U+DCFF) as its lone surrogate "\udcNN", as
+// Python reads it with the "surrogateescape" error handler.
+void PutJsonString(std::ostream& out, const Text& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string json = "\"";
+  for (const char32_t c : text) {
+    if (c == U'"' || c == U'\\') {
+      json += '\\';
+      json += static_cast<char>(c);
+    } else if (c == U'\n') {
+      json += "\\n";
+    } else if (c == U'\t') {
+      json += "\\t";
+    } else if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) {
+      json += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) json += kHex[(c >> shift) & 0xF];
+    } else {
+      AppendFsName(json, TextView(&c, 1));
+    }
+  }
+  json += '"';
+  out << json;
+}
+
+// --probe --json: one array, an object per selected file in the list's order.
+void PrintPlanJson(std::ostream& out, const RenamePlan& plan) {
+  out << "[";
+  const char* separator = "\n";
+  for (const PlanLine& line : plan.lines) {
+    out << separator << "  {\"old\": ";
+    separator = ",\n";
+    PutJsonString(out, line.oldName);
+    out << ", \"new\": ";
+    if (line.status == PlanStatus::Missing) {
+      out << "null";
+    } else {
+      PutJsonString(out, line.newName);
+    }
+    static constexpr std::string_view kStatus[] = {"renamed", "unchanged", "refused", "not-reached",
+                                                   "missing"};
+    out << ", \"status\": \"" << kStatus[static_cast<size_t>(line.status)] << "\", \"reason\": ";
+    if (line.status == PlanStatus::Refused) {
+      PutJsonString(out, line.reason);
+      out << ", \"code\": \"" << ReasonCode(line.reason) << "\"}";
+    } else {
+      out << "null, \"code\": null}";
+    }
+  }
+  out << (plan.lines.empty() ? "]\n" : "\n]\n");
+}
+
 void PrintSummary(std::ostream& err, const RenamePlan& plan) {
   err << "Probe: " << plan.renamed
       << (plan.renamed == 1 ? " Datei w\u00FCrde" : " Dateien w\u00FCrden") << " umbenannt, "
@@ -131,6 +207,7 @@ void PrintSummary(std::ostream& err, const RenamePlan& plan) {
     err << "Der Lauf w\u00FCrde bei \u201E" << EscapeForDisplay(plan.lines[plan.firstRefused].oldName)
         << "\u201C mit \u201E" << Text(kRenameFailed) << "\u201C enden.\n";
   }
+  if (!plan.undatedFiles.empty()) err << UndatedFilesLine(plan.undatedFiles) << "\n";
 }
 
 PageOptions PageOf(const CommandLine& line) {
@@ -164,7 +241,11 @@ int Probe(const CommandLine& line, const Text& folder, const ProgramState& state
   request.prompts = &prompts;
   PlanCache cache;
   const RenamePlan plan = PlanRun(request, ReadFolderEntries(folder, true), cache);
-  PrintPlan(out, plan);
+  if (line.json) {
+    PrintPlanJson(out, plan);
+  } else {
+    PrintPlan(out, plan);
+  }
   out.flush();
   PrintSummary(err, plan);
   if (!plan.stopMessage.empty()) {
@@ -172,12 +253,17 @@ int Probe(const CommandLine& line, const Text& folder, const ProgramState& state
     return plan.expressionFailed ? kExitUsage : kExitStopped;
   }
   if (prompts.declined) return kExitStopped;
-  return plan.firstRefused < plan.lines.size() ? kExitStopped : kExitDone;
+  const bool missing = std::any_of(plan.lines.begin(), plan.lines.end(), [](const PlanLine& l) {
+    return l.status == PlanStatus::Missing;
+  });
+  return plan.firstRefused < plan.lines.size() || missing ? kExitStopped : kExitDone;
 }
 
 int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std::ostream& out,
            std::ostream& err, bool terminal) {
-  std::vector<Text> selected = SelectFiles(line.files, folder);
+  // An empty --dateien-aus list selects no file (never the whole folder).
+  const bool noneListed = line.files.empty() && !line.filesFrom.empty();
+  std::vector<Text> selected = noneListed ? std::vector<Text>() : SelectFiles(line.files, folder);
   const size_t total =
       line.command == Command::Mp3
           ? static_cast<size_t>(std::count_if(selected.begin(), selected.end(),
@@ -214,13 +300,19 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
     stopped = error.message();
   }
   status.ClearLine();
+  const auto undated = [&] {
+    if (!ctx.undatedFiles.empty()) err << UndatedFilesLine(ctx.undatedFiles) << "\n";
+  };
   if (stopped) {
     err << *stopped << "\n";
+    undated();
     return stoppedStatus;
   }
   if (prompts.declined) return kExitStopped;
   err << "Umbenannt: " << status.count << "\n";
-  return kExitDone;
+  undated();
+  // A named file that is missing was reported and passed over.
+  return ctx.missingFiles.count > 0 ? kExitStopped : kExitDone;
 }
 
 }  // namespace
@@ -230,9 +322,9 @@ std::vector<Text> SelectFiles(const std::vector<Text>& named, const Text& folder
   if (named.empty()) {
     names = ListFiles(folder);
   } else {
+    // Sorted by their keys, each made once: equal names come together.
     names = named;
-    std::sort(names.begin(), names.end(),
-              [](const Text& a, const Text& b) { return NaturalLess(a, b); });
+    SortNaturally(names);
     names.erase(std::unique(names.begin(), names.end()), names.end());
   }
   // The journal files are the record of a run, not something to rename.

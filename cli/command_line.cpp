@@ -1,12 +1,17 @@
 #include "cli/command_line.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <set>
 
 #include "engine/build_settings.h"
 #include "engine/fs.h"
+#include "text/error.h"
 
 namespace tovrin::cli {
 namespace {
@@ -59,7 +64,7 @@ const std::vector<Option> kGlobalOptions = {
      "R\u00FCckfragen mit \"Ja\" beantworten (sonst \"Nein\"): den\n"
      "Schreibschutz entfernen, Programmdateien doch umbenennen",
      [](CommandLine& line, const OptionValue&) { line.yes = true; }},
-    {"--probe", {}, {}, {},
+    {"--probe", {"--dry-run"}, {}, {},
      "nichts \u00E4ndern, nur f\u00FCr jede gew\u00E4hlte Datei den alten und\n"
      "den neuen Namen zeigen; abgelehnte Namen sind markiert,\n"
      "ebenso die Dateien, die der Lauf nach dem ersten\n"
@@ -69,6 +74,26 @@ const std::vector<Option> kGlobalOptions = {
      "\\xNN in Gro\u00DFbuchstaben, unsichtbare Formatzeichen\n"
      "(etwa die Schreibrichtung) als <U+202E>",
      [](CommandLine& line, const OptionValue&) { line.probe = true; }},
+    {"--json", {}, {}, {},
+     "mit --probe: die Liste als ein JSON-Array, je gew\u00E4hlte Datei\n"
+     "ein Objekt mit old, new (null f\u00FCr eine fehlende Datei),\n"
+     "status (renamed, unchanged, refused, not-reached, missing),\n"
+     "reason (der Grund oder null) und code (ein festes Wort je\n"
+     "Grund: exists, same-new-name, invalid-name, journal-name,\n"
+     "journal-cannot-hold, too-long, file-system-refuses);\n"
+     "Bytes eines Namens, die kein UTF-8 sind, als \\udc80 bis \\udcff",
+     [](CommandLine& line, const OptionValue&) { line.json = true; }},
+    {"--dateien-aus", {}, "DATEI", {},
+     "die Dateien aus DATEI lesen (- f\u00FCr die Standardeingabe),\n"
+     "eine je Zeile, wie DATEI-Argumente",
+     [](CommandLine& line, const OptionValue& value) {
+       line.filesFrom = value.text;
+       if (line.filesFrom.empty()) throw UsageError("--dateien-aus braucht eine Datei.");
+     }},
+    {"-0", {}, {}, {},
+     "mit --dateien-aus: die Namen enden mit NUL statt mit dem\n"
+     "Zeilenende (find -print0)",
+     [](CommandLine& line, const OptionValue&) { line.nulSeparated = true; }},
     {"--umordnen", {}, {}, {},
      "Konflikte in der Auswahl aufl\u00F6sen: ein neuer Name, den eine\n"
      "sp\u00E4tere Datei des Laufs noch tr\u00E4gt, wird erst vergeben,\n"
@@ -218,7 +243,8 @@ const std::vector<CommandSpec> kCommands = {
 
 const HelpProse kProse = {
     "Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
-    "                  [--probe] BEFEHL [OPTIONEN] [DATEI ...]\n",
+    "                  [--probe [--json]] [--dateien-aus DATEI [-0]] BEFEHL [OPTIONEN]\n"
+    "                  [DATEI ...]\n",
     R"(Benennt Dateien eines Ordners um, mit denselben Regeln, demselben Journal
 (UnDoTovrin.udo) und denselben Rückfragen wie das Fenster von Tovrin. Ein Lauf
 des einen lässt sich im anderen rückgängig machen.
@@ -231,18 +257,24 @@ gewählt, wie in der Dateiliste des Fensters (keine Ordner, keine versteckten
 Dateien, und ohne die Journaldateien UnDoTovrin.udo und Old_UnDoTovrin.udo).
 Die Dateien werden stets in der Reihenfolge der Liste bearbeitet (natürliche
 Ordnung, die Zahlen nach ihrem Wert), gleich in welcher Reihenfolge sie
-genannt sind. Eine genannte Datei, die es nicht gibt, wird wie im Fenster
-gemeldet und übergangen.
+genannt sind; die Reihenfolge der Liste folgt der Sprache des Systems
+(LC_ALL, LC_COLLATE, LANG) wie in einem Dateimanager. Eine genannte Datei, die
+es nicht gibt, wird wie im Fenster gemeldet und übergangen.
+
+Mit --dateien-aus kommen die Dateien aus einer Liste statt aus den Argumenten,
+etwa von find: find . -name '*.jpg' -print0 | tovrin-cli --dateien-aus - -0
+nummer. Eine leere Liste wählt keine Datei.
 )",
     R"(Meldungen und Fehler stehen auf der Standardfehlerausgabe, die Liste von
 --probe auf der Standardausgabe. Läuft ein Befehl auf einem Terminal länger als
 eine Sekunde, zeigt eine Zeile, wie viele Dateien fertig sind.
 )",
     R"(0 der Befehl ist durchgelaufen; 1 ein Fehler hat ihn beendet, eine
-Rückfrage mit "Nein" hat ihn vor der ersten Datei beendet, oder (mit --probe)
-der Lauf würde an einem abgelehnten Namen enden; 2 die Befehlszeile ist falsch,
-auch ein regulärer Ausdruck, der an einem der Namen scheitert, für einen zu
-viele Suchschritte oder für alle zu lange braucht (es wird nichts umbenannt).
+Rückfrage mit "Nein" hat ihn vor der ersten Datei beendet, eine genannte Datei
+fehlt, oder (mit --probe) der Lauf würde an einem abgelehnten Namen enden;
+2 die Befehlszeile ist falsch, auch ein regulärer Ausdruck, der an einem der
+Namen scheitert, für einen zu viele Suchschritte oder für alle zu lange braucht
+(es wird nichts umbenannt).
 )",
 };
 
@@ -368,7 +400,33 @@ const std::vector<Option>& GlobalOptions() { return kGlobalOptions; }
 const std::vector<CommandSpec>& Commands() { return kCommands; }
 const HelpProse& Prose() { return kProse; }
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+namespace {
+
+// The names of a --dateien-aus list: one per line (a last line may lack its
+// line end) or, nulSeparated, each ended by NUL; empty names are left out. A
+// list is outside input: larger than this, it is refused.
+constexpr size_t kMaxFileListBytes = size_t{256} << 20;
+
+std::vector<Text> ReadFileList(std::istream& in, bool nulSeparated, const std::string& shownName) {
+  std::vector<Text> names;
+  const char end = nulSeparated ? '\0' : '\n';
+  std::string name;
+  size_t bytes = 0;
+  while (std::getline(in, name, end)) {
+    bytes += name.size() + 1;
+    if (bytes > kMaxFileListBytes) {
+      throw UsageError("Die Liste " + Quoted(shownName) + " ist gr\u00F6\u00DFer als " +
+                       std::to_string(kMaxFileListBytes >> 20) + " MiB.");
+    }
+    if (!name.empty()) names.push_back(FromFsName(name));
+  }
+  if (in.bad()) throw UsageError("Die Liste " + Quoted(shownName) + " kann nicht gelesen werden.");
+  return names;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream& input) {
   CommandLine line;
   const CommandSpec* command = nullptr;
   bool filesOnly = false;
@@ -450,8 +508,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (const TextRule rule(line.text); !rule.Error().empty()) throw UsageError(ToUtf8(rule.Error()));
   }
   if (!command->renames) {
-    if (!line.files.empty()) throw UsageError("Dieser Befehl nimmt keine Dateien.");
+    if (!line.files.empty() || !line.filesFrom.empty()) {
+      throw UsageError("Dieser Befehl nimmt keine Dateien.");
+    }
     if (line.probe) throw UsageError("--probe gibt es nur f\u00FCr die Umbenennungsbefehle.");
+  }
+  if (line.json && !line.probe) throw UsageError("--json gibt es nur mit --probe.");
+  if (line.nulSeparated && line.filesFrom.empty()) {
+    throw UsageError("-0 gibt es nur mit --dateien-aus.");
+  }
+  if (!line.filesFrom.empty()) {
+    std::vector<Text> listed;
+    if (line.filesFrom == "-") {
+      listed = ReadFileList(input, line.nulSeparated, "-");
+    } else {
+      std::ifstream file(line.filesFrom, std::ios::binary);
+      if (!file) {
+        throw UsageError("Die Liste " + Quoted(line.filesFrom) + " kann nicht gelesen werden: " +
+                         ToUtf8(SystemReason(errno)) + ".");
+      }
+      listed = ReadFileList(file, line.nulSeparated, line.filesFrom);
+    }
+    line.files.insert(line.files.end(), std::make_move_iterator(listed.begin()),
+                      std::make_move_iterator(listed.end()));
   }
   TakeFilesAsNames(line);
   // A larger step needs more digits: the window raises them as the step is set.
@@ -460,6 +539,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (line.number.step > 99 && line.number.digits < 4) line.number.digits = 4;
   }
   return line;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  return ParseCommandLine(args, std::cin);
 }
 
 std::string ShortUsage() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +31,17 @@ struct CommandLine {
   bool journalFileOn = true;  // --keine-udo switches the journal file off
   TimeStampMode timeStampMode = TimeStampMode::None;  // --zeitstempel jetzt or inkrement
   bool yes = false;           // --ja: questions are answered "Ja"
-  bool probe = false;         // --probe
+  bool probe = false;         // --probe (or --dry-run)
+  bool json = false;          // --json: the probe's list as JSON
+  std::string filesFrom;      // --dateien-aus: the file that names the files ("-": stdin)
+  bool nulSeparated = false;  // -0: its names end with NUL, not with a line end
   bool resolveConflicts = false;  // --umordnen
   NumberOptions number;
   DiverseOptions diverse;
   PositionOptions position;
   TextOptions text;
   TagOptions tag;
-  std::vector<Text> files;    // DATEI arguments, as given
+  std::vector<Text> files;    // DATEI arguments and the names of --dateien-aus, as given
 };
 
 // A wrong command line; the message says what is wrong, in German.
@@ -104,8 +108,10 @@ struct HelpProse {
 };
 const HelpProse& Prose();
 
-// The arguments without the program name. Raises UsageError.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// The arguments without the program name. Raises UsageError. The names of
+// --dateien-aus are read from the file, or with "-" from stdin.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream& in);
+CommandLine ParseCommandLine(const std::vector<std::string>& args);  // stdin: std::cin
 
 // The help text of --hilfe, and the short reminder after a wrong command line.
 std::string HelpText();

@@ -37,6 +37,7 @@ std::vector<std::string_view> ValueNames(const Option& option) {
 }
 
 bool TakesFolder(const Option& option) { return option.valueName == "ORDNER"; }
+bool TakesFile(const Option& option) { return option.valueName == "DATEI"; }
 
 // ---- man page ---------------------------------------------------------------
 
@@ -166,6 +167,25 @@ Alle Dateien mit der Endung .JPG im aktuellen Ordner durchnummerieren:
 .EX
 find . \-maxdepth 1 \-name \(aq*.JPG\(aq \-exec tovrin\-cli nummer {} +
 .EE
+.PP
+Dasselbe mit den Namen auf der Standardeingabe, auch f\[u00FC]r Namen mit Zeilenende:
+.PP
+.EX
+find . \-maxdepth 1 \-name \(aq*.JPG\(aq \-print0 | tovrin\-cli \-\-dateien\-aus \- \-0 nummer
+.EE
+.PP
+Die Probe f\[u00FC]r ein Skript, als JSON:
+.PP
+.EX
+tovrin\-cli \-\-dry\-run \-\-json nummer
+.EE
+.SH UMGEBUNG
+.TP
+.BR LC_ALL ", " LC_COLLATE ", " LANG
+die erste gesetzte bestimmt die Reihenfolge der Liste und damit die der
+Nummern: die Sortierung der Sprache (ICU), Zahlen nach ihrem Wert, wie in einem
+Dateimanager; in Schwedisch etwa kommt \[u00C4] nach Z. C, C.UTF\-8 und POSIX
+sortieren nach der Grundordnung von Unicode.
 .SH "SIEHE AUCH"
 .BR tovrin (1)
 )";
@@ -199,7 +219,8 @@ void BashValues(std::ostream& out, const std::vector<Option>& options, std::stri
     if (!option.values.empty()) {
       out << " COMPREPLY=($(compgen -W '" << Joined(ValueNames(option), " ") << "' -- \"$cur\"));";
     } else if (TakesFolder(option)) {
-      out << " compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\"));";
+      out << " compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\"));";    } else if (TakesFile(option)) {
+      out << " compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\"));";
     }
     out << " return ;;\n";
   }
@@ -313,7 +334,8 @@ void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string
         if (!option.values.empty()) {
           out << "(" << Joined(ValueNames(option), " ") << ")";
         } else if (TakesFolder(option)) {
-          out << "_files -/";
+          out << "_files -/";        } else if (TakesFile(option)) {
+          out << "_files";
         } else {
           out << " ";
         }

@@ -21,9 +21,10 @@ class SystemFiles : public FileOps {
   bool SetTimeStamp(const Text& name, DateTime value) override {
     return SetFileTimeStamp(name, value);
   }
-  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
+  FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return tovrin::PhotoDate(name, reader);
   }
+  std::optional<Text> DateTakenPath(const Text& name) override { return name; }
   TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override {
     return ReadAudioTagFields(name, mp3Reader);
   }
@@ -124,10 +125,17 @@ bool DryFiles::RenameFile(const Text& oldName, const Text& newName) {
   return true;
 }
 
-std::optional<LocalTime> DryFiles::PhotoDate(const Text& name, const DateTakenReader& reader) {
+std::optional<Text> DryFiles::DateTakenPath(const Text& name) {
   const Text path = PathOf(name);
   PlanCache::Read* read = cache_.Look(name, ToFsName(path));
-  if (!read) return std::nullopt;  // as the last-write time of a missing file
+  if (!read || read->photoDate) return std::nullopt;
+  return path;
+}
+
+FileDate DryFiles::PhotoDate(const Text& name, const DateTakenReader& reader) {
+  const Text path = PathOf(name);
+  PlanCache::Read* read = cache_.Look(name, ToFsName(path));
+  if (!read) return FileDate();  // as the last-write time of a missing file
   if (!read->photoDate) {
     read->photoDate = tovrin::PhotoDate(path, reader);
   }

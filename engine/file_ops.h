@@ -151,7 +151,11 @@ class FileOps {
   virtual bool SetTimeStamp(const Text& name, DateTime value) = 0;
   // The date of a file for the numbering by date taken: its date taken, or
   // else its last-write time.
-  virtual std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) = 0;
+  virtual FileDate PhotoDate(const Text& name, const DateTakenReader& reader) = 0;
+  // The path PhotoDate would hand the reader for this file, or nothing when
+  // it would not ask the reader (the date is known): what a reader may start
+  // reading ahead.
+  virtual std::optional<Text> DateTakenPath(const Text& name) = 0;
   // ReadAudioTagFields, the MP3 files read by mp3Reader.
   virtual TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) = 0;
 };
@@ -189,7 +193,7 @@ class PlanCache {
   };
   struct Read {
     Key key;
-    std::optional<std::optional<LocalTime>> photoDate;
+    std::optional<FileDate> photoDate;
     std::optional<TagFields> tags;
     Text tagError;  // the reader's message when the tags could not be read
     Mp3Reader tagReader = Mp3Reader::Own;  // the reader of tags and tagError
@@ -219,7 +223,8 @@ class DryFiles : public FileOps {
   bool RenameFile(const Text& oldName, const Text& newName) override;
   bool ClearReadOnly(const Text&) override { return true; }
   bool SetTimeStamp(const Text&, DateTime) override { return true; }
-  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override;
+  FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override;
+  std::optional<Text> DateTakenPath(const Text& name) override;
   TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override;
   // Room for the renames of so many files.
   void Reserve(size_t files) { newNames_.Reserve(files); }

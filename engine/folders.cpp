@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "text/name_order.h"
+
 namespace tovrin {
 
 std::vector<SubFolder> ListFolders(const Text& folder, bool withHidden) {

@@ -15,6 +15,7 @@
 
 #include "engine/error.h"
 #include "engine/folders.h"
+#include "text/name_order.h"
 
 namespace tovrin {
 namespace {

@@ -28,9 +28,12 @@ struct NumberOptions {
 // "Aufnahmedatum" the files are visited, numbered and journalled in the
 // order of their dates (PhotoDates: the date taken, or else the last-write
 // time; equal dates in the list's order); "Datum voranstellen" puts that
-// date before the stem.
+// date before the stem. The dates are read before the first rename, off the
+// calling thread, through a helper process of the run's own unless
+// readDateTaken is given; the files without a date taken are left in
+// ctx.undatedFiles.
 void RenameByNumber(RunContext& ctx, const NumberOptions& options,
-                    const DateTakenReader& readDateTaken = ReadDateTaken);
+                    const DateTakenReader& readDateTaken = {});
 
 // The page's preview in panel 3: stem, start value and the typed extension
 // (shown whether it is used or not); with "Datum voranstellen" the place of

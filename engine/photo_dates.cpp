@@ -2,22 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
-#include <exiv2/exiv2.hpp>
+
+#include "engine/exif_helper.h"
 
 namespace tovrin {
 namespace {
-
-void SetUpExiv2() {
-  static const bool done = [] {
-    // A damaged photo is a photo without a date, not a line on stderr.
-    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-    // exiv2 0.27 reads HEIC and AVIF only when asked to.
-    Exiv2::enableBMFF(true);
-    return true;
-  }();
-  (void)done;
-}
 
 // The next number of exactly digits digits at text[at], then one separator.
 bool TakeNumber(std::string_view text, size_t& at, size_t digits, int& value) {
@@ -42,31 +33,61 @@ std::optional<LocalTime> ParseExifDateTime(std::string_view text) {
       !TakeNumber(text, at, 2, t.minute) || !TakeNumber(text, at, 2, t.second)) {
     return std::nullopt;
   }
-  if (t.year == 0 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 ||
-      t.minute > 59 || t.second > 60) {
-    return std::nullopt;
-  }
+  if (t.year == 0 || t.hour > 23 || t.minute > 59 || t.second > 60) return std::nullopt;
+  // A day the calendar does not have (30 February, 31 April, 29 February of
+  // a common year) is refused like month 13.
+  const std::chrono::year_month_day day{std::chrono::year(t.year),
+                                        std::chrono::month(static_cast<unsigned>(t.month)),
+                                        std::chrono::day(static_cast<unsigned>(t.day))};
+  if (t.month < 1 || t.day < 1 || !day.ok()) return std::nullopt;
   return t;
 }
 
-std::optional<LocalTime> ReadDateTaken(const Text& name) {
-  // Only regular files: a pipe would keep exiv2 waiting.
-  // "./" before a name of the folder: exiv2 reads "-" as stdin. A path from
-  // the plan, which reads the files without chdir, is taken as it is.
-  const std::string path = (name.starts_with(U'/') ? "" : "./") + ToFsName(name);
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  SetUpExiv2();
-  try {
-    const auto image = Exiv2::ImageFactory::open(path, false);
-    image->readMetadata();
-    const Exiv2::ExifData& exif = image->exifData();
-    const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
-    if (found == exif.end()) return std::nullopt;
-    return ParseExifDateTime(found->toString());
-  } catch (const std::exception&) {
-    return std::nullopt;
+bool HasPhotoExtension(TextView path) {
+  const size_t slash = path.rfind(U'/');
+  if (slash != TextView::npos) path.remove_prefix(slash + 1);
+  const size_t dot = path.rfind(U'.');
+  if (dot == TextView::npos) return false;
+  const Text extension = ToLower(path.substr(dot + 1));
+  static constexpr const char32_t* kPhotos[] = {
+      U"jpg", U"jpeg", U"jpe", U"jfif", U"tif", U"tiff", U"png", U"webp", U"heic", U"heif",
+      U"avif", U"hif",
+      // raw formats of the cameras, TIFF inside (Fujifilm's RAF and Canon's
+      // CR3 their own frames)
+      U"dng", U"cr2", U"cr3", U"crw", U"nef", U"nrw", U"arw", U"srf", U"sr2", U"orf", U"rw2",
+      U"raw", U"pef", U"srw", U"raf", U"3fr", U"erf", U"mef", U"mos", U"kdc", U"dcr", U"iiq"};
+  for (const char32_t* known : kPhotos) {
+    if (extension == known) return true;
   }
+  return false;
+}
+
+bool HasPhotoSignature(std::string_view head) {
+  auto starts = [&](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
+  if (starts("\xFF\xD8\xFF")) return true;                                      // JPEG
+  if (starts(std::string_view("II*\0", 4)) || starts(std::string_view("MM\0*", 4))) {
+    return true;                                                                 // TIFF, most raw
+  }
+  if (starts("IIRO") || starts("IIRS") || starts("MMOR")) return true;           // Olympus ORF
+  if (starts(std::string_view("IIU\0", 4))) return true;                          // Panasonic RW2
+  if (starts("FUJIFILMCCD-RAW ")) return true;                                    // Fujifilm RAF
+  if (starts("\x89PNG\r\n\x1A\n")) return true;                                 // PNG
+  if (head.size() >= 12 && starts("RIFF") && head.substr(8, 4) == "WEBP") return true;  // WebP
+  // HEIF and AVIF: an ISO media box "ftyp" whose major brand is a still
+  // image's; MP4 and QuickTime have ftyp too, with their own brands.
+  if (head.size() >= 12 && head.substr(4, 4) == "ftyp") {
+    const std::string_view brand = head.substr(8, 4);
+    for (const std::string_view still : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1",
+                                         "msf1", "avif", "avis", "crx "}) {
+      if (brand == still) return true;
+    }
+  }
+  return false;
+}
+
+std::optional<LocalTime> ReadDateTaken(const Text& name) {
+  ExifHelper helper;
+  return helper.Read(name);
 }
 
 std::optional<LocalTime> LastWriteLocalTime(const Text& name) {
@@ -78,17 +99,22 @@ std::optional<LocalTime> LastWriteLocalTime(const Text& name) {
                    local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::vector<std::optional<LocalTime>> PhotoDates(const std::vector<Text>& names,
-                                                 const DateTakenReader& readDateTaken) {
-  std::vector<std::optional<LocalTime>> dates;
-  dates.reserve(names.size());
-  for (const Text& name : names) dates.push_back(PhotoDate(name, readDateTaken));
-  return dates;
+FileDate PhotoDate(const Text& name, const DateTakenReader& readDateTaken) {
+  if (std::optional<LocalTime> taken = readDateTaken(name)) return FileDate{taken, true};
+  return FileDate{LastWriteLocalTime(name), false};
 }
 
-std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& readDateTaken) {
-  std::optional<LocalTime> date = readDateTaken(name);
-  return date ? date : LastWriteLocalTime(name);
+Text UndatedFilesLine(const std::vector<Text>& names) {
+  constexpr size_t kNamed = 3;
+  Text line = U"Ohne lesbares Aufnahmedatum, nach der \u00C4nderungszeit: " +
+              ToText(static_cast<long long>(names.size())) +
+              (names.size() == 1 ? U" Datei (" : U" Dateien (");
+  for (size_t i = 0; i < names.size() && i < kNamed; ++i) {
+    if (i > 0) line += U", ";
+    line += U"\u201E" + names[i] + U"\u201C";
+  }
+  if (names.size() > kNamed) line += U", \u2026";
+  return line + U")";
 }
 
 }  // namespace tovrin

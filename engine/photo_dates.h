@@ -13,14 +13,32 @@
 namespace tovrin {
 
 // Gives a file's date taken, or nothing; the numbering run's tests hand in
-// their own instead of photos.
+// their own instead of photos. An empty reader: the run's or plan's own
+// ExifHelper.
 using DateTakenReader = std::function<std::optional<LocalTime>(const Text& name)>;
 
+// The extensions of the photos whose Exif data is read: JPEG, TIFF and the
+// raw formats built on it, PNG, WebP, HEIC/HEIF and AVIF (in any case). A
+// path is judged by its last part.
+bool HasPhotoExtension(TextView path);
+
+// The first bytes of a file (16 are enough) start as one of those formats
+// does; a video (QuickTime, MP4, AVI, Matroska) never does.
+bool HasPhotoSignature(std::string_view head);
+
 // The Exif date taken (Exif.Photo.DateTimeOriginal) of a regular file in the
-// current folder, read with exiv2 from the metadata alone (JPEG, TIFF and
-// raw formats, PNG, WebP, HEIC and AVIF). Nothing for a file that exiv2
-// cannot read or that has no such date: that is no error.
+// current folder, or at a path: a photo by extension and first bytes, read
+// by a helper process of its own (ExifHelper) from the metadata alone.
+// Nothing for a file that cannot be read or that has no such date: that is
+// no error. A run reads many photos through one helper instead.
 std::optional<LocalTime> ReadDateTaken(const Text& name);
+
+// The date by which a file is numbered and prefixed, and whether it is the
+// date taken; without one, the last-write time.
+struct FileDate {
+  std::optional<LocalTime> time;
+  bool taken = false;
+};
 
 // "JJJJ:MM:TT hh:mm:ss" as Exif writes it (any one character between the
 // numbers); nothing for an empty or impossible date such as
@@ -33,10 +51,11 @@ std::optional<LocalTime> LastWriteLocalTime(const Text& name);
 
 // The date of a file (a name in the current folder, or a path): its date
 // taken, or else its last-write time.
-std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& readDateTaken);
+FileDate PhotoDate(const Text& name, const DateTakenReader& readDateTaken);
 
-// One date per file, in the same order, as PhotoDate gives it.
-std::vector<std::optional<LocalTime>> PhotoDates(const std::vector<Text>& names,
-                                                 const DateTakenReader& readDateTaken);
+// The line that names the files numbered or prefixed by their last-write
+// time because no date taken could be read (at most three by name):
+// "Ohne lesbares Aufnahmedatum, nach der Änderungszeit: 2 Dateien („a.jpg“, „b.txt“)"
+Text UndatedFilesLine(const std::vector<Text>& names);
 
 }  // namespace tovrin

@@ -1,6 +1,7 @@
 #include "engine/plan.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/run.h"
 
@@ -94,6 +95,8 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
     plan.stopMessage = error.message();
   }
   plan.riskyWarning = silent.warned;
+  plan.undatedFiles = std::move(ctx.undatedFiles);
+  std::unordered_set<TextView> undated(plan.undatedFiles.begin(), plan.undatedFiles.end());
 
   size_t firstRefusal = attempts.size();
   for (size_t i = 0; i < attempts.size() && firstRefusal == attempts.size(); ++i) {
@@ -122,6 +125,7 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
     const Text& name = request.selected[index];
     PlanLine line;
     line.oldName = name;
+    line.undated = !undated.empty() && undated.contains(name);
     if (const size_t at = attemptOf[index]; at < attempts.size()) {
       RenameAttempt& attempt = attempts[at];
       line.newName = std::move(attempt.newName);

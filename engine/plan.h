@@ -24,7 +24,7 @@ using PageOptions =
 
 // The page's run (RenameByNumber, RenameDiverse, ...) with these options.
 void RunPage(RunContext& ctx, const PageOptions& page,
-             const DateTakenReader& readDateTaken = ReadDateTaken);
+             const DateTakenReader& readDateTaken = {});
 
 struct PlanRequest {
   PageOptions page = NumberOptions();
@@ -44,7 +44,8 @@ struct PlanRequest {
   // answered "Nein" (a plan changes no attribute) and the warning as above.
   // The command-line tool prints them; the window passes none.
   Prompts* prompts = nullptr;
-  DateTakenReader readDateTaken = ReadDateTaken;
+  // Empty: the plan reads the dates taken through a helper process of its own.
+  DateTakenReader readDateTaken{};
 };
 
 enum class PlanStatus : std::uint8_t {
@@ -65,6 +66,8 @@ struct PlanLine {
   long long step = -1;
   // A refused line after the first refused one is not reached either.
   bool reached = true;
+  // Numbered or prefixed by its last-write time: no date taken was read.
+  bool undated = false;
 };
 
 struct RenamePlan {
@@ -72,6 +75,9 @@ struct RenamePlan {
   std::vector<PlanLine> lines;
   size_t renamed = 0;  // lines Renamed
   size_t refused = 0;  // lines Refused
+  // The files numbered or prefixed by their last-write time: no date taken
+  // could be read (their lines say so too).
+  std::vector<Text> undatedFiles;
   // The line of the first refused name, where the run ends with
   // RenameFailedMessage; lines.size() when there is none.
   size_t firstRefused = 0;

@@ -32,9 +32,10 @@ class RenameQueue : public FileOps {
     stamps.emplace_back(name, value);
     return true;
   }
-  std::optional<LocalTime> PhotoDate(const Text& name, const DateTakenReader& reader) override {
+  FileDate PhotoDate(const Text& name, const DateTakenReader& reader) override {
     return files.PhotoDate(name, reader);
   }
+  std::optional<Text> DateTakenPath(const Text& name) override { return files.DateTakenPath(name); }
   TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override {
     return files.TagFieldsOf(name, mp3Reader);
   }
@@ -292,6 +293,7 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     // The file went after the look taken ahead at it: the rename's own
     // failure tells, and the file is missing as the write check says it.
     if (!refusal.empty() && ctx.loop.looks && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
+      ++ctx.missingFiles.count;
       if (!ctx.state.readOnlyQuestionAsked) ctx.missingFiles.Report(oldName, ctx.prompts);
       return false;
     }

@@ -141,6 +141,12 @@ struct RunContext {
   // The undo's number of lines to give back, once it has read them: how
   // many files the window counts towards.
   size_t replayLines = 0;
+  // The files a run reads before its first rename (the dates of the
+  // numbering by date taken), which the window counts too.
+  size_t readsBeforeRenames = 0;
+  // The selected files that the run numbered or prefixed by their last-write
+  // time because no date taken could be read, in the list's order.
+  std::vector<Text> undatedFiles{};
   // Set by PlanRun: every rename is tried on the picture and recorded here,
   // and a refused one does not end the run.
   std::vector<RenameAttempt>* attempts = nullptr;

@@ -42,6 +42,7 @@ bool EnsureWritable(const Text& name, const FileCheck& file, ProgramState& state
     }
     return true;
   }
+  ++missing.count;
   if (!state.readOnlyQuestionAsked) missing.Report(name, prompts);
   return false;
 }

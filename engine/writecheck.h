@@ -37,6 +37,8 @@ class MissingFileReport {
     return report;
   }
   bool collect = true;
+  // Every missing file the command met, reported or not (tovrin-cli's exit status).
+  size_t count = 0;
 
  private:
   bool shownOne_ = false;

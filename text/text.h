@@ -51,22 +51,4 @@ Text ToLower(TextView text);
 // A whole number written in decimal.
 Text ToText(long long value);
 
-// The file list's name order: letters compared without regard to case, runs
-// of ASCII digits compared by their value, ties broken by the exact
-// characters. CompareNatural works on texts already folded with ToLower, so
-// a long list folds every name once.
-int CompareNatural(TextView foldedA, TextView foldedB);
-bool NaturalLess(TextView a, TextView b);
-
-// A key of a text whose byte order (as memcmp compares) is the order of
-// CompareNatural on the folded text: a list is sorted by comparing bytes,
-// each name folded and encoded once.
-std::string NaturalKey(TextView text);
-// The positions of the names in the natural order (ties by the exact
-// characters, equal names in the order given), and the names sorted so.
-// Names already in that order, or in its reverse, as a folder often lists
-// them, are not sorted again.
-std::vector<size_t> NaturalOrder(const std::vector<Text>& names);
-void SortNaturally(std::vector<Text>& names);
-
 }  // namespace tovrin

@@ -11,6 +11,7 @@
 #include "app/preview_model.h"
 #include "engine/journal.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/exif_jpeg.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -52,6 +53,30 @@ std::set<std::string> Files(const TempFolder& folder) {
 class PreviewTest : public QObject {
   Q_OBJECT
  private slots:
+  // Numbered by date taken, the files without a readable one are named: in
+  // their note and the line over the table, and after the run in panel 0.
+  void filesWithoutADateTakenAreNamed() {
+    TempFolder folder;
+    folder.Create("a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 10:22:33"}}));
+    folder.Create("b.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2021:02:30 10:00:00"}}));
+    folder.Create("c.mov", "x");
+    Form form;
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    form->orderCombo->setCurrentIndex(1);
+    form->fileList->SelectAll();
+    QVERIFY(WaitForPreview(*form.window));
+    QCOMPARE(form->previewModel->rowCount(), 3);
+    QCOMPARE(Cell(*form.window, 0, PreviewModel::NoteColumn).toString(), QString());
+    QCOMPARE(Cell(*form.window, 1, PreviewModel::NoteColumn).toString(), QStringLiteral("kein Aufnahmedatum"));
+    QCOMPARE(Cell(*form.window, 2, PreviewModel::NoteColumn).toString(), QStringLiteral("kein Aufnahmedatum"));
+    const QString line = QString::fromUtf8(
+        "Ohne lesbares Aufnahmedatum, nach der Änderungszeit: 2 Dateien („b.jpg“, „c.mov“)");
+    QCOMPARE(form->previewSummaryLabel->text(), QStringLiteral("3 Dateien werden umbenannt. ") + line + ".");
+    form->renameButton->click();
+    QCOMPARE(form->statusText(0), line);
+    QCOMPARE(Files(folder), (std::set<std::string>{"file01.jpg", "file02.jpg", "file03.mov"}));
+  }
+
   // The preview's lines are what the run does: the files renamed, the
   // message of the first refused name, the files after it untouched.
   void previewIsWhatTheRunDoes() {
@@ -293,6 +318,33 @@ class PreviewTest : public QObject {
   // "Abbrechen" stops a run between two files: the files before renamed and
   // journalled, the rest untouched, every command disabled meanwhile; the
   // undo gives the renamed ones their names back.
+  // The dates taken are read before the first rename, with the progress
+  // counting them and "Abbrechen" stopping the reading: nothing is renamed.
+  void cancelWhileTheDatesAreReadRenamesNothing() {
+    TempFolder folder;
+    std::set<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+      names.insert("img" + std::to_string(1000 + i) + ".jpg");
+      folder.Create(*names.rbegin(), ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 10:22:33"}}));
+    }
+    Form form;
+    QVERIFY(OpenFolder(*form.window, folder.path()));
+    form->orderCombo->setCurrentIndex(1);
+    form->fileList->SelectAll();
+    form->progressAfterMs = 0;
+    QString progress;
+    QTimer::singleShot(0, form.window.get(), [&form, &progress] {
+      progress = form->runProgressLabel->text();
+      form->cancelRunButton->click();
+    });
+    form->renameButton->click();
+    // Each file is counted once for its date and once for its rename.
+    QVERIFY2(progress.endsWith(QStringLiteral(" von 600 Dateien")), qPrintable(progress));
+    QCOMPARE(form.prompts.shown, (std::vector<Shown>{{Dialog::Inform, kRunCancelled}}));
+    QCOMPARE(Files(folder), names);
+    QVERIFY(form->centralWidget()->isEnabled());
+  }
+
   void cancelledRunKeepsWhatItDidAndItsJournal() {
     TempFolder folder;
     Names names;

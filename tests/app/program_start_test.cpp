@@ -56,6 +56,9 @@ class ProgramStartTest : public QObject {
     const QByteArray noDisplay(kNoDisplayMessage);
     QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray();
     QTest::newRow("--version after a switch") << QStringList{"-n", "--version"} << 0 << version << QByteArray();
+    // The names tovrin-cli knows for the same.
+    QTest::newRow("-V") << QStringList{"-V"} << 0 << version << QByteArray();
+    QTest::newRow("-V after a path") << QStringList{"/tmp", "-V"} << 0 << version << QByteArray();
     // Only the exact arguments: "--Version" is a switch like any other.
     QTest::newRow("--Version") << QStringList{"--Version"} << 1 << QByteArray() << noDisplay;
     QTest::newRow("no arguments") << QStringList{} << 1 << QByteArray() << noDisplay;
@@ -75,15 +78,23 @@ class ProgramStartTest : public QObject {
     QCOMPARE(program.readAllStandardError(), err);
   }
 
+  void helpNamesTheSwitchesAndExits_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("--help") << "--help";
+    QTest::newRow("--hilfe") << "--hilfe";
+    QTest::newRow("-h") << "-h";
+  }
   void helpNamesTheSwitchesAndExits() {
+    QFETCH(QString, argument);
     QProcess program;
     program.setProcessEnvironment(WithoutDisplay());
-    program.start(QStringLiteral(TOVRIN_WINDOW_PATH), {QStringLiteral("--help")});
+    program.start(QStringLiteral(TOVRIN_WINDOW_PATH), {argument});
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     QVERIFY2(out.startsWith(QStringLiteral("Aufruf: tovrin [SCHALTER] [PFAD ...]\n")), qPrintable(out));
-    for (const char* letter : {"  n  ", "  r  ", "  g  ", "  k  ", "  d  ", "  a  ", "  t  ", "--version"}) {
+    for (const char* letter : {"  n  ", "  r  ", "  g  ", "  k  ", "  d  ", "  a  ", "  t  ", "--version",
+                               "--hilfe", "-h ", "-V "}) {
       QVERIFY2(out.contains(QLatin1String(letter)), letter);
     }
     QCOMPARE(program.readAllStandardError(), QByteArray());

@@ -33,13 +33,15 @@ inline std::string SlurpAndRemove(const std::string& path) {
 }
 
 // Starts the program with these arguments, its stdout and stderr on the
-// given descriptors and stdin on /dev/null, without waiting for it.
-inline pid_t StartCli(const std::vector<std::string>& args, int outFd, int errFd) {
+// given descriptors and stdin on the file (/dev/null unless given), without
+// waiting for it.
+inline pid_t StartCli(const std::vector<std::string>& args, int outFd, int errFd,
+                      const std::string& inPath = "/dev/null") {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(outFd, STDOUT_FILENO);
     ::dup2(errFd, STDERR_FILENO);
-    const int null = ::open("/dev/null", O_RDONLY);
+    const int null = ::open(inPath.c_str(), O_RDONLY);
     ::dup2(null, STDIN_FILENO);
     std::vector<char*> argv{const_cast<char*>(TOVRIN_CLI_PATH)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -59,7 +61,8 @@ inline int WaitForCli(pid_t pid) {
 
 // The program with these arguments; stdout and stderr go to files outside
 // the folder under test, so they are no terminal.
-inline CliResult RunCli(const std::vector<std::string>& args) {
+inline CliResult RunCli(const std::vector<std::string>& args,
+                        const std::string& inPath = "/dev/null") {
   const char* base = std::getenv("TMPDIR");
   const std::string dir = base && *base ? base : "/tmp";
   std::string outPath = dir + "/tovrin-cli-out-XXXXXX";
@@ -68,7 +71,7 @@ inline CliResult RunCli(const std::vector<std::string>& args) {
   const int errFd = ::mkstemp(errPath.data());
   if (outFd < 0 || errFd < 0) StopTest("no temporary files for the output");
   CliResult result;
-  result.status = WaitForCli(StartCli(args, outFd, errFd));
+  result.status = WaitForCli(StartCli(args, outFd, errFd, inPath));
   ::close(outFd);
   ::close(errFd);
   result.out = SlurpAndRemove(outPath);

@@ -1,6 +1,8 @@
 // The option table read as the parser reads it: the ways of giving a value.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cli/command_line.h"
 
 namespace tovrin::cli {
@@ -23,6 +25,33 @@ TEST(OptionTable, CaseStylesAlsoWithUmlautAndSharpS) {
       {"gro\u00DF", CaseStyle::Upper},        {"klein", CaseStyle::Lower}};
   for (const auto& [value, style] : cases) {
     EXPECT_EQ(ParseCommandLine({"diverse", "--schreibweise", value}).diverse.caseStyle, style) << value;
+  }
+}
+
+// A list of files as find, ls or a script writes it: every name kept byte
+// for byte (a carriage return too), empty lines left out, the last name with
+// or without its end, and after the DATEI arguments.
+TEST(OptionTable, FilesFromAList) {
+  const struct {
+    const char* label;
+    std::string bytes;
+    bool nul;
+    std::vector<Text> expected;
+  } cases[] = {
+      {"lines", "b.txt\n\na.txt\n", false, {U"x.txt", U"b.txt", U"a.txt"}},
+      {"last line without its end", "b.txt\na.txt", false, {U"x.txt", U"b.txt", U"a.txt"}},
+      {"a carriage return stays", "b.txt\r\n", false, {U"x.txt", U"b.txt\r"}},
+      {"NUL-separated, a line end inside a name", std::string("b\nc\0\0a\0", 7), true,
+       {U"x.txt", U"b\nc", U"a"}},
+      {"bytes that are not UTF-8", "q\xE4.txt\n", false,
+       {U"x.txt", Text(U"q") + char32_t(0xDCE4) + U".txt"}},
+      {"an empty list", "", false, {U"x.txt"}},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.bytes);
+    std::vector<std::string> args = {"--dateien-aus", "-", "nummer", "x.txt"};
+    if (c.nul) args.push_back("-0");
+    EXPECT_EQ(ParseCommandLine(args, in).files, c.expected) << c.label;
   }
 }
 

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ab \u2192   [abgelehnt: ung\u00FCltiger Name]\n", Summary(0, 1, "ab"), 1},
         ProbeCase{"a missing named file gets the window's message", {"1.txt"},
                   {"nummer", "2.txt", "1.txt"}, "1.txt \u2192 file01.txt\n2.txt  (fehlt)\n",
-                  MissingMessage("2.txt") + Summary(1, 0)},
+                  MissingMessage("2.txt") + Summary(1, 0), 1},
         // An expression that fails on a name is a wrong command line.
         ProbeCase{"an expression PCRE2 fails on while matching", {"ab", "cd"},
                   {"text", "--regex", "--suchen", "(?R)?b"}, "ab  (bleibt)\ncd  (bleibt)\n",

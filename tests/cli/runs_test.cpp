@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"a named file that is missing gets the window's message and no number",
                 Files({"1.txt", "3.txt"}), {"nummer", "3.txt", "2.txt", "1.txt"},
                 {"file01.txt", "file02.txt"}, {"file01.txt\\1.txt", "file02.txt\\3.txt"},
-                MissingMessage("2.txt") + "Umbenannt: 2\n"},
+                MissingMessage("2.txt") + "Umbenannt: 2\n", 1},
         RunCase{"the third rename is refused: the first two stay renamed and journalled",
                 Files({"a.txt", "b.txt", "c.txt", "file03.txt"}),
                 {"nummer", "a.txt", "b.txt", "c.txt"},
@@ -148,7 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"--datum-voran puts the date taken before the stem",
                 {{"a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 09:00:00"}})}},
                 {"nummer", "--stamm", "Urlaub", "--datum-voran"}, {"2024-07-14 Urlaub01.jpg"},
-                {"2024-07-14 Urlaub01.jpg\\a.jpg"}, "Umbenannt: 1\n"}));
+                {"2024-07-14 Urlaub01.jpg\\a.jpg"}, "Umbenannt: 1\n"},
+        // 30 February is no date: a.jpg counts with its last-write time,
+        // which is now, and comes after the photo of 2024; the message says so.
+        RunCase{"an impossible date taken falls back to the last-write time, and is named",
+                {{"a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2021:02:30 10:00:00"}})},
+                 {"b.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 09:00:00"}})}},
+                {"nummer", "--reihenfolge", "aufnahme"}, {"file01.jpg", "file02.jpg"},
+                {"file01.jpg\\b.jpg", "file02.jpg\\a.jpg"},
+                "Umbenannt: 2\nOhne lesbares Aufnahmedatum, nach der \u00C4nderungszeit: 1 Datei "
+                "(\u201Ea.jpg\u201C)\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Diverse, CliRunTest,
@@ -301,6 +310,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Regression: a run over the whole folder must not rename the journal files
 // themselves (the earlier journal would be lost under a numbered name).
+// The date reader is found beside the program; when it is missing, a run
+// that needs it stops before its first rename and says why.
+TEST_F(CliTest, TheDateReaderBesideTheProgramOrAClearError) {
+  const std::string chosen = std::getenv("TOVRIN_EXIF_HELPER");
+  folder.Create("b.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 18:00:00"}}));
+  folder.Create("a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 09:00:00"}}));
+  ::unsetenv("TOVRIN_EXIF_HELPER");
+  const CliResult beside = Run({"--probe", "nummer", "--reihenfolge", "aufnahme"});
+  ::setenv("TOVRIN_EXIF_HELPER", "/nonexistent/tovrin-exif", 1);
+  const CliResult missing = Run({"nummer", "--reihenfolge", "aufnahme"});
+  ::setenv("TOVRIN_EXIF_HELPER", chosen.c_str(), 1);
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(beside.out, "a.jpg \u2192 file01.jpg\nb.jpg \u2192 file02.jpg\n");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "Das Hilfsprogramm f\u00FCr das Aufnahmedatum kann nicht gestartet werden: "
+            "\u201E/nonexistent/tovrin-exif\u201C. Datei oder Verzeichnis nicht gefunden\n");
+  EXPECT_EQ(folder.Listing(), (Names{"a.jpg", "b.jpg"}));
+}
+
 TEST_F(CliTest, TheJournalFilesAreNoPartOfTheFolderSelection) {
   folder.Create("UnDoTovrin.udo", JournalOf({"b.txt\\a.txt"}));
   folder.Create("Old_UnDoTovrin.udo", JournalOf({"d.txt\\c.txt"}));

@@ -7,7 +7,8 @@ namespace {
 
 const std::string kShortUsage =
     "Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
-    "                  [--probe] BEFEHL [OPTIONEN] [DATEI ...]\n"
+    "                  [--probe [--json]] [--dateien-aus DATEI [-0]] BEFEHL [OPTIONEN]\n"
+    "                  [DATEI ...]\n"
     "Befehle: nummer, diverse, position, text, mp3, undo, udo-loeschen\n"
     "Mehr mit: tovrin-cli --hilfe\n";
 
@@ -67,7 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"mp3", "--profil", "1", "--teile", "Interpret,Nichts,Nichts,Titel"},
                   "--teile und --profil schlie\u00DFen sich aus."},
         UsageCase{{"undo", "a.txt"}, "Dieser Befehl nimmt keine Dateien."},
-        UsageCase{{"undo", "--probe"}, "--probe gibt es nur f\u00FCr die Umbenennungsbefehle."}));
+        UsageCase{{"undo", "--probe"}, "--probe gibt es nur f\u00FCr die Umbenennungsbefehle."},
+        UsageCase{{"undo", "--dry-run"}, "--probe gibt es nur f\u00FCr die Umbenennungsbefehle."},
+        UsageCase{{"nummer", "--json"}, "--json gibt es nur mit --probe."},
+        UsageCase{{"nummer", "-0"}, "-0 gibt es nur mit --dateien-aus."},
+        UsageCase{{"undo", "--dateien-aus", "/dev/null"}, "Dieser Befehl nimmt keine Dateien."},
+        UsageCase{{"nummer", "--dateien-aus", "/tovrin/keine-liste"},
+                  "Die Liste \u201E/tovrin/keine-liste\u201C kann nicht gelesen werden: Datei oder "
+                  "Verzeichnis nicht gefunden."},
+        UsageCase{{"nummer", "--dateien-aus", "/etc"},
+                  "Die Liste \u201E/etc\u201C kann nicht gelesen werden."},
+        UsageCase{{"nummer", "--dateien-aus="}, "--dateien-aus braucht eine Datei."}));
 
 TEST_F(CliTest, HelpGoesToStdoutWithStatusZero) {
   for (const Names& args : {Names{"--hilfe"}, Names{"nummer", "--stamm", "x", "--hilfe"},

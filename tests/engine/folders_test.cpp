@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/support/fakes.h"
+#include "text/name_order.h"
 
 namespace tovrin {
 namespace {

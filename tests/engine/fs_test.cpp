@@ -13,6 +13,7 @@
 #include "engine/error.h"
 #include "engine/name_checks.h"
 #include "tests/support/engine_fixture.h"
+#include "text/name_order.h"
 
 namespace tovrin {
 namespace {
@@ -247,11 +248,14 @@ TEST(CurrentFolder, SetAndFailure) {
 
 TEST(ListFiles, FilesOnlyInNaturalOrder) {
   test::TempFolder folder;
-  for (const char* name : {"b10", "b9", "B1", "a", "A", ".hidden", "b9.txt"}) folder.Create(name);
+  for (const char* name : {"b10", "b9", "B1", "a", "\xC3\xA4", "A", ".hidden", "b9.txt"}) {
+    folder.Create(name);
+  }
   ASSERT_EQ(::mkdir("b5", 0755), 0);
   Names listed;
   for (const Text& n : ListFiles(folder.text())) listed.push_back(ToFsName(n));
-  EXPECT_EQ(listed, (Names{"A", "a", "B1", "b9", "b9.txt", "b10"}));
+  // The collation's order (the tests run with the root collation): "ä" beside "a".
+  EXPECT_EQ(listed, (Names{"a", "A", "\xC3\xA4", "B1", "b9", "b9.txt", "b10"}));
 }
 
 // A folder of many files whose names take several hundred kilobytes, of every

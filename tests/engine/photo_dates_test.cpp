@@ -49,6 +49,16 @@ TEST(ParseExifDateTime, ExifDatesAndTheEmptyOnes) {
       {"2024:13:01 10:00:00", std::nullopt},
       {"2024:07:14 24:00:00", std::nullopt},
       {"2024:07:14", std::nullopt},
+      // Days the calendar does not have; 29 February only in a leap year.
+      {"2021:02:30 10:00:00", std::nullopt},
+      {"2021:04:31 10:00:00", std::nullopt},
+      {"2021:02:29 10:00:00", std::nullopt},
+      {"1900:02:29 10:00:00", std::nullopt},
+      {"2024:02:29 10:00:00", LocalTime{2024, 2, 29, 10, 0, 0}},
+      {"2000:02:29 10:00:00", LocalTime{2000, 2, 29, 10, 0, 0}},
+      {"2021:04:30 10:00:00", LocalTime{2021, 4, 30, 10, 0, 0}},
+      {"2021:12:32 10:00:00", std::nullopt},
+      {"2021:12:00 10:00:00", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseExifDateTime(c.text), c.date) << c.text;
@@ -67,8 +77,17 @@ TEST_F(PhotoDatesTest, DateTakenFromExifOnly) {
       {"intel.jpg", jpeg, LocalTime{2024, 7, 14, 10, 22, 33}},
       {"motorola.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, date}}, true),
        LocalTime{2024, 7, 14, 10, 22, 33}},
-      // The extension does not decide: exiv2 looks at the bytes.
-      {"photo.dat", jpeg, LocalTime{2024, 7, 14, 10, 22, 33}},
+      {"upper case.JPEG", jpeg, LocalTime{2024, 7, 14, 10, 22, 33}},
+      // Both the extension and the first bytes must be a photo's.
+      {"photo.dat", jpeg, std::nullopt},
+      {"film.mov", jpeg, std::nullopt},
+      {"film.jpg", std::string("\0\0\0\x14" "ftypqt  \0\0\0\0qt  ", 20) + jpeg, std::nullopt},
+      {"clip.heic", std::string("\0\0\0\x18" "ftypmp42\0\0\0\0", 16) + jpeg, std::nullopt},
+      // Hostile photos: a JPEG's first bytes and garbage, or an Exif block
+      // whose directory points far outside the file.
+      {"garbage.jpg", "\xFF\xD8\xFF\xE1\xFF\xFF" + std::string(4000, '\xA5'), std::nullopt},
+      {"far out.jpg", jpeg.substr(0, 20) + std::string("\xFF\xFF\xFF\x7F", 4) + jpeg.substr(24),
+       std::nullopt},
       {"changed only.jpg", ExifJpeg({{kExifDateTime, date}}, {}), std::nullopt},
       {"blank date.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "    :  :     :  :  "}}),
        std::nullopt},
@@ -76,8 +95,9 @@ TEST_F(PhotoDatesTest, DateTakenFromExifOnly) {
       {"cut short.jpg", jpeg.substr(0, 40), std::nullopt},
       {"empty.jpg", "", std::nullopt},
       {"notes.txt", "Einkaufen: Brot, Milch", std::nullopt},
-      // exiv2 would read "-" from stdin.
-      {"-", jpeg, LocalTime{2024, 7, 14, 10, 22, 33}},
+      // exiv2 would read "-" from stdin; it gets an open file instead.
+      {"-", jpeg, std::nullopt},
+      {"-.jpg", jpeg, LocalTime{2024, 7, 14, 10, 22, 33}},
   };
   for (const auto& c : cases) {
     folder.Create(c.name, c.bytes);
@@ -85,11 +105,14 @@ TEST_F(PhotoDatesTest, DateTakenFromExifOnly) {
   }
   // The plan reads by the path in the folder; "./" before it once made every
   // date unknown there, so photos were planned in the list's order.
-  EXPECT_EQ(ReadDateTaken(folder.text() + U"/-"), (LocalTime{2024, 7, 14, 10, 22, 33}));
+  EXPECT_EQ(ReadDateTaken(folder.text() + U"/-.jpg"), (LocalTime{2024, 7, 14, 10, 22, 33}));
   EXPECT_EQ(ReadDateTaken(U"missing.jpg"), std::nullopt);
-  // A pipe is not read at all (it would wait for a writer).
+  // A pipe is not read at all (opening it would wait for a writer), and a
+  // link is not followed.
   ASSERT_EQ(::mkfifo("pipe.jpg", 0600), 0);
   EXPECT_EQ(ReadDateTaken(U"pipe.jpg"), std::nullopt);
+  ASSERT_EQ(::symlink("intel.jpg", "link.jpg"), 0);
+  EXPECT_EQ(ReadDateTaken(U"link.jpg"), std::nullopt);
 }
 
 TEST_F(PhotoDatesTest, LastWriteTimeIsLocalTimeOfItsDay) {

@@ -18,6 +18,7 @@
 #include "engine/undo.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/id3_builder.h"
+#include "text/name_order.h"
 
 namespace tovrin {
 namespace {

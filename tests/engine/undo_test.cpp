@@ -585,7 +585,9 @@ TEST(UndoProgressTest, ReadsOnlyARecordOfItsJournalAndOnlyWholeLines) {
     EXPECT_EQ(progress.Tied(), c.tied);
     for (size_t i = 0; i < lines; ++i) EXPECT_EQ(progress.Done(i), c.done[i]) << "line " << i;
     EXPECT_EQ(progress.InDoubt(), c.inDoubt);
-    if (c.tied) EXPECT_EQ(progress.End(), c.end == SIZE_MAX ? c.bytes.size() : c.end);
+    if (c.tied) {
+      EXPECT_EQ(progress.End(), c.end == SIZE_MAX ? c.bytes.size() : c.end);
+    }
   }
   // A file given back counts against the lines after its own only.
   UndoProgress progress(header + "r 1 7 8\nr 0 5 6\n", size, checksum, lines);

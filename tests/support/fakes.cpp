@@ -19,6 +19,16 @@
 #include <stdexcept>
 
 namespace tovrin::test {
+namespace {
+
+// The test programs live apart from tovrin-cli, beside which the photos'
+// date reader is built: they are pointed at it unless told otherwise.
+const bool kExifHelperFound = [] {
+  ::setenv("TOVRIN_EXIF_HELPER", TOVRIN_EXIF_HELPER_PATH, 0);
+  return true;
+}();
+
+}  // namespace
 
 bool ScriptedPrompts::Next(Dialog kind, const Text& text) {
   shown.push_back({kind, text});

@@ -1,15 +1,19 @@
 #include "text/text.h"
 
 #include <gtest/gtest.h>
+#include <unicode/coll.h>
 
 #include "text/fold.h"
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "tests/support/fakes.h"
+#include "text/name_order.h"
 
 namespace tovrin {
 namespace {
@@ -92,21 +96,126 @@ TEST(FoldCase, PairsWhatUnicodeSimpleFoldingPairs) {
   EXPECT_EQ(FoldCase(U"STRA\u1E9EE \u212Aelvin"), U"stra\u00DFe kelvin");
 }
 
-TEST(NaturalOrder, DigitsByValueCaseIgnoredTiesByExactText) {
-  std::vector<Text> names = {U"file10.jpg", U"File2.jpg", U"file2.jpg", U"file1.jpg",
-                             U"b", U"A", U"file02.jpg"};
-  std::sort(names.begin(), names.end(), NaturalLess);
-  const std::vector<Text> expected = {U"A", U"b", U"file1.jpg", U"File2.jpg", U"file2.jpg",
-                                      U"file02.jpg", U"file10.jpg"};
-  EXPECT_EQ(names, expected);
+// The tests run with LC_ALL=C.UTF-8: the root collation of Unicode.
+// Letters before their accented and upper-case forms, digit runs by value
+// (in every script's decimal digits), and names the collation holds equal
+// ("file02" and "file2") by their exact characters. Bytes that are not UTF-8
+// come after the letters, in the order of the bytes.
+TEST(NaturalOrder, AsPeopleOrderNamesTiesByExactText) {
+  const std::vector<Text> expected = {
+      U"2", U"\u0663", U"4", U"10", U"a", U"A", U"apfel.txt", U"\u00C4pfel.txt", U"b", U"B",
+      U"Birne.txt", U"e", U"\u00E9", U"\u00C9", U"file1.jpg", U"file02.jpg", U"file2.jpg",
+      U"File2.jpg", U"file10.jpg", U"Obst 9.txt", U"Obst 10.txt", U"\u00D6konomie.txt",
+      U"x 1.txt", U"x.1", U"x.txt", U"Zebra.txt", Text(1, char32_t(0xDCE4)),
+      Text(1, char32_t(0xDCF6))};
+  std::mt19937 random(3);
+  for (int round = 0; round < 5; ++round) {
+    std::vector<Text> names = expected;
+    std::shuffle(names.begin(), names.end(), random);
+    std::vector<Text> byLess = names;
+    std::sort(byLess.begin(), byLess.end(), NaturalLess);
+    EXPECT_EQ(byLess, expected);
+    SortNaturally(names);
+    EXPECT_EQ(names, expected);
+  }
 }
 
-// The sort keys must order every pair of names as CompareNatural does: runs
-// of digits by value, then by their leading zeros, letters in any case, and
-// characters beyond ASCII (one- to four-byte UTF-8, lone surrogates).
-TEST(NaturalOrder, KeysOrderAsTheComparison) {
+// The collation of the locale orders the names; where a locale has none of
+// its own, its language's or the root collation does.
+TEST(NaturalOrder, TheLocaleDecides) {
+  const std::vector<Text> root = {U"apfel", U"\u00C4pfel", U"Obst 9", U"Obst 10",
+                                  U"\u00D6konomie", U"Zebra"};
+  const struct {
+    std::string locale;
+    std::vector<Text> expected;
+  } cases[] = {
+      {"", root},
+      {"de_DE", root},
+      {"de_AT", root},
+      {"xx_YY", root},
+      {"sv_SE", {U"apfel", U"Obst 9", U"Obst 10", U"Zebra", U"\u00C4pfel", U"\u00D6konomie"}},
+  };
+  for (const auto& c : cases) {
+    const NameCollation collation(c.locale);
+    std::vector<Text> names(c.expected.rbegin(), c.expected.rend());
+    std::swap(names[0], names[3]);  // neither in order nor in reverse
+    std::vector<Text> ordered;
+    for (const size_t i : NaturalOrder(names, collation)) ordered.push_back(names[i]);
+    EXPECT_EQ(ordered, c.expected) << c.locale;
+    SortNaturally(names, collation);
+    EXPECT_EQ(names, c.expected) << c.locale;
+  }
+  EXPECT_EQ(NameCollation("xx_YY").Locale(), "");
+  EXPECT_EQ(NameCollation("sv_SE").Locale(), "sv_SE");
+}
+
+TEST(NaturalOrder, LocaleFromTheEnvironmentValues) {
+  const struct {
+    const char* lcAll;
+    const char* lcCollate;
+    const char* lang;
+    std::string expected;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, ""},
+      {"de_DE.UTF-8", "sv_SE.UTF-8", "en_US.UTF-8", "de_DE"},  // LC_ALL first
+      {"", "sv_SE.UTF-8", "de_DE.UTF-8", "sv_SE"},               // empty counts as not set
+      {nullptr, nullptr, "sv_SE.utf8@euro", "sv_SE"},
+      {nullptr, nullptr, "de", "de"},
+      {nullptr, nullptr, "es_419.UTF-8", "es_419"},
+      {"C", nullptr, "de_DE.UTF-8", ""},  // LC_ALL=C rules, even with LANG set
+      {"C.UTF-8", nullptr, nullptr, ""},
+      {"POSIX", nullptr, nullptr, ""},
+      {nullptr, nullptr, "/etc/passwd", ""},
+      {nullptr, nullptr, "de_DE_x", ""},
+      {nullptr, nullptr, "deutsch", ""},
+      {nullptr, nullptr, "d_DE", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CollationLocaleName(c.lcAll, c.lcCollate, c.lang), c.expected)
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCollate ? c.lcCollate : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
+}
+
+// ICU's own collator as the program makes it: root, numeric ordering.
+std::unique_ptr<icu::Collator> RootCollator() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(
+      icu::Collator::createInstance(icu::Locale::getRoot(), status));
+  collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return collator;
+}
+
+int CollatorCompare(const icu::Collator& collator, const Text& a, const Text& b) {
+  auto utf16 = [](const Text& text) {
+    std::u16string out;
+    for (const char32_t c : text) {
+      if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+      } else {
+        out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      }
+    }
+    return out;
+  };
+  const std::u16string ua = utf16(a), ub = utf16(b);
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult r =
+      collator.compare(ua.data(), static_cast<int32_t>(ua.size()), ub.data(),
+                       static_cast<int32_t>(ub.size()), status);
+  return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+// The keys order every pair of names as the collator's own comparison does:
+// digit runs, letters in any case, characters of one to four UTF-8 bytes,
+// lone surrogates, and runs of digits longer than ICU's keys hold in one
+// piece.
+TEST(NaturalOrder, KeysOrderAsTheCollatorCompares) {
   const char32_t alphabet[] = {U'0', U'1', U'9', U'a', U'B', U'.', U' ', U'\u00e9', U'\u00c9',
-                               U'\u20ac', U'\U0001F600', 0xDCE4};
+                               U'\u20ac', U'\U0001F600', 0xDCE4, U'\u0663'};
+  const std::unique_ptr<icu::Collator> collator = RootCollator();
   std::mt19937 random(19);
   auto randomName = [&] {
     Text name(random() % 7, U'a');
@@ -115,76 +224,62 @@ TEST(NaturalOrder, KeysOrderAsTheComparison) {
   };
   for (int i = 0; i < 20000; ++i) {
     const Text a = randomName(), b = randomName();
-    const int byComparison = CompareNatural(ToLower(a), ToLower(b));
+    const int byCollator = CollatorCompare(*collator, a, b);
     const int byKeys = NaturalKey(a).compare(NaturalKey(b));
-    ASSERT_EQ(byComparison < 0, byKeys < 0) << ToUtf8(a) << " / " << ToUtf8(b);
-    ASSERT_EQ(byComparison == 0, byKeys == 0) << ToUtf8(a) << " / " << ToUtf8(b);
+    ASSERT_EQ(byCollator < 0, byKeys < 0) << ToUtf8(a) << " / " << ToUtf8(b);
+    ASSERT_EQ(byCollator == 0, byKeys == 0) << ToUtf8(a) << " / " << ToUtf8(b);
+    ASSERT_EQ(CompareNatural(a, b), byCollator) << ToUtf8(a) << " / " << ToUtf8(b);
   }
-  // A run longer than 127 digits takes two bytes for its length.
-  EXPECT_LT(NaturalKey(Text(5, U'9')), NaturalKey(Text(200, U'1')));
+  // Runs of 5 and of 300 digits: the value decides, however long the key.
+  EXPECT_LT(NaturalKey(Text(5, U'9')), NaturalKey(Text(300, U'1')));
+  EXPECT_LT(NaturalKey(Text(300, U'1')), NaturalKey(Text(299, U'1') + U"2"));
   std::vector<Text> names = {U"file10", U"File2", U"file2", U"file02", U"file1"};
   SortNaturally(names);
-  EXPECT_EQ(names, (std::vector<Text>{U"file1", U"File2", U"file2", U"file02", U"file10"}));
+  EXPECT_EQ(names, (std::vector<Text>{U"file1", U"file02", U"file2", U"File2", U"file10"}));
 }
 
-// The order a list is to have: the names sorted by their keys, then by their
-// exact characters, equal names in the order given; keys and comparison
-// written plainly, a string per key.
-void PutReferenceUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// Every thread orders with a collator of its own, and all of them alike.
+TEST(NaturalOrder, ThreadsSortAlike) {
+  std::vector<Text> names;
+  std::mt19937 random(5);
+  for (int i = 0; i < 2000; ++i) names.push_back(U"Bild " + ToText(random() % 500) + U"\u00E4");
+  const std::vector<size_t> expected = NaturalOrder(names);
+  std::vector<std::vector<size_t>> results(4);
+  std::vector<const NameCollation*> collations(4);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < results.size(); ++t) {
+    threads.emplace_back([&, t] {
+      collations[t] = &UserCollation();
+      for (int k = 0; k < 5; ++k) results[t] = NaturalOrder(names);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (size_t t = 0; t < results.size(); ++t) {
+    EXPECT_EQ(results[t], expected);
+    EXPECT_NE(collations[t], &UserCollation());
   }
 }
 
-std::string ReferenceKey(const Text& text) {
-  std::string key;
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] < U'0' || text[i] > U'9') {
-      PutReferenceUtf8(key, LowerChar(text[i++]));
-      continue;
-    }
-    size_t start = i;
-    while (start < text.size() && text[start] == U'0') ++start;
-    size_t end = start;
-    while (end < text.size() && text[end] >= U'0' && text[end] <= U'9') ++end;
-    key += '0';
-    PutReferenceUtf8(key, static_cast<char32_t>(end - start));
-    for (size_t k = start; k < end; ++k) key += static_cast<char>(text[k]);
-    PutReferenceUtf8(key, static_cast<char32_t>(start - i));
-    i = end;
-  }
-  return key;
-}
-
+// The order a list is to have: the names sorted by the collator's own
+// comparison (not by keys), then by their exact characters, equal names in
+// the order given.
 std::vector<size_t> ReferenceOrder(const std::vector<Text>& names) {
-  std::vector<std::string> keys;
-  for (const Text& name : names) keys.push_back(ReferenceKey(name));
+  const std::unique_ptr<icu::Collator> collator = RootCollator();
   std::vector<size_t> order(names.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const int c = keys[a].compare(keys[b]);
+    const int c = CollatorCompare(*collator, names[a], names[b]);
     return c != 0 ? c < 0 : names[a] < names[b];
   });
   return order;
 }
 
 // Lists as folders give them: mixed, already in order, in reverse, nearly in
-// order; short and long, names that share long beginnings, equal keys
-// (case), equal names, digit runs with leading zeros and of 130 digits (two
-// bytes of length in the key), letters beyond ASCII, escaped bytes, U+0000.
-TEST(NaturalOrder, SameAsSortingByTheKeysThenTheNames) {
+// order; short and long, names that share long beginnings, names the
+// collation holds equal (leading zeros), equal names, digit runs of 130
+// digits, letters beyond ASCII, escaped bytes, U+0000. The keys in the
+// sorted list never go down, and their order is the collator's.
+TEST(NaturalOrder, SameAsSortingByTheCollatorThenTheNames) {
   const std::vector<Text> pieces = {
       U"0", U"00", U"007", U"1", U"9", U"10", U"099", U"12345678901234567890",
       Text(130, U'7'), U"a", U"A", U"b", U"Z", U"_", U".", U" ", U"-", U"~",
@@ -224,6 +319,7 @@ TEST(NaturalOrder, SameAsSortingByTheKeysThenTheNames) {
       lists.push_back(inOrder);
     }
   }
+  const std::unique_ptr<icu::Collator> collator = RootCollator();
   for (const std::vector<Text>& names : lists) {
     const std::vector<size_t> expected = ReferenceOrder(names);
     ASSERT_EQ(NaturalOrder(names), expected) << names.size() << " names";
@@ -232,7 +328,11 @@ TEST(NaturalOrder, SameAsSortingByTheKeysThenTheNames) {
     for (size_t i = 0; i < sorted.size(); ++i) {
       ASSERT_EQ(sorted[i], names[expected[i]]) << i << " of " << names.size();
     }
-    for (const Text& name : names) ASSERT_EQ(NaturalKey(name), ReferenceKey(name)) << ToUtf8(name);
+    for (size_t i = 1; i < sorted.size(); ++i) {
+      const int byKeys = NaturalKey(sorted[i - 1]).compare(NaturalKey(sorted[i]));
+      ASSERT_LE(byKeys, 0) << i << " of " << names.size();
+      ASSERT_EQ(byKeys == 0, CollatorCompare(*collator, sorted[i - 1], sorted[i]) == 0) << i;
+    }
   }
 }
 

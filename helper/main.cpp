@@ -1,0 +1,105 @@
+// tovrin-exif: reads the date taken of the photos that Tovrin hands it, one
+// at a time, as open files over the socket on descriptor 3, and answers each
+// with its Exif.Photo.DateTimeOriginal. It runs as a process of its own, with
+// a bound on its memory, so that a hostile photo can at worst end this
+// process; Tovrin then starts it again for the next photo.
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <exiv2/exiv2.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/exif_protocol.h"
+
+namespace {
+
+constexpr int kSocket = 3;
+constexpr rlim_t kMemoryLimit = rlim_t{1} << 30;  // address space: 1 GiB
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+void SetLimits() {
+  // The sanitizer reserves terabytes of address space; a bound on it would
+  // stop the helper before its first photo.
+  if (!kAddressSanitizer) {
+    const struct rlimit memory{kMemoryLimit, kMemoryLimit};
+    ::setrlimit(RLIMIT_AS, &memory);
+  }
+  const struct rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
+// The date taken of the open file fd, through its path in /proc: exiv2 0.27
+// opens a path and reads from it as it needs, never the whole file.
+std::optional<std::string> DateTaken(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  try {
+    const auto image = Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(fd), false);
+    if (image.get() == nullptr) return std::nullopt;
+    image->readMetadata();
+    const Exiv2::ExifData& exif = image->exifData();
+    const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+    if (found == exif.end()) return std::nullopt;
+    return found->toString();
+  } catch (...) {
+    // A damaged photo, or one that wants more memory than the bound: no date.
+    return std::nullopt;
+  }
+}
+
+bool SendAll(const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t sent = ::send(kSocket, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    at += static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  SetLimits();
+  Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+  Exiv2::enableBMFF(true);  // exiv2 0.27 reads HEIC and AVIF only when asked to
+  tovrin::ExifFrameReader frames;
+  std::deque<int> files;  // descriptors received, in order
+  std::string payload;
+  for (;;) {
+    char buffer[256];
+    const ssize_t got = tovrin::ReceiveExifRequests(kSocket, buffer, sizeof(buffer), files);
+    if (got <= 0) return 0;  // Tovrin is done, or gone
+    frames.Append(std::string_view(buffer, static_cast<size_t>(got)));
+    for (;;) {
+      const auto result = frames.Next(payload);
+      if (result == tovrin::ExifFrameReader::Result::NeedMore) break;
+      if (result == tovrin::ExifFrameReader::Result::Broken) return 1;
+      const std::optional<std::uint32_t> number = tovrin::ParseExifRequest(payload);
+      if (!number || files.empty()) return 1;
+      const int fd = files.front();
+      files.pop_front();
+      const std::optional<std::string> date = DateTaken(fd);
+      ::close(fd);
+      if (!SendAll(tovrin::EncodeExifReply(*number, date))) return 0;
+    }
+  }
+}
