@@ -26,7 +26,7 @@ struct NumberOptions {
 // The numbering run. Warns first when a risky file is selected; "Nein" ends
 // it before any file is visited and without the closing steps. With
 // "Aufnahmedatum" the files are visited, numbered and journalled in the
-// order of their dates (PhotoDates: the date taken, or else the last-write
+// order of their dates (PhotoDate: the date taken, or else the last-write
 // time; equal dates in the list's order); "Datum voranstellen" puts that
 // date before the stem. The dates are read before the first rename, off the
 // calling thread, through a helper process of the run's own unless
