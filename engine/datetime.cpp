@@ -132,7 +132,9 @@ bool SetFileTimeStamp(const Text& name, DateTime value) {
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = static_cast<time_t>(localSeconds - LocalOffsetNow());
   times[1].tv_nsec = 0;
-  return ::utimensat(AT_FDCWD, ToFsName(name).c_str(), times, 0) == 0;
+  // The entry's own time: a link swapped in after the check never leads the
+  // change to a file outside the folder.
+  return ::utimensat(AT_FDCWD, ToFsName(name).c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace tovrin

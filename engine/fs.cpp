@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "engine/error.h"
@@ -166,14 +168,14 @@ FileCheck CheckFile(const Text& name) {
 FileId IdOfEntry(const std::string& name) {
   struct stat st;
   if (g_lstat(name.c_str(), &st) != 0) return FileId();
-  return FileId{st.st_dev, st.st_ino};
+  return FileId{st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size)};
 }
 
 EntryLook LookAtEntry(const std::string& name) {
   struct stat st;
   EntryLook look;
   if (g_lstat(name.c_str(), &st) != 0) return look;
-  look.id = FileId{st.st_dev, st.st_ino};
+  look.id = FileId{st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size)};
   look.size = st.st_size;
   if (S_ISLNK(st.st_mode)) {
     look.kind = EntryKind::FileOrLink;
@@ -268,13 +270,68 @@ std::optional<EntryLook> LooksAhead::Get(size_t i) {
   return looks_[i];
 }
 
-bool ClearReadOnly(const Text& name) {
+namespace {
+bool ClearReadOnlyThroughDescriptor(const Text& name, bool oneNameOnly) {
+  // Through a descriptor of the entry itself: a link is never followed (a
+  // journal file of a foreign folder could point anywhere, and a link
+  // swapped in after a look must not lead the change outside the folder).
+  // O_PATH opens nothing (a device or a pipe never notices); the change
+  // goes through the descriptor's path in /proc, which leads to that very
+  // file. A rename on Linux never needs the write permission anyway.
   const std::string path = ToFsName(name);
+  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat st;
-  // A link is not followed: a journal file of a foreign folder could point
-  // anywhere. A rename on Linux never needs the write permission anyway.
-  if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
-  return ::fchmodat(AT_FDCWD, path.c_str(), (st.st_mode & 07777) | S_IWUSR, 0) == 0;
+  bool cleared = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!oneNameOnly || st.st_nlink == 1)) {
+    const mode_t mode = (st.st_mode & 07777) | S_IWUSR;
+    cleared = ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode) == 0;
+    if (!cleared && errno == ENOENT) {
+      // No /proc: the file opened for reading, and changed only when it is
+      // still the one looked at.
+      const int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      struct stat again;
+      cleared = file >= 0 && ::fstat(file, &again) == 0 && again.st_dev == st.st_dev &&
+                again.st_ino == st.st_ino && ::fchmod(file, mode) == 0;
+      if (file >= 0) ::close(file);
+    }
+  }
+  ::close(fd);
+  return cleared;
+}
+}  // namespace
+
+bool ClearReadOnly(const Text& name) { return ClearReadOnlyThroughDescriptor(name, false); }
+
+bool ClearReadOnlyOfOwnFile(const Text& name) { return ClearReadOnlyThroughDescriptor(name, true); }
+
+bool FinishHalfRename(const Text& keep, const Text& extra) {
+  const std::string keepPath = ToFsName(keep), extraPath = ToFsName(extra);
+  struct stat sk, se;
+  if (::lstat(keepPath.c_str(), &sk) != 0 || ::lstat(extraPath.c_str(), &se) != 0) return false;
+  if (!S_ISREG(sk.st_mode) || sk.st_dev != se.st_dev || sk.st_ino != se.st_ino ||
+      sk.st_nlink < 2 || !ListsEntryExactly(extraPath) || !ListsEntryExactly(keepPath)) {
+    return false;
+  }
+  return ::unlink(extraPath.c_str()) == 0;
+}
+
+bool FolderKeepsFileIds() {
+  struct statfs fs;
+  if (::statfs(".", &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x4d44:      // vfat, msdos
+    case 0x2011bab0:  // exFAT
+    case 0x5346544e:  // NTFS
+    case 0x65735546:  // FUSE (ntfs-3g, exfat-fuse, sshfs, ...)
+    case 0xff534d42:  // CIFS
+    case 0xfe534d42:  // SMB2
+    case 0x517b:      // SMB
+    case 0x9660:      // ISO 9660
+      return false;
+    default:
+      return true;
+  }
 }
 
 void SetCurrentDirectory(const Text& path) {

@@ -50,10 +50,12 @@ struct FileCheck {
 };
 FileCheck CheckFile(const Text& name);
 // Which file an entry is: its device and inode (the entry itself, a link not
-// followed); all zero when not known.
+// followed); all zero when not known. Its size comes with it from the same
+// look.
 struct FileId {
   unsigned long long device = 0;
   unsigned long long inode = 0;
+  unsigned long long size = 0;
   bool Known() const { return device != 0 || inode != 0; }
   bool operator==(const FileId&) const = default;
 };
@@ -151,8 +153,24 @@ class LooksAhead {
 bool ListsEntryExactly(const std::string& name);
 
 // Sets the owner's write permission and keeps every other mode bit; a
-// symbolic link and what it points to are left alone.
+// symbolic link and what it points to are left alone, as is anything but a
+// regular file.
 bool ClearReadOnly(const Text& name);
+// ClearReadOnly for a file of this program's own (a journal): a file with
+// more than one name may be another folder's too and is left alone.
+bool ClearReadOnlyOfOwnFile(const Text& name);
+
+// A rename that was cut short between its link and its unlink (a file system
+// without RENAME_NOREPLACE) left one file under both names: the name extra is
+// dropped when it is an entry of its own (not another case of keep on a
+// case-insensitive file system) of the very file that keep names. True when
+// that was so and extra is gone.
+bool FinishHalfRename(const Text& keep, const Text& extra);
+
+// Whether the file system of the current folder keeps the inode numbers of
+// its files from one mount to the next (vfat, exFAT, NTFS through FUSE and
+// network shares make them up anew).
+bool FolderKeepsFileIds();
 
 // Makes the folder the current folder; raises the I/O error when it cannot.
 void SetCurrentDirectory(const Text& path);

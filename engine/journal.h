@@ -99,6 +99,10 @@ void PassOverJournalFiles(std::vector<Text>& names);
 // file: the record stays in the part file, and the undo reads it from there.
 inline constexpr char32_t kRunStillUndoable[] =
     U"Der Lauf lässt sich trotzdem rückgängig machen: UnDo liest ihn aus .UnDoTovrin.udo.part.";
+// Said instead when the file system lost the record in the closing steps.
+inline constexpr char32_t kRunNotUndoable[] =
+    U"Der Lauf lässt sich nicht rückgängig machen: das Dateisystem hat sein Protokoll "
+    U"beim Schließen verloren.";
 inline constexpr char32_t kKilledRunStillUndoable[] =
     U"Der abgebrochene Lauf lässt sich noch rückgängig machen: UnDo liest ihn aus "
     U".UnDoTovrin.udo.part.";
@@ -142,12 +146,14 @@ class JournalPart {
   // confirmed, in the order of the lines; a rename that does not happen cuts
   // the record back to the lines confirmed, which drops its line and the
   // rest of its batch. The write starts with a mark line (it holds no
-  // backslash, so it is no journal line) that names the file of each line by
-  // its FileId, unknown ones as "-": the recovery of a killed run tells by
-  // them which renames of the last batch happened, where names alone cannot
-  // (after file02 -> file01 and file03 -> file02 the first line's old name
-  // is there again). The marks never reach the journal file: the closing
-  // steps and the recovery write the record without them.
+  // backslash, so it is no journal line) that counts the batch's renames
+  // that happened (written over in place by each ConfirmNext, one small
+  // write) and names the file of each line by its inode and size, unknown
+  // ones as "-": the recovery of a killed run keeps the lines counted and
+  // judges only the one after them (after file02 -> file01 and file03 ->
+  // file02 the first line's old name is there again, so names alone could
+  // not tell). The marks never reach the journal file: the closing steps
+  // and the recovery write the record without them.
   //
   // Writes at most kMaxLinesAhead lines ahead of the confirmed ones and
   // gives how many it wrote (the first ones); raises as Append.
@@ -157,6 +163,7 @@ class JournalPart {
     FileId file;  // unknown: FileId()
   };
   size_t AppendAhead(const std::vector<AheadLine>& lines);
+  // Raises the write error when the count cannot be written.
   void ConfirmNext();
   // Raises the write error when the record cannot be cut back.
   void CutBack();
@@ -202,16 +209,36 @@ bool IsRecordMark(const Text& line);
 bool IsRecordMark(std::string_view line);
 
 // A part file that an interrupted run left in the current folder becomes the
-// journal file, with the rotation. Lines are dropped from its end, up to
-// kMaxLinesAhead of them, while their renames never happened: for a line of
-// the last batch whose file is known, when the new name is not that file;
-// otherwise when the old name is there and is not the same file as the new
-// name. The marks of batches are left out. Nothing happens without a part
-// file. Called while holding
-// the folder (JournalPart::HoldFolder). Gives the file-creation error when the
-// part file cannot be moved into place (it then stays, its last line already
+// journal file, with the rotation. The record is read in pieces, never whole,
+// and holes of a sparse file are passed over. In doubt is at most one rename:
+// the last line of single renames, or the first line of the last batch after
+// the renames its mark counts (the lines after it never happened). A line in
+// doubt is kept only when its rename evidently happened: its new name is
+// there and its old name is not, or is the same file (a rename cut short
+// between link and unlink is finished); where the file system keeps inode
+// numbers, the new name must also be the file the mark names (inode and
+// size). The device number is never evidence: it changes when a drive is
+// plugged in again. The marks of batches are left out. Nothing happens
+// without a part file; a part file with more than one name raises
+// NotOwnFileMessage and is left as it is. Called while holding the folder
+// (JournalPart::HoldFolder). Gives the file-creation error when the part
+// file cannot be moved into place (it then stays, its last line already
 // dropped), and an empty text otherwise.
 Text RecoverInterruptedRun();
+
+// The message for a part file that has more than one name (a hard link,
+// perhaps to a file outside the folder): it is neither cut nor moved into
+// place. A journal file with more than one name is read (its lines rename
+// only within the folder, as any journal's), but its read-only attribute
+// is left alone (ClearReadOnlyOfOwnFile).
+Text NotOwnFileMessage(const Text& fileName);
+
+// Raises a message when the journal file is there and could not be kept as
+// "Old_UnDoTovrin.udo" by the rotation of the journal files (that name is a
+// folder or cannot be replaced, or the journal file cannot be renamed): a
+// run that would record a journal then renames nothing, so the previous
+// journal is never overwritten.
+void RefuseWhenJournalCannotRotate();
 
 // RecoverInterruptedRun for a run about to start: when the record cannot be
 // moved into place it raises the file error and kKilledRunStillUndoable, so
@@ -228,6 +255,9 @@ namespace testing {
 // A seam for the tests of two runs at once: called by JournalPart::Promote
 // between the run's last rename and the move of its record into place.
 void SetBeforeJournalInPlace(std::function<void()> hook);
+// The rename that moves records into place (nullptr: the system's).
+using RenameFn = int (*)(const char*, const char*);
+void SetJournalRenameCall(RenameFn renameCall);
 }  // namespace testing
 
 }  // namespace tovrin

@@ -176,6 +176,18 @@ Text TemporaryName(FileOps& files) {
   }
 }
 
+// A cycle that ended before its last move: the file under the temporary
+// name (still there unless that last move was made) goes back to its old
+// name, journalled as every move is. Gives what the user must know when it
+// cannot: where the file is.
+Text GiveBackTemporary(RunContext& ctx, FileOps& files, const Text& temporary,
+                       const Text& oldName, bool recordJournal) {
+  if (!files.EntryExists(temporary)) return {};
+  if (Move(ctx, files, temporary, oldName, recordJournal).empty()) return {};
+  return U"\n\u201E" + oldName + U"\u201C liegt jetzt unter dem Namen \u201E" + temporary +
+         U"\u201C.";
+}
+
 }  // namespace
 
 Text RenameFailedMessage(const Text& oldName, const Text& newName, const Text& reason) {
@@ -229,6 +241,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.journalPart = std::make_shared<JournalPart>();
   ctx.journalPart->HoldFolder(folder);
   RecoverBeforeRun();
+  if (ctx.journalFileOn) RefuseWhenJournalCannotRotate();
   ctx.state.clearReadOnlyForAll = false;
   ctx.state.readOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
@@ -381,8 +394,8 @@ void FinishRenames(RunContext& ctx) {
     }
     StopIfCancelled(ctx);
     Text temporary;
+    const size_t first = cycleAt != renames.size() ? path[cycleAt] : renames.size();
     if (cycleAt != renames.size()) {
-      const size_t first = path[cycleAt];
       temporary = TemporaryName(files);
       const Text refusal =
           Move(ctx, files, renames[first].oldName, temporary, renames[first].recordJournal);
@@ -397,7 +410,22 @@ void FinishRenames(RunContext& ctx) {
       if (k < cycleAt) StopIfCancelled(ctx);
       const size_t i = path[k];
       const Text& from = k == cycleAt ? temporary : renames[i].oldName;
-      failed = !moveOrEnd(i, from);
+      if (k < cycleAt || temporary.empty()) {
+        failed = !moveOrEnd(i, from);
+        continue;
+      }
+      // A move of the cycle refused (another process took a name the cycle
+      // had just vacated): the cycle ends, and the file under the temporary
+      // name gets its own name back when it is free.
+      try {
+        failed = !moveOrEnd(i, from);
+      } catch (const TovrinError& e) {
+        throw TovrinError(e.message() + GiveBackTemporary(ctx, files, temporary, renames[first].oldName,
+                                                          renames[first].recordJournal));
+      }
+      if (failed) {
+        GiveBackTemporary(ctx, files, temporary, renames[first].oldName, renames[first].recordJournal);
+      }
     }
     for (const size_t i : path) onPath[i] = renames.size();
   }

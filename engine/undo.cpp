@@ -311,7 +311,7 @@ bool Replay(RunContext& ctx) {
   bool wellFormed = true;
   const std::vector<Text>* texts = nullptr;
   if (!source.empty()) {
-    if (IsReadOnly(source)) ClearReadOnly(source);
+    if (IsReadOnly(source)) ClearReadOnlyOfOwnFile(source);
     mapped = std::make_unique<MappedJournalFile>(source);
     bytes = mapped->Bytes();
     // At most one line per line end, and one after the last; a line that
@@ -420,6 +420,8 @@ bool Replay(RunContext& ctx) {
     record.Renaming(i, file);
     if (RenameFileToBareName(newName, oldName)) {
       ++count;
+    } else if (FinishHalfRename(oldName, newName)) {
+      ++count;  // cut short between link and unlink: the file has its old name as well
     } else {
       record.Refused(i);
       success = false;

@@ -49,6 +49,10 @@ struct KillPoint {
   At at;
   bool earlierJournal = false;  // the folder holds the journal of an earlier run
   Renumbering run = Renumbering::Plain;
+  // Only calls that write so many bytes count (pwrite64): a batch's lines
+  // are one large write, its count after each rename a write of two bytes.
+  unsigned long long minBytes = 0;
+  unsigned long long maxBytes = ~0ull;
 };
 
 std::vector<std::string> ArgsOf(const TempFolder& folder, Renumbering run) {
@@ -137,6 +141,17 @@ Outcome RunAndKill(const std::vector<std::string>& args, const KillPoint& point)
     if (!WIFSTOPPED(status)) continue;
     if (WSTOPSIG(status) == SIGTRAP && (status >> 16) == PTRACE_EVENT_SECCOMP) {
       // The entry of the counted call, before the kernel does it.
+      if (point.minBytes > 0 || point.maxBytes != ~0ull) {
+        __ptrace_syscall_info info{};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info) <
+                0 ||
+            info.op != PTRACE_SYSCALL_INFO_SECCOMP) {
+          KillAndReap(child);
+          return Outcome::NoTrace;
+        }
+        const unsigned long long bytes = info.seccomp.args[2];
+        if (bytes < point.minBytes || bytes > point.maxBytes) continue;
+      }
       if (++seen != point.count) continue;
       if (point.at == At::Entry) {
         KillAndReap(child);
@@ -219,7 +234,8 @@ TEST_P(KilledRun, UndoGivesEveryFileItsOldName) {
 
 // The run's calls, in order: per batch of up to kMaxLinesAhead files one
 // pwrite64 (their journal lines, before the first of their renames), per
-// file one renameat2; at the end the part file becomes the journal file.
+// file one renameat2 and one pwrite64 of two bytes (the count of the
+// batch's renames done); at the end the part file becomes the journal file.
 INSTANTIATE_TEST_SUITE_P(
     Points, KilledRun,
     ::testing::Values(
@@ -228,7 +244,12 @@ INSTANTIATE_TEST_SUITE_P(
         KillPoint{"MiddleLineWrittenNotRenamed", SYS_renameat2, kFiles / 2, At::Entry},
         // The first batch that starts after the middle.
         KillPoint{"MiddleRenamedLineOfNextNotWritten", SYS_pwrite64,
-                  kFiles / 2 / static_cast<int>(kMaxLinesAhead) + 2, At::Entry},
+                  kFiles / 2 / static_cast<int>(kMaxLinesAhead) + 2, At::Entry, false,
+                  Renumbering::Plain, 3},
+        // The middle file renamed, its batch's count not yet written: the
+        // one rename that the recovery judges by names.
+        KillPoint{"MiddleRenamedNotCounted", SYS_pwrite64, kFiles / 2, At::Entry, false,
+                  Renumbering::Plain, 2, 2},
         KillPoint{"MiddleRenamed", SYS_renameat2, kFiles / 2, At::Exit},
         KillPoint{"MiddleRenamedAfterAnEarlierRun", SYS_renameat2, kFiles / 2, At::Exit, true},
         KillPoint{"LastLineWrittenNotRenamed", SYS_renameat2, kFiles, At::Entry},

@@ -358,6 +358,12 @@ class BatchTest : public test::EngineTest {
   // confirming each.
   void RunBatch(const std::vector<std::pair<std::string, std::string>>& pairs, size_t renamed,
                 bool known = true) {
+    RunBatch(pairs, renamed, renamed, known);
+  }
+  // The same, with only the first `confirmed` renames confirmed: killed
+  // after a rename, before its confirmation.
+  void RunBatch(const std::vector<std::pair<std::string, std::string>>& pairs, size_t renamed,
+                size_t confirmed, bool known) {
     std::vector<Text> names;  // the views of the lines point into it
     for (const auto& [from, to] : pairs) {
       names.push_back(FromFsName(to));
@@ -371,7 +377,7 @@ class BatchTest : public test::EngineTest {
     ASSERT_EQ(part->AppendAhead(lines), pairs.size());
     for (size_t i = 0; i < renamed; ++i) {
       ASSERT_TRUE(RenameFile(FromFsName(pairs[i].first), FromFsName(pairs[i].second)));
-      part->ConfirmNext();
+      if (i < confirmed) part->ConfirmNext();
     }
   }
   // The process dies: the part file stays as it is.
@@ -484,6 +490,118 @@ TEST_F(BatchTest, TheUndoReadsARecordWithMarksInPlace) {
   EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
   EXPECT_EQ(status.count, U"2");
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.tmp", "a", "b"}));
+}
+
+// The renames a batch's mark counts are kept without a look at the files:
+// a file's inode once had to match the look taken ahead, so a file
+// replaced between the look and its rename, or a drive whose device or
+// inode numbers changed, lost lines of renames that happened. Only the
+// rename after the counted ones is in doubt.
+TEST_F(BatchTest, RecoveryKeepsEveryRenameItsMarkCounts) {
+  const struct {
+    const char* what;
+    size_t renamed, confirmed;
+    bool known;
+    std::function<void()> before;  // between the write and the renames
+    const char* journal;
+  } cases[] = {
+      {"a file replaced between its look and its rename", 2, 2, true,
+       [] {
+         ::close(::open("a.new", O_WRONLY | O_CREAT, 0644));
+         ::rename("a.new", "a");
+       },
+       "n1\\a\r\nn2\\b\r\n"},
+      {"the files' numbers changed (a drive mounted again)", 2, 2, true,
+       [] {},  // the marks name other inodes below
+       "n1\\a\r\nn2\\b\r\n"},
+      {"killed before the last confirmation, by names", 2, 1, false, nullptr,
+       "n1\\a\r\nn2\\b\r\n"},
+      {"killed before the last confirmation, its file another", 2, 1, true,
+       [] {
+         ::unlink("b");
+         ::close(::open("b", O_WRONLY | O_CREAT, 0644));
+       },
+       "n1\\a\r\n"},
+      {"killed before the second rename", 1, 1, true, nullptr, "n1\\a\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    part = std::make_unique<JournalPart>();
+    CreateAll({"a", "b"});
+    std::vector<std::pair<std::string, std::string>> pairs = {{"a", "n1"}, {"b", "n2"}};
+    if (c.before) {
+      // The looks are taken first; the files change after them.
+      std::vector<Text> names = {U"n1", U"a", U"n2", U"b"};
+      const bool otherNumbers = std::string(c.what).starts_with("the files' numbers");
+      auto id = [&](const char* name) {
+        if (!c.known) return FileId();
+        FileId file = IdOfEntry(name);
+        if (otherNumbers) file = FileId{file.device + 1, file.inode + 1000, file.size};
+        return file;
+      };
+      std::vector<JournalPart::AheadLine> lines = {{names[0], names[1], id("a")},
+                                                   {names[2], names[3], id("b")}};
+      ASSERT_EQ(part->AppendAhead(lines), 2u);
+      c.before();
+      for (size_t i = 0; i < c.renamed; ++i) {
+        ASSERT_TRUE(RenameFile(FromFsName(pairs[i].first), FromFsName(pairs[i].second)));
+        if (i < c.confirmed) part->ConfirmNext();
+      }
+    } else {
+      RunBatch(pairs, c.renamed, c.confirmed, c.known);
+    }
+    Kill();
+    EXPECT_EQ(RecoverInterruptedRun(), U"");
+    EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal);
+  }
+}
+
+// A cycle through a temporary name, killed at each of its points: a line
+// of a move that never happened would swap two files when replayed.
+TEST_F(RecoveryTest, ACycleKilledAnywhereKeepsExactlyItsMoves) {
+  const std::string tmp = ".Tovrin-umordnen-1.tmp";
+  const std::string lines[] = {tmp + "\\a\r\n", "a\\b\r\n", "b\\" + tmp + "\r\n"};
+  const struct {
+    size_t written, moved;
+    Names files;
+  } cases[] = {
+      {1, 0, {"a", "b"}},     {1, 1, {tmp, "b"}}, {2, 1, {tmp, "b"}},
+      {2, 2, {tmp, "a"}},     {3, 2, {tmp, "a"}}, {3, 3, {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.written) + " lines written, " + std::to_string(c.moved) +
+                 " moves done");
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    CreateAll(c.files);
+    std::string part;
+    for (size_t i = 0; i < c.written; ++i) part += lines[i];
+    folder.Create(".UnDoTovrin.udo.part", part);
+    EXPECT_EQ(RecoverInterruptedRun(), U"");
+    std::string journal;
+    for (size_t i = 0; i < c.moved; ++i) journal += lines[i];
+    if (c.moved == 0) {
+      EXPECT_FALSE(EntryExists(kJournalFileName));
+    } else {
+      EXPECT_EQ(folder.Read("UnDoTovrin.udo"), journal);
+    }
+  }
+}
+
+// A part file of a gigabyte, nearly all of it a hole, once was read whole
+// into memory (and its last line converted to characters): it is read in
+// pieces past the hole, and the hole is no line of the record.
+TEST_F(BatchTest, ASparsePartFileIsReadPastItsHole) {
+  CreateAll({"a", "b"});
+  RunBatch({{"a", "n1"}, {"b", "n2"}}, 2);
+  Kill();
+  const int fd = ::open(".UnDoTovrin.udo.part", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 1LL << 30), 0);
+  ::close(fd);
+  EXPECT_EQ(RecoverInterruptedRun(), U"");
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "n1\\a\r\nn2\\b\r\n");
+  EXPECT_FALSE(EntryExists(kJournalPartFileName));
 }
 
 // --- Folders that compare names without case --------------------------------
