@@ -72,7 +72,7 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
                  .status = status,
                  .journalFileOn = request.journalFileOn,
                  .selected = request.selected,
-                 .journalPart = nullptr,
+                 .folderLock = nullptr,
                  .missingFiles = MissingFileReport::EachAtOnce(),
                  .files = &files,
                  .resolveConflicts = request.resolveConflicts,

@@ -111,8 +111,8 @@ bool IsExpectedNext(const RunContext& ctx, const Text& from, const Text& to) {
 // first whose names will be refused before it is tried (the first one is
 // not: its rename is about to be tried). A new name given before is found at
 // its turn, and its line is cut back with the rest of the batch.
-void WriteExpectedAhead(RunContext& ctx, JournalPart& part) {
-  std::vector<JournalPart::AheadLine>& lines = ctx.loop.aheadLines;
+void WriteExpectedAhead(RunContext& ctx, RunRecord& part) {
+  std::vector<RunRecord::AheadLine>& lines = ctx.loop.aheadLines;
   lines.clear();
   for (ExpectedRename& rename : ctx.loop.expected) {
     if (lines.size() == kMaxLinesAhead) break;
@@ -140,8 +140,11 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
   // A rename the loop did not expect: the rest of what it expected no longer holds.
   if (!expectedNext) ctx.loop.expected.drop();
   if (writeAhead) {
-    if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
-    JournalPart& part = *ctx.journalPart;
+    if (!ctx.record) {
+      if (!ctx.folderLock) ctx.folderLock = std::make_shared<FolderLock>();
+      ctx.record = std::make_shared<RunRecord>(*ctx.folderLock);
+    }
+    RunRecord& part = *ctx.record;
     if (!expected) {
       part.Append(JournalLine(to, from));  // cuts back what is left of a batch first
     } else if (part.LinesAhead() == 0) {
@@ -150,9 +153,9 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
   }
   if (!files.RenameFile(from, to)) {
     if (expected) {
-      ctx.journalPart->CutBack();
+      ctx.record->CutBack();
     } else if (writeAhead) {
-      ctx.journalPart->TakeBack();
+      ctx.record->TakeBack();
     }
     ctx.loop.expected.drop();
     // Asked only now: a rename that succeeds costs no look more.
@@ -160,7 +163,7 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
                                                            : Refusal::FileSystem);
   }
   if (expectedNext) {
-    if (expected) ctx.journalPart->ConfirmNext();
+    if (expected) ctx.record->ConfirmNext();
     ctx.loop.expected.pop_front();
   }
   ctx.status.SetName(to);
@@ -238,8 +241,10 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.undoJournal.clear();
   SetCurrentDirectory(folder);
   PassOverJournalFiles(ctx.selected);
-  ctx.journalPart = std::make_shared<JournalPart>();
-  ctx.journalPart->HoldFolder(folder);
+  ctx.record.reset();  // it borrows the lock of the command before
+  ctx.folderLock = std::make_shared<FolderLock>();
+  ctx.folderLock->Hold(folder);
+  ctx.record = std::make_shared<RunRecord>(*ctx.folderLock);
   RecoverBeforeRun();
   if (ctx.journalFileOn) RefuseWhenJournalCannotRotate();
   ctx.state.clearReadOnlyForAll = false;
@@ -469,7 +474,7 @@ void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted) {
 }
 
 void SaveRunJournal(RunContext& ctx) {
-  JournalPart* part = ctx.journalPart.get();
+  RunRecord* part = ctx.record.get();
   // With the journal file on, the part file holds the run's lines (none are
   // kept in memory) and becomes the journal; without it the lines in memory
   // are written, and a part file goes only once they are.
@@ -499,8 +504,8 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
       if (ctx.refreshList) ctx.refreshList();
       if (saveJournal) {
         SaveRunJournal(ctx);
-      } else if (ctx.journalPart) {
-        ctx.journalPart->Discard();
+      } else if (ctx.record) {
+        ctx.record->Discard();
       }
     } catch (...) {
       EndCommand(ctx);
@@ -534,7 +539,7 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
 void EndCommand(RunContext& ctx) {
   ctx.loop.looks.reset();  // before the folder is let go: the looks are taken in it
   ctx.loop.expected.clear();
-  if (ctx.journalPart) ctx.journalPart->ReleaseFolder();
+  if (ctx.folderLock) ctx.folderLock->Release();
   ctx.missingFiles.ShowCollected(ctx.prompts);
 }
 

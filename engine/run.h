@@ -97,7 +97,7 @@ struct RunLoopState {
   // that is not the one expected drops the rest (ExpectRenames).
   ExpectedRenames expected{};
   // The lines of the batch written ahead (kept for the next batch's write).
-  std::vector<JournalPart::AheadLine> aheadLines{};
+  std::vector<RunRecord::AheadLine> aheadLines{};
   // The looks at the selected files for the write check, taken ahead on a
   // thread of their own while the run renames (real file operations only).
   std::shared_ptr<LooksAhead> looks{};
@@ -120,9 +120,11 @@ struct RunContext {
   bool journalFileOn = true;
   // The file names of the selected items, in list order.
   std::vector<Text> selected{};
-  // The run's hold on the folder and its write-ahead journal (while the
-  // journal file option is on).
-  std::shared_ptr<JournalPart> journalPart = std::make_shared<JournalPart>();
+  // The run's (or undo's) hold on the folder.
+  std::shared_ptr<FolderLock> folderLock = std::make_shared<FolderLock>();
+  // The run's write-ahead record while the journal file option is on; it
+  // borrows folderLock, which outlives it.
+  std::shared_ptr<RunRecord> record{};
   // The missing-file messages of the command: the first at once, the rest
   // in one list by the closing steps.
   MissingFileReport missingFiles{};

@@ -441,8 +441,9 @@ bool Replay(RunContext& ctx) {
 bool UndoLastRun(RunContext& ctx, const Text& folder) {
   ctx.status.SetCount(Text());
   SetCurrentDirectory(folder);
-  ctx.journalPart = std::make_shared<JournalPart>();
-  ctx.journalPart->HoldFolder(folder);
+  ctx.record.reset();  // it borrows the lock of the command before
+  ctx.folderLock = std::make_shared<FolderLock>();
+  ctx.folderLock->Hold(folder);
 
   auto close = [&] {
     ctx.state.undoJournal.clear();
@@ -467,10 +468,11 @@ void DeleteJournalFile(RunContext& ctx) {
     if (IsOwnJournalEntry(name)) DeleteFile(name);
   }
   // A part file that a run still holds is that run's record.
-  ctx.journalPart = std::make_shared<JournalPart>();
-  if (ctx.journalPart->TryHoldFolder()) {
+  ctx.record.reset();
+  ctx.folderLock = std::make_shared<FolderLock>();
+  if (ctx.folderLock->TryHold()) {
     DeleteFile(kJournalPartFileName);
-    ctx.journalPart->ReleaseFolder();
+    ctx.folderLock->Release();
   }
   if (ctx.refreshList) ctx.refreshList();
 }

@@ -76,7 +76,9 @@ TEST_F(RunStepsTest, TheLoopRenamesByAComposedNameInTheGivenOrderAndPolicy) {
       RenameEach(ctx, {.order = order, .newName = composed, .policy = c.policy});
     });
     EXPECT_EQ(folder.Listing(), c.listing) << c.what;
-    if (!c.journal.empty()) EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal) << c.what;
+    if (!c.journal.empty()) {
+      EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal) << c.what;
+    }
     EXPECT_EQ(status.count, c.count) << c.what;
     for (const std::string& name : folder.Listing()) folder.Remove(name);
   }
