@@ -171,26 +171,26 @@ FileId IdOfEntry(const std::string& name) {
   return FileId{st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size)};
 }
 
-EntryLook LookAtEntry(const std::string& name) {
+EntryStat StatEntry(const std::string& name) {
   struct stat st;
-  EntryLook look;
-  if (g_lstat(name.c_str(), &st) != 0) return look;
-  look.id = FileId{st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size)};
-  look.size = st.st_size;
+  EntryStat seen;
+  if (g_lstat(name.c_str(), &st) != 0) return seen;
+  seen.id = FileId{st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size)};
+  seen.size = st.st_size;
   if (S_ISLNK(st.st_mode)) {
-    look.kind = EntryKind::FileOrLink;
+    seen.kind = EntryKind::FileOrLink;
     // The write check asks about what the link leads to.
     struct stat target;
     if (g_stat(name.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) {
-      look.file = FileCheck{true, (target.st_mode & S_IWUSR) == 0};
+      seen.file = FileCheck{true, (target.st_mode & S_IWUSR) == 0};
     }
-    return look;
+    return seen;
   }
-  look.kind = S_ISREG(st.st_mode) ? EntryKind::FileOrLink
+  seen.kind = S_ISREG(st.st_mode) ? EntryKind::FileOrLink
               : S_ISDIR(st.st_mode) ? EntryKind::Folder
                                     : EntryKind::Other;
-  if (!S_ISDIR(st.st_mode)) look.file = FileCheck{true, (st.st_mode & S_IWUSR) == 0};
-  return look;
+  if (!S_ISDIR(st.st_mode)) seen.file = FileCheck{true, (st.st_mode & S_IWUSR) == 0};
+  return seen;
 }
 
 NameHashes::NameHashes(size_t names) : slots_(std::bit_ceil(2 * names + 2), 0) {}
@@ -238,36 +238,36 @@ GivenOverSelected::GivenOverSelected(const std::vector<Text>& selected)
   }
 }
 
-LooksAhead::LooksAhead(size_t count, std::function<std::optional<std::string>(size_t)> nameOf)
-    : nameOf_(std::move(nameOf)), looks_(count) {
+StatPrefetcher::StatPrefetcher(size_t count, std::function<std::optional<std::string>(size_t)> nameOf)
+    : nameOf_(std::move(nameOf)), stats_(count) {
   if (count < 2) return;
   try {
-    thread_ = std::thread([this] { LookAll(); });
+    thread_ = std::thread([this] { StatAll(); });
   } catch (const std::system_error&) {
-    // No thread: Get looks itself.
+    // No thread: Get stats the entry itself.
   }
 }
 
-LooksAhead::~LooksAhead() {
+StatPrefetcher::~StatPrefetcher() {
   stop_.store(true, std::memory_order_relaxed);
   if (thread_.joinable()) thread_.join();
 }
 
-void LooksAhead::LookAll() {
-  for (size_t i = 0; i < looks_.size() && !stop_.load(std::memory_order_relaxed); ++i) {
-    if (const std::optional<std::string> name = nameOf_(i)) looks_[i] = LookAtEntry(*name);
+void StatPrefetcher::StatAll() {
+  for (size_t i = 0; i < stats_.size() && !stop_.load(std::memory_order_relaxed); ++i) {
+    if (const std::optional<std::string> name = nameOf_(i)) stats_[i] = StatEntry(*name);
     done_.store(i + 1, std::memory_order_release);
   }
 }
 
-std::optional<EntryLook> LooksAhead::Get(size_t i) {
+std::optional<EntryStat> StatPrefetcher::Get(size_t i) {
   if (!thread_.joinable()) {
     const std::optional<std::string> name = nameOf_(i);
-    return name ? std::optional<EntryLook>(LookAtEntry(*name)) : std::nullopt;
+    return name ? std::optional<EntryStat>(StatEntry(*name)) : std::nullopt;
   }
   // The thread is nearly always ahead: a look costs a fraction of a rename.
   while (done_.load(std::memory_order_acquire) <= i) std::this_thread::yield();
-  return looks_[i];
+  return stats_[i];
 }
 
 namespace {

@@ -59,7 +59,7 @@ int MoveIntoPlace(const std::string& from);
 inline constexpr std::string_view kMarkStart = ":ahead";
 // A mark line is ":ahead", a space, the batch's progress (kOpenBatch or
 // kClosedBatch and the number of its renames that happened, two digits)
-// and the file of each line: "inode:size" from the look taken ahead, or
+// and the file of each line: "inode:size" from the stat taken ahead, or
 // "-". The progress is written over in place after each rename, so after a
 // kill at most one rename of the batch is in doubt. A batch is closed when
 // the record was cut back to its renames that happened: the lines after

@@ -79,7 +79,7 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
                  .cancel = cancel,
                  .attempts = &attempts};
   ctx.loop.givenNames.Reserve(request.selected.size());
-  // As the rename command begins, on the plan's own state and picture.
+  // As the rename command begins, on the plan's own state and folder entries.
   PassOverJournalFiles(ctx.selected);
   WaitWithRenames(ctx);
 

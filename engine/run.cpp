@@ -57,15 +57,15 @@ void Settle(RunContext& ctx, const Text& oldName, const Text& newName, const Tex
   }
 }
 
-// The file that an expected rename will move, from the look taken ahead at
+// The file that an expected rename will move, from the stat taken ahead at
 // it, when there is one and the run has not given its name since.
 FileId ExpectedFile(RunContext& ctx, const ExpectedRename& rename) {
-  if (!ctx.loop.looks || rename.index >= ctx.selected.size() ||
+  if (!ctx.loop.stats || rename.index >= ctx.selected.size() ||
       ctx.loop.givenOverSelected.MayHaveBeenGiven(rename.index)) {
     return FileId();
   }
-  const std::optional<EntryLook> look = ctx.loop.looks->Get(rename.index);
-  return look ? look->id : FileId();
+  const std::optional<EntryStat> seen = ctx.loop.stats->Get(rename.index);
+  return seen ? seen->id : FileId();
 }
 
 // What the refusal of a rename asks.
@@ -207,9 +207,9 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
   FileOps& real = RealFiles();
   const bool onDisk = ctx.files == &real || (ctx.loop.queue && &ctx.loop.queue->files == &real);
   if (onDisk && index < ctx.selected.size() && !ctx.attempts) {
-    if (!ctx.loop.looks) {
+    if (!ctx.loop.stats) {
       // Every selected file is looked at once, in the list's order.
-      ctx.loop.looks = std::make_shared<LooksAhead>(
+      ctx.loop.stats = std::make_shared<StatPrefetcher>(
           ctx.selected.size(), [names = &ctx.selected](size_t i) -> std::optional<std::string> {
             return ToFsName((*names)[i]);
           });
@@ -217,8 +217,8 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
     }
     // A name that this run gave has another file now.
     if (!ctx.loop.givenOverSelected.MayHaveBeenGiven(index)) {
-      if (const std::optional<EntryLook> look = ctx.loop.looks->Get(index)) {
-        return EnsureWritable(name, look->file, ctx.state, ctx.prompts, ctx.missingFiles,
+      if (const std::optional<EntryStat> seen = ctx.loop.stats->Get(index)) {
+        return EnsureWritable(name, seen->file, ctx.state, ctx.prompts, ctx.missingFiles,
                               *ctx.files);
       }
     }
@@ -254,7 +254,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.loop.givenNames.Reserve(ctx.selected.size());  // no rehashing while the run gives names
   // Without the journal file the lines stay in memory: room for one per file.
   if (!ctx.journalFileOn) ctx.state.undoJournal.reserve(ctx.selected.size());
-  ctx.loop.looks.reset();
+  ctx.loop.stats.reset();
   ctx.loop.expected.clear();
   ctx.loop.givenOverSelected = GivenOverSelected();
   WaitWithRenames(ctx);
@@ -277,7 +277,7 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
   const bool hashed = expected && expected->hashed;
   const size_t newHash = hashed ? expected->newHash : HashName(newName);
   const uint64_t foldedHash =
-      !ctx.loop.looks ? 0 : hashed ? expected->foldedHash : NameHashes::HashOf(newName);
+      !ctx.loop.stats ? 0 : hashed ? expected->foldedHash : NameHashes::HashOf(newName);
   if (expected && ctx.loop.expected.size() > 1) {
     // The lookups of the next rename would mostly miss the cache: they are
     // started now, and their lines come while this rename is done.
@@ -286,13 +286,13 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     next.foldedHash = NameHashes::HashOf(next.newName);
     next.hashed = true;
     ctx.loop.givenNames.Prefetch(next.newHash);
-    if (ctx.loop.looks) ctx.loop.givenOverSelected.Prefetch(next.foldedHash);
+    if (ctx.loop.stats) ctx.loop.givenOverSelected.Prefetch(next.foldedHash);
   }
   const bool namesPass = expected && recordJournal && expected->namesPass;
   Text refusal = RefusalOf(ctx, oldName, newName, recordJournal, newHash,
                            namesPass ? Ask::GivenOnly : Ask::All);
   // Asked before the rename, while its answer is in the cache.
-  const bool givesSelected = ctx.loop.looks && ctx.loop.givenOverSelected.IsSelected(foldedHash);
+  const bool givesSelected = ctx.loop.stats && ctx.loop.givenOverSelected.IsSelected(foldedHash);
   // A name given stays given: its file takes it, at once or (waiting) in
   // its turn.
   auto give = [&] {
@@ -308,9 +308,9 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
   }
   if (refusal.empty()) {
     refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal, expectedNext);
-    // The file went after the look taken ahead at it: the rename's own
+    // The file went after the stat taken ahead at it: the rename's own
     // failure tells, and the file is missing as the write check says it.
-    if (!refusal.empty() && ctx.loop.looks && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
+    if (!refusal.empty() && ctx.loop.stats && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
       ++ctx.missingFiles.count;
       if (!ctx.state.readOnlyQuestionAsked) ctx.missingFiles.Report(oldName, ctx.prompts);
       return false;
@@ -537,7 +537,7 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
 }
 
 void EndCommand(RunContext& ctx) {
-  ctx.loop.looks.reset();  // before the folder is let go: the looks are taken in it
+  ctx.loop.stats.reset();  // before the folder is let go: the stats are taken in it
   ctx.loop.expected.clear();
   if (ctx.folderLock) ctx.folderLock->Release();
   ctx.missingFiles.ShowCollected(ctx.prompts);

@@ -98,11 +98,11 @@ struct RunLoopState {
   ExpectedRenames expected{};
   // The lines of the batch written ahead (kept for the next batch's write).
   std::vector<RunRecord::AheadLine> aheadLines{};
-  // The looks at the selected files for the write check, taken ahead on a
-  // thread of their own while the run renames (real file operations only).
-  std::shared_ptr<LooksAhead> looks{};
+  // The lstat of each selected file for the write check, taken ahead on a
+  // thread of its own while the run renames (real file operations only).
+  std::shared_ptr<StatPrefetcher> stats{};
   // The selected names that the run has given, for the question whether a
-  // look taken ahead may be out of date (cheaper than givenNames).
+  // stat taken ahead may be out of date (cheaper than givenNames).
   GivenOverSelected givenOverSelected{};
 };
 
@@ -128,7 +128,7 @@ struct RunContext {
   // The missing-file messages of the command: the first at once, the rest
   // in one list by the closing steps.
   MissingFileReport missingFiles{};
-  // Where the run's file work goes: the file system, or a plan's picture.
+  // Where the run's file work goes: the file system, or a plan's folder entries.
   FileOps* files = &RealFiles();
   // "Konflikte in der Auswahl auflösen": the renames wait until the run has
   // seen them all and are then done in an order in which a new name that is
@@ -149,7 +149,7 @@ struct RunContext {
   // The selected files that the run numbered or prefixed by their last-write
   // time because no date taken could be read, in the list's order.
   std::vector<Text> undatedFiles{};
-  // Set by PlanRun: every rename is tried on the picture and recorded here,
+  // Set by PlanRun: every rename is tried on the folder entries and recorded here,
   // and a refused one does not end the run.
   std::vector<RenameAttempt>* attempts = nullptr;
   // The loop's own state (not the caller's).
@@ -167,7 +167,7 @@ void StopIfCancelled(const RunContext& ctx);
 
 // The write check of a file in the run (EnsureWritable) through its file
 // operations. index: its place in ctx.selected, when it has one; the look
-// at it is then taken ahead (ctx.loop.looks), unless an earlier rename of the
+// at it is then taken ahead (ctx.loop.stats), unless an earlier rename of the
 // run gave its name, which is then looked at now.
 bool CheckWritable(RunContext& ctx, const Text& name, size_t index = SIZE_MAX);
 
@@ -207,7 +207,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder);
 // is on, in the run's write-ahead journal before the rename (taken back when
 // the rename is refused), otherwise in memory. With resolveConflicts the
 // rename waits for FinishRenames. False when the file was gone at its rename
-// although the write check's look taken ahead still saw it: it is reported
+// although the write check's stat taken ahead still saw it: it is reported
 // as missing, and the run goes on without it.
 bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal);

@@ -503,7 +503,7 @@ TEST_F(BatchTest, TheUndoReadsARecordWithMarksInPlace) {
 }
 
 // The renames a batch's mark counts are kept without a look at the files:
-// a file's inode once had to match the look taken ahead, so a file
+// a file's inode once had to match the stat taken ahead, so a file
 // replaced between the look and its rename, or a drive whose device or
 // inode numbers changed, lost lines of renames that happened. Only the
 // rename after the counted ones is in doubt.
