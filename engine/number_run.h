@@ -35,7 +35,7 @@ struct NumberOptions {
 void RenameByNumber(RunContext& ctx, const NumberOptions& options,
                     const DateTakenReader& readDateTaken = {});
 
-// The page's preview in panel 3: stem, start value and the typed extension
+// The page's preview in the example panel: stem, start value and the typed extension
 // (shown whether it is used or not); with "Datum voranstellen" the place of
 // the date as "JJJJ-MM-TT ".
 Text NumberPreview(const NumberOptions& options);

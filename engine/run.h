@@ -202,7 +202,7 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder);
 
 // Renames a file or ends the run with RenameFailedMessage (a refusal that the
 // names or the run decide, in the order of name_checks.h's Refusal, or the
-// file system refused), then shows the new name in panel 3. With
+// file system refused), then shows the new name in the example panel. With
 // recordJournal the journal line is recorded: while the journal file option
 // is on, in the run's write-ahead journal before the rename (taken back when
 // the rename is refused), otherwise in memory. With resolveConflicts the

@@ -282,7 +282,7 @@ bool InDoubtDone(const UndoLine& line, const FileIdentity& file) {
   return atNew.kind == EntryKind::None && atOld.kind != EntryKind::None;
 }
 
-// The replay of the journal; sets panel 2 and deletes the journal's file
+// The replay of the journal; sets the count panel and deletes the journal's file
 // after a complete undo. True when no line is left that did not come back.
 bool Replay(RunContext& ctx) {
   // Where the lines come from: a killed run's record that could not be moved
