@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <unordered_set>
 
+#include "app/pages/position_page.h"
+#include "app/pages/tags_page.h"
 #include "app/qt_prompts.h"
 #include "engine/error.h"
 #include "engine/folders.h"
@@ -45,12 +47,6 @@ QIcon ApplicationIcon() {
     icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
   }
   return icon;
-}
-
-long long SpinValue(const QSpinBox* spin) {
-  bool ok = false;
-  const long long value = spin->cleanText().trimmed().toLongLong(&ok);
-  return ok ? value : spin->minimum();
 }
 
 void SetUpApplication() {
@@ -111,9 +107,9 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   journalFileAction->setChecked(true);
   state_.rootFolderPath = folderTree->Path();
   fileList->setEnabled(false);
-  setActivePage(numberPage);
+  setActivePage(Page::Number);
   state_.baseTimeStamp = Now();
-  exampleEdit->setText(QStringLiteral("Beispiel DateiName.ext"));
+  positionPage_->setExampleName(U"Beispiel DateiName.ext");
 
   // The files the path arguments name, each with the folder it opened.
   Text openedFolder;
@@ -149,48 +145,12 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   state_.riskyExtensionSelected = false;
   state_.clearReadOnlyForAll = false;
   state_.readOnlyQuestionAsked = false;
-  stemEdit->setText(QStringLiteral("file"));
-  insertEdit->setText(QString());
-  extensionEdit->setText(QStringLiteral(".???"));
-  extensionEdit->hide();
-  searchEdit->setText(QString());
-  replacementEdit->setText(QString());
-  digitsSpin->setValue(2);
-  startSpin->setValue(1);
-  startSpin->setSoftMaximum(999);
-  replaceExtensionCheck->setChecked(false);
-  wholeExtensionCheck->setChecked(false);
-  orderCombo->setCurrentIndex(static_cast<int>(NumberOrder::List));
-  datePrefixCheck->setChecked(false);
-  percentCodesCheck->setChecked(true);
-  jolietCheck->setChecked(false);
-  spacesToUnderscoresCheck->setChecked(false);
-  underscoresToSpacesCheck->setChecked(false);
-  umlautsCheck->setChecked(false);
-  setCaseStyleIndex(1);
-  capitalizeCheck->setChecked(false);
-  regexCheck->setChecked(false);
-  ignoreCaseCheck->setChecked(false);
-  otherFormatsCheck->setChecked(false);
-  mp3ByTagLibCheck->setChecked(false);
+  // Every page starts with its options' start values; panel 3 shows the
+  // first page's example, whatever page the arguments opened.
+  for (RulePage* page : pages_) page->setPageOptions(StartOptions(page->page()));
   panels_[1]->setText(QStringLiteral("Umbenannt:"));
-  panels_[2]->setText(QString());
-  for (SoftSpinBox* spin : {fromSpin, beforeSpin}) {
-    spin->setSoftMaximum(255);
-    spin->setValue(1);
-  }
-  QStringList parts;
-  for (const char32_t* choice : {kChoiceNothing, kChoiceArtist, kChoiceAlbum, kChoiceTrack, kChoiceTitle}) {
-    parts << ToQ(choice);
-  }
-  const TagChoices& starts = TagProfile(1);
-  const std::array<QComboBox*, 4> combos = tagPartCombos();
-  for (size_t i = 0; i < combos.size(); ++i) {
-    const QSignalBlocker block(combos[i]);  // a combo box's text set by the program runs nothing
-    combos[i]->clear();
-    combos[i]->addItems(parts);
-    combos[i]->setCurrentText(ToQ(starts[i]));
-  }
+  SetName(pages_.front()->example());
+  SetCount(Text());
   state_.undoJournal.clear();
   // After the start values, which clear the risk flag that the selection may set.
   std::vector<Text> namedHere;
@@ -231,8 +191,8 @@ Text MainWindow::applyPathArgument(const Text& absolute, bool isFolder) {
   raise();
   activateWindow();
   fileList->setEnabled(true);
-  if (!isFolder && IsMp3Extension(PathExtension(absolute))) setActivePage(tagPage);
-  if (fileList->Count() > 0) exampleEdit->setText(ToQ(fileList->Name(0)));
+  if (!isFolder && IsMp3Extension(PathExtension(absolute))) setActivePage(Page::Tags);
+  if (fileList->Count() > 0) positionPage_->setExampleName(fileList->Name(0));
   return folder;
 }
 
@@ -254,26 +214,12 @@ void MainWindow::onFolderChanged() {
     }
   }
   fileList->setEnabled(folderTree->Path() != state_.rootFolderPath);
-  if (fileList->Count() > 0) exampleEdit->setText(ToQ(fileList->Name(0)));
+  if (fileList->Count() > 0) positionPage_->setExampleName(fileList->Name(0));
 }
 
 Text MainWindow::commandFolder() const {
   if (folderTree->IsComputer()) throw IoError(kFolderOpenFailed, kComputerName, ENOENT);
   return folderTree->Path();
-}
-
-void MainWindow::setActivePage(QWidget* page) {
-  const QSignalBlocker block(pageTabs);
-  pageTabs->setCurrentWidget(page);
-  schedulePreview();
-}
-
-Text MainWindow::exampleName() const { return FromQ(exampleEdit->text()); }
-
-int MainWindow::caseStyleIndex() const { return caseStyleButtons->checkedId(); }
-
-void MainWindow::setCaseStyleIndex(int index) {
-  if (QAbstractButton* button = caseStyleButtons->button(index)) button->setChecked(true);
 }
 
 void MainWindow::SetCount(const Text& text) { panels_[2]->setText(ToQ(text)); }
@@ -350,39 +296,8 @@ void MainWindow::connectHandlers() {
   connect(undoButton, &QPushButton::clicked, this, &MainWindow::onUndoClicked);
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-  // "Nummer"
-  connect(stemEdit, &QLineEdit::textChanged, this, &MainWindow::updateNumberPreview);
-  connect(extensionEdit, &QLineEdit::textChanged, this, &MainWindow::updateNumberPreview);
-  connect(startSpin, &QSpinBox::textChanged, this, &MainWindow::updateNumberPreview);
-  connect(digitsSpin, &QSpinBox::textChanged, this, &MainWindow::onDigitsChanged);
-  connect(stepSpin, &QSpinBox::textChanged, this, &MainWindow::onStepChanged);
-  connect(replaceExtensionCheck, &QCheckBox::clicked, this, &MainWindow::onReplaceExtensionClicked);
-  connect(wholeExtensionCheck, &QCheckBox::toggled, this, &MainWindow::updateNumberPreview);
-  connect(orderCombo, &QComboBox::currentIndexChanged, this, &MainWindow::updateNumberPreview);
-  connect(datePrefixCheck, &QCheckBox::toggled, this, &MainWindow::updateNumberPreview);
-  // "Diverse"
-  connect(spacesToUnderscoresCheck, &QCheckBox::clicked, this,
-          &MainWindow::onSpacesToUnderscoresClicked);
-  connect(underscoresToSpacesCheck, &QCheckBox::clicked, this,
-          &MainWindow::onUnderscoresToSpacesClicked);
-  connect(caseStyleButtons, &QButtonGroup::idClicked, this, &MainWindow::updateCaseStylePreview);
-  // "Position"
-  connect(insertEdit, &QLineEdit::textChanged, this, &MainWindow::updatePositionPreview);
-  connect(fromSpin, &QSpinBox::textChanged, this, &MainWindow::updatePositionPreview);
-  connect(beforeSpin, &QSpinBox::textChanged, this, &MainWindow::updatePositionPreview);
-  connect(takeMarkButton, &QPushButton::clicked, this, &MainWindow::onTakeMarkClicked);
-  // "Text"
-  connect(searchEdit, &QLineEdit::textChanged, this, &MainWindow::updateTextPreview);
-  connect(replacementEdit, &QLineEdit::textChanged, this, &MainWindow::updateTextPreview);
-  connect(regexCheck, &QCheckBox::toggled, this, &MainWindow::updateTextPreview);
-  connect(ignoreCaseCheck, &QCheckBox::toggled, this, &MainWindow::updateTextPreview);
-  // "MP3-Tag"
-  for (QComboBox* combo : tagPartCombos()) {
-    connect(combo, &QComboBox::currentTextChanged, this, &MainWindow::updateTagPreview);
-  }
-  connect(separatorEdit, &QLineEdit::textChanged, this, &MainWindow::updateTagPreview);
-  connect(tagDigitsSpin, &QSpinBox::textChanged, this, &MainWindow::updateTagPreview);
-  connect(profilesLink, &ClickLabel::clicked, this, &MainWindow::showProfiles);
+  // The profiles box of the "MP3-Tag" page
+  connect(tagsPage_, &TagsPage::profilesAsked, this, &MainWindow::showProfiles);
   connect(profilesCloseButton, &QPushButton::clicked, this, &MainWindow::hideProfiles);
   connect(profilesBox, &DoubleClickGroupBox::doubleClicked, this, &MainWindow::hideProfiles);
   const ClickLabel* profiles[] = {defaultProfileLabel, samplerProfileLabel, untrackedProfileLabel,
@@ -395,11 +310,9 @@ void MainWindow::connectHandlers() {
   connect(pageTabs, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
 
   // The menu
-  const std::pair<QAction*, QWidget*> pageItems[] = {
-      {numberPageAction, numberPage}, {diversePageAction, diversePage},
-      {positionPageAction, positionPage}, {textPageAction, textPage}, {tagPageAction, tagPage}};
-  for (const auto& [action, page] : pageItems) {
-    connect(action, &QAction::triggered, this, [this, page = page] { showPage(page); });
+  for (const RulePage* page : pages_) {
+    connect(pageAction(page->page()), &QAction::triggered, this,
+            [this, page = page->page()] { showPage(page); });
   }
   connect(selectAllAction, &QAction::triggered, this, &MainWindow::onSelectAllClicked);
   connect(undoAction, &QAction::triggered, this, &MainWindow::onUndoClicked);

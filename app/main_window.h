@@ -1,12 +1,13 @@
-// The main window: its controls, menus and status bar, and the handlers that
-// drive the engine. The window's construction is in main_window_layout.cpp,
-// its start-up in main_window.cpp; the handlers are grouped by what they
-// serve in main_window_browser.cpp, main_window_pages.cpp and
-// main_window_commands.cpp.
+// The main window: the pages' tabs, the buttons, the folder tree and the file
+// list, menus and status bar, and the handlers that drive the engine. The
+// window's construction is in main_window_layout.cpp, its start-up in
+// main_window.cpp; the handlers are grouped by what they serve in
+// main_window_browser.cpp, main_window_pages.cpp and main_window_commands.cpp.
+// Each rule page is a class of app/pages/, made from the page table there.
 //
-// Every control is a public member under the name that it also carries as
-// its object name; each page's layout is a member too, so a control can be
-// added to a page as a new row.
+// Every control of the window around the pages is a public member under the
+// name that it also carries as its object name. The rule pages own their
+// controls (app/pages/); the window knows them through RulePage only.
 #pragma once
 
 #include <QAction>
@@ -35,20 +36,22 @@
 #include <optional>
 #include <vector>
 
+#include "app/controls.h"
+#include "app/pages/rule_page.h"
 #include "app/shell_views.h"
 #include "app/widgets.h"
-#include "engine/number_run.h"
-#include "engine/page_runs.h"
+#include "engine/pages.h"
 #include "engine/plan.h"
 #include "engine/prompts.h"
 #include "engine/run.h"
 #include "engine/state.h"
-#include "tags/tag_names.h"
 
 namespace tovrin {
 
+class PositionPage;
 class PreviewModel;
 class PreviewPlanner;
+class TagsPage;
 
 class MainWindow : public QMainWindow, private StatusSink {
   Q_OBJECT
@@ -64,10 +67,13 @@ class MainWindow : public QMainWindow, private StatusSink {
   // Status bar panel 0 to 3.
   StatusPanel* statusPanel(int index) const { return panels_[index]; }
   QString statusText(int index) const { return panels_[index]->text(); }
-  // The example name of the previews (the text of exampleEdit).
+  // The example name of the previews (the field on the "Position" page).
   Text exampleName() const;
-  int caseStyleIndex() const;
-  void setCaseStyleIndex(int index);
+  // The rule pages and their items of the "Datei" menu.
+  RulePage* page(Page page) const { return pages_[IndexOf(page)]; }
+  QAction* pageAction(Page page) const { return pageActions_[IndexOf(page)]; }
+  // The page shown.
+  RulePage* currentPage() const;
   // How the program opens a file, a help page or a link; tests replace it.
   std::function<void(const QUrl&)> openUrl;
 
@@ -91,74 +97,6 @@ class MainWindow : public QMainWindow, private StatusSink {
   ClickLabel* untrackedProfileLabel;
   ClickLabel* fullProfileLabel;
   QPushButton* profilesCloseButton;
-  // "Nummer"
-  QWidget* numberPage;
-  QGridLayout* numberLayout;
-  QLabel* stemLabel;
-  QLineEdit* stemEdit;
-  QLabel* digitsLabel;
-  QSpinBox* digitsSpin;
-  QLabel* startLabel;
-  SoftSpinBox* startSpin;
-  QLabel* stepLabel;
-  QSpinBox* stepSpin;
-  QCheckBox* replaceExtensionCheck;
-  QLineEdit* extensionEdit;
-  QCheckBox* wholeExtensionCheck;
-  QLabel* orderLabel;
-  QComboBox* orderCombo;  // "Liste" or "Aufnahmedatum", in NumberOrder's order
-  QCheckBox* datePrefixCheck;
-  // "Diverse"
-  QWidget* diversePage;
-  QGridLayout* diverseLayout;
-  QLabel* noUndoLabel;
-  QCheckBox* percentCodesCheck;
-  QCheckBox* jolietCheck;
-  QCheckBox* spacesToUnderscoresCheck;
-  QCheckBox* underscoresToSpacesCheck;
-  QCheckBox* umlautsCheck;
-  QGroupBox* caseStyleBox;
-  QButtonGroup* caseStyleButtons;
-  // "Position"
-  QWidget* positionPage;
-  QGridLayout* positionLayout;
-  QLineEdit* exampleEdit;
-  QPushButton* takeMarkButton;
-  QLabel* fromLabel;
-  SoftSpinBox* fromSpin;
-  QLabel* beforeLabel;
-  SoftSpinBox* beforeSpin;
-  QLabel* insertLabel;
-  QLineEdit* insertEdit;
-  // "Text"
-  QWidget* textPage;
-  QGridLayout* textLayout;
-  QLabel* textTitleLabel;
-  QLabel* searchLabel;
-  QLineEdit* searchEdit;
-  QLabel* replacementLabel;
-  QLineEdit* replacementEdit;
-  QCheckBox* capitalizeCheck;
-  QCheckBox* regexCheck;
-  QCheckBox* ignoreCaseCheck;
-  // "MP3-Tag"
-  QWidget* tagPage;
-  QGridLayout* tagLayout;
-  QLabel* firstPartLabel;
-  QComboBox* firstPartCombo;
-  ClickLabel* profilesLink;
-  QLabel* secondPartLabel;
-  QComboBox* secondPartCombo;
-  QLabel* tagDigitsLabel;
-  QSpinBox* tagDigitsSpin;
-  QLabel* thirdPartLabel;
-  QComboBox* thirdPartCombo;
-  QLabel* separatorLabel;
-  QLineEdit* separatorEdit;
-  QLabel* fourthPartLabel;
-  QComboBox* fourthPartCombo;
-  QCheckBox* otherFormatsCheck;
-  QCheckBox* mp3ByTagLibCheck;
   // The main menu
   QMenu* fileMenu;
   QMenu* optionsMenu;
@@ -166,11 +104,6 @@ class MainWindow : public QMainWindow, private StatusSink {
   QMenu* helpMenu;
   QMenu* viewStyleMenu;
   QAction* selectAllAction;
-  QAction* numberPageAction;
-  QAction* diversePageAction;
-  QAction* positionPageAction;
-  QAction* textPageAction;
-  QAction* tagPageAction;
   QAction* undoAction;
   QAction* quitAction;
   QAction* largeIconsAction;
@@ -218,18 +151,7 @@ class MainWindow : public QMainWindow, private StatusSink {
   void onDesktopRootToggled();
   // Dropped files and folders: their paths in the drop's order.
   void openDroppedPaths(const std::vector<Text>& paths);
-  // The pages' previews and controls (main_window_pages.cpp)
-  void updateNumberPreview();
-  void onDigitsChanged();
-  void onStepChanged();
-  void onReplaceExtensionClicked();
-  void updatePositionPreview();
-  void onTakeMarkClicked();
-  void updateTextPreview();
-  void updateCaseStylePreview();
-  void onSpacesToUnderscoresClicked();
-  void onUnderscoresToSpacesClicked();
-  void updateTagPreview();
+  // The profiles box of the "MP3-Tag" page and the page change (main_window_pages.cpp)
   void showProfiles();
   void hideProfiles();
   // Profile 1 to 4 of the tag names.
@@ -243,7 +165,7 @@ class MainWindow : public QMainWindow, private StatusSink {
   // The menu item of a time stamp mode was toggled.
   void onTimeStampToggled(TimeStampMode mode);
   // A page item of the "Datei" menu.
-  void showPage(QWidget* page);
+  void showPage(Page page);
   void showAbout();
   void showHelp();
   void openHomepage();
@@ -273,18 +195,6 @@ class MainWindow : public QMainWindow, private StatusSink {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // The page runs: read the page's controls and call the engine.
-  void renameByNumber(RunContext& ctx);
-  void renameDiverse(RunContext& ctx);
-  void renameByPosition(RunContext& ctx);
-  void renameByText(RunContext& ctx);
-  void renameByTag(RunContext& ctx);
-  // The options of the "Nummer" and "Text" pages as their controls hold them.
-  NumberOptions numberOptions() const;
-  TextOptions textOptions() const;
-  // The four part combo boxes of the "MP3-Tag" page, and their texts.
-  std::array<QComboBox*, 4> tagPartCombos() const;
-  TagChoices tagChoices() const;
   // The folder of the tree that a command works in; the virtual
   // "Computer" is none, and a command there ends with the I/O error.
   Text commandFolder() const;
@@ -294,7 +204,7 @@ class MainWindow : public QMainWindow, private StatusSink {
   void guard(const std::function<void()>& command);
   RunContext makeContext(std::vector<Text> selected);
   // Makes a page active without the page-change handling.
-  void setActivePage(QWidget* page);
+  void setActivePage(Page page);
   void applySwitches(const Text& letters);
   // Opens the folder of a path argument, made absolute (a folder argument:
   // that folder); returns the folder opened, or empty when it was passed over.
@@ -307,26 +217,14 @@ class MainWindow : public QMainWindow, private StatusSink {
   void buildWindow();
   void buildMenu();
   void buildStatusBar();
-  void buildNumberPage();
-  void buildDiversePage();
-  void buildPositionPage();
-  void buildTextPage();
-  void buildTagPage();
+  void buildPages();
   void buildProfilesBox();
-  // Gives every control without a hint of its own the hint of the nearest
-  // widget around it that has one, up to its page.
-  void inheritHints();
   // Names every control after its member, for tests, style sheets and accessibility.
   void nameControls();
   void connectHandlers();
   void buildPreview();
   void connectPreview();
   void startPreview();
-  // The options of the page shown, as its run reads them.
-  PageOptions pageOptions() const;
-  DiverseOptions diverseOptions() const;
-  PositionOptions positionOptions() const;
-  TagOptions tagOptions() const;
   // A command of the window (a run, the undo): counts the files between
   // two of them and, once it takes longer than half a second, shows how far
   // it is and keeps the window painting; "Abbrechen" cancels it.
@@ -341,6 +239,13 @@ class MainWindow : public QMainWindow, private StatusSink {
   Prompts& prompts_;
   ProgramState state_;
   StatusPanel* panels_[4];
+  // What the pages use of the window; the pages in Page's order, and the
+  // two the window talks to of its own.
+  std::unique_ptr<PageContext> pageContext_;
+  std::array<RulePage*, kPageCount> pages_{};
+  std::array<QAction*, kPageCount> pageActions_{};
+  PositionPage* positionPage_ = nullptr;
+  TagsPage* tagsPage_ = nullptr;
   // The preview's planner and what it is handed.
   PreviewPlanner* planner_ = nullptr;
   QTimer* previewTimer_ = nullptr;
@@ -377,21 +282,5 @@ extern const char* const HomepageUrl;
 QString AboutText();
 // The mail link to the author, with the subject as typed (not encoded).
 QString MailToAuthorLink();
-
-// Reads a spin box as the integer its text holds now, or its minimum when
-// the text is no whole number (the value as typed, before it is clamped).
-long long SpinValue(const QSpinBox* spin);
-
-// Colours of the window. Each background comes with the text colour that
-// reads on it, whatever the palette of the desktop.
-inline constexpr QRgb kCream = qRgb(255, 251, 240);
-inline constexpr QRgb kSkyBlue = qRgb(166, 202, 240);
-inline constexpr QRgb kLime = qRgb(0, 255, 0);
-inline constexpr QRgb kFuchsia = qRgb(255, 0, 255);
-inline constexpr QRgb kRed = qRgb(255, 0, 0);
-inline constexpr QRgb kNavy = qRgb(0, 0, 128);
-inline constexpr QRgb kBlack = qRgb(0, 0, 0);
-void SetBackground(QWidget* widget, QRgb colour);
-QRgb Background(const QWidget* widget);
 
 }  // namespace tovrin

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/main_window.h"
+#include "app/pages/position_page.h"
 #include "engine/error.h"
 #include "engine/folders.h"
 #include "engine/fs.h"
@@ -40,14 +41,9 @@ std::vector<Text> LocalPathsOf(const QByteArray& uriList) {
 
 void MainWindow::onFileListClicked() {
   const std::vector<int> selected = fileList->SelectedIndexes();
-  if (!selected.empty()) exampleEdit->setText(ToQ(fileList->Name(selected.front())));
-  const Text example = exampleName();
-  if (example.size() > 1) {
-    const int length = static_cast<int>(example.size());
-    fromSpin->setSoftMaximum(length);
-    beforeSpin->setSoftMaximum(length);
-  }
-  SetName(example);
+  if (!selected.empty()) positionPage_->setExampleName(fileList->Name(selected.front()));
+  positionPage_->fitPositionsToExample();
+  SetName(exampleName());
   SetCount(Text());
 }
 
@@ -129,13 +125,13 @@ void MainWindow::openDroppedPaths(const std::vector<Text>& paths) {
       }
     }
     folderTree->repaint();
-    if (IsMp3Extension(PathExtension(last))) setActivePage(tagPage);
+    if (IsMp3Extension(PathExtension(last))) setActivePage(Page::Tags);
     const int count = fileList->Count();
     for (int index = 0; index < count; ++index) {
       const Text& name = fileList->Name(index);
       if (names.count(ToLower(name)) != 0) {
         fileList->SetSelected(index, true);
-        exampleEdit->setText(ToQ(name));
+        positionPage_->setExampleName(name);
       }
     }
   });

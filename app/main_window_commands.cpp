@@ -1,6 +1,5 @@
-// The commands: the rename with the page runs, the undo and journal file
-// commands, the time stamp options, the page items of the "Datei" menu, and
-// the "?" menu (About, help, homepage, mail to the author).
+// The commands: the rename with the page's run, the undo and journal file
+// commands, the time stamp options, and the "?" menu (About, help, homepage, mail to the author).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,11 +9,9 @@
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
 #include "app/qt_text.h"
-#include "engine/number_run.h"
-#include "engine/page_runs.h"
-#include "engine/tag_run.h"
+#include "engine/photo_dates.h"
+#include "engine/plan.h"
 #include "engine/undo.h"
-#include "rules/cleanup.h"
 
 namespace tovrin {
 
@@ -31,56 +28,30 @@ void MainWindow::onRenameClicked() {
     // The command's start forgets the last run's lines before it finds no folder.
     if (folderTree->IsComputer()) state_.undoJournal.clear();
     BeginRenameCommand(ctx, commandFolder());
-    QWidget* page = pageTabs->currentWidget();
-    if (page == numberPage) {
-      renameByNumber(ctx);
-    } else if (page == diversePage) {
-      renameDiverse(ctx);
-    } else if (page == positionPage) {
-      renameByPosition(ctx);
-    } else if (page == textPage) {
-      renameByText(ctx);
-    } else if (page == tagPage) {
-      renameByTag(ctx);
-    }
+    RulePage* page = currentPage();
+    page->prepareRun();
+    // The hourglass from the start of the tag run to its first closing step,
+    // and never left behind, whatever ends the run.
+    struct Hourglass {
+      bool shown = false;
+      void Set(bool on) {
+        if (on != shown) on ? QApplication::setOverrideCursor(Qt::WaitCursor)
+                            : QApplication::restoreOverrideCursor();
+        shown = on;
+      }
+      ~Hourglass() { Set(false); }
+    } hourglass;
+    // The files numbered by their last-write time are named in panel 0, as
+    // the preview named them before.
+    struct Undated {
+      MainWindow& window;
+      const RunContext& ctx;
+      ~Undated() {
+        if (!ctx.undatedFiles.empty()) window.panels_[0]->setText(ToQ(UndatedFilesLine(ctx.undatedFiles)));
+      }
+    } undated{*this, ctx};
+    RunPage(ctx, page->pageOptions(), {}, [&hourglass](bool on) { hourglass.Set(on); });
   });
-}
-
-void MainWindow::renameByNumber(RunContext& ctx) {
-  // The files numbered by their last-write time are named in panel 0, as
-  // the preview named them before.
-  struct Undated {
-    MainWindow& window;
-    const RunContext& ctx;
-    ~Undated() {
-      if (!ctx.undatedFiles.empty()) window.panels_[0]->setText(ToQ(UndatedFilesLine(ctx.undatedFiles)));
-    }
-  } undated{*this, ctx};
-  RenameByNumber(ctx, numberOptions());
-}
-
-void MainWindow::renameDiverse(RunContext& ctx) { RenameDiverse(ctx, diverseOptions()); }
-
-void MainWindow::renameByPosition(RunContext& ctx) { RenameByPosition(ctx, positionOptions()); }
-
-void MainWindow::renameByText(RunContext& ctx) { RenameByText(ctx, textOptions()); }
-
-void MainWindow::renameByTag(RunContext& ctx) {
-  const TagOptions options = tagOptions();
-  // The user sees the separator as the run uses it.
-  separatorEdit->setText(ToQ(options.separator));
-  // The hourglass from the start of the run to its first closing step, and
-  // never left behind, whatever ends the run.
-  struct Hourglass {
-    bool shown = false;
-    void Set(bool on) {
-      if (on != shown) on ? QApplication::setOverrideCursor(Qt::WaitCursor)
-                          : QApplication::restoreOverrideCursor();
-      shown = on;
-    }
-    ~Hourglass() { Set(false); }
-  } hourglass;
-  RenameByTag(ctx, options, [&hourglass](bool on) { hourglass.Set(on); });
 }
 
 // ---------------------------------------------------------------- undo and options
@@ -111,14 +82,6 @@ void MainWindow::onTimeStampToggled(TimeStampMode mode) {
   QAction* other = item == stampNowAction ? stampRisingAction : stampNowAction;
   other->setChecked(false);
   state_.timeStampMode = item->isChecked() ? mode : TimeStampMode::None;
-}
-
-// The items of the first four pages run the page change also when the page
-// is shown already; the "MP3-Tag" item only shows its page, and the status
-// texts, "UnDo" and the panel colour stay.
-void MainWindow::showPage(QWidget* page) {
-  setActivePage(page);
-  if (page != tagPage) onPageChanged();
 }
 
 // ---------------------------------------------------------------- the "?" menu

@@ -98,25 +98,7 @@ void MainWindow::buildPreview() {
 }
 
 void MainWindow::connectPreview() {
-  // Every field of every page: the line edits (also those inside the combo
-  // boxes, so a profile set with the combo's signals blocked counts too),
-  // the spin boxes (which set their own edit's text with its signals
-  // blocked), the check and radio buttons, the lists to choose from.
-  for (int i = 0; i < pageTabs->count(); ++i) {
-    QWidget* page = pageTabs->widget(i);
-    for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
-      connect(edit, &QLineEdit::textChanged, this, &MainWindow::schedulePreview);
-    }
-    for (QSpinBox* spin : page->findChildren<QSpinBox*>()) {
-      connect(spin, &QSpinBox::textChanged, this, &MainWindow::schedulePreview);
-    }
-    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-      if (button->isCheckable()) connect(button, &QAbstractButton::toggled, this, &MainWindow::schedulePreview);
-    }
-    for (QComboBox* combo : page->findChildren<QComboBox*>()) {
-      connect(combo, &QComboBox::currentIndexChanged, this, &MainWindow::schedulePreview);
-    }
-  }
+  for (RulePage* page : pages_) connect(page, &RulePage::changed, this, &MainWindow::schedulePreview);
   connect(pageTabs, &QTabWidget::currentChanged, this, &MainWindow::schedulePreview);
   connect(fileList->ListView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &MainWindow::onSelectionChanged);
@@ -133,15 +115,6 @@ void MainWindow::connectPreview() {
 }
 
 // ---------------------------------------------------------------- the plan
-
-PageOptions MainWindow::pageOptions() const {
-  const QWidget* page = pageTabs->currentWidget();
-  if (page == diversePage) return diverseOptions();
-  if (page == positionPage) return positionOptions();
-  if (page == textPage) return textOptions();
-  if (page == tagPage) return tagOptions();
-  return numberOptions();
-}
 
 void MainWindow::schedulePreview() {
   if (!previewAction->isChecked() || command_) return;
@@ -171,7 +144,7 @@ void MainWindow::startPreview() {
     return;
   }
   PreviewJob job;
-  job.request.page = pageOptions();
+  job.request.page = currentPage()->pageOptions();
   job.request.folder = folder;
   job.request.riskyExtensionSelected = state_.riskyExtensionSelected;
   job.request.timeStampMode = state_.timeStampMode;

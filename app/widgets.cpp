@@ -29,6 +29,12 @@ void DoubleClickFrame::mouseDoubleClickEvent(QMouseEvent* event) {
   emit doubleClicked();
 }
 
+int ValueOnLeaving(const QSpinBox* spin) {
+  bool ok = false;
+  const int typed = spin->cleanText().trimmed().toInt(&ok);
+  return ok && typed >= spin->minimum() && typed <= spin->maximum() ? typed : spin->value();
+}
+
 SoftSpinBox::SoftSpinBox(int minimum, int hardMaximum, int value, QWidget* parent)
     : QSpinBox(parent), softMaximum_(hardMaximum) {
   setRange(minimum, hardMaximum);
@@ -41,6 +47,13 @@ SoftSpinBox::SoftSpinBox(int minimum, int hardMaximum, int value, QWidget* paren
 void SoftSpinBox::setSoftMaximum(int soft) { softMaximum_ = std::clamp(soft, minimum(), maximum()); }
 
 void SoftSpinBox::setValue(int value) { QSpinBox::setValue(std::min(value, softMaximum_)); }
+
+void SoftSpinBox::holdValue(int value) { QSpinBox::setValue(value); }
+
+int SoftSpinBox::valueOnLeaving() const {
+  const int typed = ValueOnLeaving(this);
+  return hasFocus() ? std::min(typed, std::max(softMaximum_, minimum())) : typed;
+}
 
 void SoftSpinBox::stepBy(int steps) {
   QSpinBox::setValue(std::clamp(value() + steps, minimum(), std::max(softMaximum_, minimum())));

@@ -43,6 +43,10 @@ class DoubleClickFrame : public QFrame {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
+// The number a spin box holds once the user leaves it: the typed number when
+// it is one in range, else the box keeps its last number.
+int ValueOnLeaving(const QSpinBox* spin);
+
 // A spin box whose maximum is soft: lowering it never changes the number
 // the box holds, the user may type any number of digits, and the number is
 // brought into range when the user leaves the field, steps it, or the
@@ -56,6 +60,13 @@ class SoftSpinBox : public QSpinBox {
   int softMaximum() const { return softMaximum_; }
   // Sets the number, brought into the soft range.
   void setValue(int value);
+  // Sets the number within the hard range only, as a number the box held
+  // stays when its soft maximum drops below it.
+  void holdValue(int value);
+  // The number the box holds once the user leaves it: the typed number, or
+  // the last one when the text is none; while the box has the focus, also
+  // brought down to the soft maximum, as leaving it does.
+  int valueOnLeaving() const;
   void stepBy(int steps) override;
 
  protected:

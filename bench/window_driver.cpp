@@ -27,11 +27,13 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "tests/support/window_controls.h"
 #include "app/preview_model.h"
 
 namespace {
 
 using namespace tovrin;
+using tovrin::test::ControlOf;
 
 // Answers every question with "Ja" and counts what else was shown.
 class YesPrompts : public Prompts {
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
     if (filled == 0 && window.previewModel->rowCount() == files) filled = clock.nsecsElapsed();
   });
   clock.restart();
-  window.onFileListDoubleClicked();
+  emit window.fileList->DoubleClicked();
   // Until the list's double click selects, the driver selects as it would.
   if (static_cast<int>(window.fileList->SelectedIndexes().size()) != files) {
     window.fileList->SelectAll();
@@ -151,22 +153,22 @@ int main(int argc, char** argv) {
     fill = static_cast<double>(filled) / 1e9;
     // One more letter in the stem, then in the search text.
     clock.restart();
-    window.stemEdit->setText(QStringLiteral("filf"));
+    ControlOf<QLineEdit>(window, "stemEdit")->setText(QStringLiteral("filf"));
     key = WaitForPreview(window, clock);
-    window.showPage(window.textPage);
-    window.replacementEdit->setText(QStringLiteral("bild_"));
-    window.searchEdit->setText(QStringLiteral("img"));
+    window.pageAction(Page::Text)->trigger();
+    ControlOf<QLineEdit>(window, "replacementEdit")->setText(QStringLiteral("bild_"));
+    ControlOf<QLineEdit>(window, "searchEdit")->setText(QStringLiteral("img"));
     WaitForPreview(window, clock);
     clock.restart();
-    window.searchEdit->setText(QStringLiteral("img_"));
+    ControlOf<QLineEdit>(window, "searchEdit")->setText(QStringLiteral("img_"));
     textKey = WaitForPreview(window, clock);
-    window.showPage(window.numberPage);
+    window.pageAction(Page::Number)->trigger();
   }
 
-  window.stemEdit->setText(QStringLiteral("file"));
-  window.digitsSpin->setValue(6);
-  window.startSpin->setValue(1);
-  window.stepSpin->setValue(1);
+  ControlOf<QLineEdit>(window, "stemEdit")->setText(QStringLiteral("file"));
+  ControlOf<QSpinBox>(window, "digitsSpin")->setValue(6);
+  ControlOf<QSpinBox>(window, "startSpin")->setValue(1);
+  ControlOf<QSpinBox>(window, "stepSpin")->setValue(1);
   clock.restart();
   window.renameButton->click();
   const double run = Settle(list, clock);

@@ -210,28 +210,13 @@ void PrintSummary(std::ostream& err, const RenamePlan& plan) {
   if (!plan.undatedFiles.empty()) err << UndatedFilesLine(plan.undatedFiles) << "\n";
 }
 
-PageOptions PageOf(const CommandLine& line) {
-  switch (line.command) {
-    case Command::Diverse:
-      return line.diverse;
-    case Command::Position:
-      return line.position;
-    case Command::Text:
-      return line.text;
-    case Command::Mp3:
-      return line.tag;
-    default:
-      return line.number;
-  }
-}
-
 // --probe: the run planned on the folder as it is, with the run's dialogs.
 int Probe(const CommandLine& line, const Text& folder, const ProgramState& state,
           const std::vector<Text>& selected, ConsolePrompts& prompts, std::ostream& out,
           std::ostream& err) {
   SetCurrentDirectory(folder);  // the run's error for a folder it cannot open
   PlanRequest request;
-  request.page = PageOf(line);
+  request.page = line.Of(*line.page);
   request.folder = folder;
   request.selected = selected;
   request.riskyExtensionSelected = state.riskyExtensionSelected;
@@ -264,11 +249,9 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   // An empty --dateien-aus list selects no file (never the whole folder).
   const bool noneListed = line.files.empty() && !line.filesFrom.empty();
   std::vector<Text> selected = noneListed ? std::vector<Text>() : SelectFiles(line.files, folder);
-  const size_t total =
-      line.command == Command::Mp3
-          ? static_cast<size_t>(std::count_if(selected.begin(), selected.end(),
-                                              [&](const Text& name) { return TakesPartInTagRun(name, line.tag); }))
-          : selected.size();
+  const PageOptions options = line.Of(*line.page);
+  const auto total = static_cast<size_t>(std::count_if(
+      selected.begin(), selected.end(), [&](const Text& name) { return TakesPart(options, name); }));
   ConsoleStatus status(err, terminal, total);
   ConsolePrompts prompts(err, status, line.yes, line.probe);
   // As a click in the list does for every selected file: one such file is
@@ -292,7 +275,7 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   // line, as one that does not compile.
   int stoppedStatus = kExitStopped;
   try {
-    RunPage(ctx, PageOf(line));
+    RunPage(ctx, options);
   } catch (const ExpressionError& error) {
     stopped = error.message();
     stoppedStatus = kExitUsage;

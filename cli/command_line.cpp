@@ -43,6 +43,21 @@ TagChoices ChoicesOf(const std::string& value) {
   return choices;
 }
 
+// The start values as --hilfe and the man page name them: a number, a text
+// ("leer" when empty), and the mark of the value that is the start value.
+std::string Start(long long number) { return std::to_string(number); }
+std::string Start(const Text& text) { return text.empty() ? "leer" : ToUtf8(text); }
+std::string StartMark(bool isStart) { return isStart ? " (Vorgabe)" : ""; }
+
+// The values of --schreibweise, in CaseStyle's order.
+constexpr std::string_view kCaseStyleNames[] = {"unveraendert", "capitalize", "gross", "klein"};
+
+std::string StartChoices() {
+  std::string joined;
+  for (const Text& choice : TagOptions().choices) joined += (joined.empty() ? "" : ",") + ToUtf8(choice);
+  return joined;
+}
+
 const std::vector<Option> kGlobalOptions = {
     {"-C", {}, "ORDNER", {}, "in diesem Ordner arbeiten",
      [](CommandLine& line, const OptionValue& value) {
@@ -106,23 +121,23 @@ const std::vector<Option> kGlobalOptions = {
 };
 
 const std::vector<CommandSpec> kCommands = {
-    {"nummer", Command::Number, "Stamm, laufende Nummer und Extension", true,
+    {"nummer", Command::Number, "Stamm, laufende Nummer und Extension", Page::Number,
      {
-         {"--stamm", {}, "TEXT", {}, "Dateinamensstamm (file)",
+         {"--stamm", {}, "TEXT", {}, "Dateinamensstamm (" + Start(NumberOptions().stem) + ")",
           [](CommandLine& line, const OptionValue& value) { line.number.stem = FromUtf8(value.text); }},
          {"--stellen", {}, "N", {},
-          "Stellen der Nummer, 1 bis 9 (2; --schritt \u00FCber 9\n"
+          "Stellen der Nummer, 1 bis 9 (" + Start(NumberOptions().digits) + "; --schritt \u00FCber 9\n"
           "hebt die Vorgabe auf 3, \u00FCber 99 auf 4)",
           [](CommandLine& line, const OptionValue& value) {
             line.number.digits = static_cast<int>(value.Number(1, 9));
           }},
          {"--start", {}, "N", {},
-          "erste Nummer, 0 bis 999999999 (1; bei 1 beginnt\n"
+          "erste Nummer, 0 bis 999999999 (" + Start(NumberOptions().start) + "; bei 1 beginnt\n"
           "die Z\u00E4hlung mit der Schrittweite)",
           [](CommandLine& line, const OptionValue& value) {
             line.number.start = value.Number(0, 999999999);
           }},
-         {"--schritt", {}, "N", {}, "Schrittweite, 1 bis 100 (1)",
+         {"--schritt", {}, "N", {}, "Schrittweite, 1 bis 100 (" + Start(NumberOptions().step) + ")",
           [](CommandLine& line, const OptionValue& value) { line.number.step = value.Number(1, 100); }},
          {"--extension", {}, "EXT", {},
           "alle Dateien bekommen diese Extension (klein\n"
@@ -139,10 +154,12 @@ const std::vector<CommandSpec> kCommands = {
           "keiner Extension",
           [](CommandLine& line, const OptionValue&) { line.number.wholeExtension = true; }},
          {"--reihenfolge", {}, "R",
-          {{"liste", "in der Reihenfolge der Liste nummerieren (Vorgabe)"},
+          {{"liste", "in der Reihenfolge der Liste nummerieren" +
+                         StartMark(NumberOptions().order == NumberOrder::List)},
            {"aufnahme",
             "nach dem Aufnahmedatum der Fotos (Exif), ohne eines\n"
-            "nach der letzten \u00C4nderung; Gleichstand wie in der Liste"}},
+            "nach der letzten \u00C4nderung; Gleichstand wie in der Liste" +
+                StartMark(NumberOptions().order == NumberOrder::DateTaken)}},
           {},
           [](CommandLine& line, const OptionValue& value) {
             line.number.order = value.Choice() == 0 ? NumberOrder::List : NumberOrder::DateTaken;
@@ -152,7 +169,7 @@ const std::vector<CommandSpec> kCommands = {
           "2024-07-14 Urlaub01.jpg",
           [](CommandLine& line, const OptionValue&) { line.number.datePrefix = true; }},
      }},
-    {"diverse", Command::Diverse, "Aufr\u00E4umen, ohne UnDo", true,
+    {"diverse", Command::Diverse, "Aufr\u00E4umen, ohne UnDo", Page::Cleanup,
      {
          {"--ohne-prozent", {}, {}, {}, "%nn nicht ersetzen (sonst wird %20 zum Leerzeichen)",
           [](CommandLine& line, const OptionValue&) { line.diverse.percentCodes = false; }},
@@ -165,35 +182,34 @@ const std::vector<CommandSpec> kCommands = {
          {"--umlaute", {}, {}, {}, "\u00E4 zu ae, \u00F6 zu oe, \u00FC zu ue, \u00DF zu ss usw.",
           [](CommandLine& line, const OptionValue&) { line.diverse.umlauts = true; }},
          {"--schreibweise", {}, "S", {{"unveraendert", {}}, {"capitalize", {}}, {"gross", {}}, {"klein", {}}},
-          "unveraendert, capitalize, gross oder klein (capitalize)",
+          "unveraendert, capitalize, gross oder klein (" +
+              std::string(kCaseStyleNames[static_cast<int>(DiverseOptions().caseStyle)]) + ")",
           [](CommandLine& line, const OptionValue& value) {
-            static constexpr CaseStyle kStyles[] = {CaseStyle::Unchanged, CaseStyle::Capitalize,
-                                                    CaseStyle::Upper, CaseStyle::Lower};
             // The spellings with umlaut and ß are taken too.
             const std::string& given = value.text == "unver\u00E4ndert" ? "unveraendert"
                                        : value.text == "gro\u00DF"      ? "gross"
                                                                         : value.text;
-            line.diverse.caseStyle = kStyles[value.Choice(given)];
+            line.diverse.caseStyle = static_cast<CaseStyle>(value.Choice(given));
           }},
      }},
-    {"position", Command::Position, "Zeichen an fester Position ersetzen", true,
+    {"position", Command::Position, "Zeichen an fester Position ersetzen", Page::Position,
      {
-         {"--von", {}, "N", {}, "erstes ersetztes Zeichen, ab 1 gez\u00E4hlt (1)",
+         {"--von", {}, "N", {}, "erstes ersetztes Zeichen, ab 1 gez\u00E4hlt (" + Start(PositionOptions().from) + ")",
           [](CommandLine& line, const OptionValue& value) {
             line.position.from = value.Number(LLONG_MIN, LLONG_MAX);
           }},
-         {"--bis", {}, "N", {}, "erstes Zeichen, das bleibt (1; gleich --von f\u00FCgt ein)",
+         {"--bis", {}, "N", {}, "erstes Zeichen, das bleibt (" + Start(PositionOptions().before) + "; gleich --von f\u00FCgt ein)",
           [](CommandLine& line, const OptionValue& value) {
             line.position.before = value.Number(LLONG_MIN, LLONG_MAX);
           }},
-         {"--text", {}, "TEXT", {}, "der eingesetzte Text (leer)",
+         {"--text", {}, "TEXT", {}, "der eingesetzte Text (" + Start(PositionOptions().text) + ")",
           [](CommandLine& line, const OptionValue& value) { line.position.text = FromUtf8(value.text); }},
      }},
-    {"text", Command::Text, "Text suchen und ersetzen", true,
+    {"text", Command::Text, "Text suchen und ersetzen", Page::Text,
      {
          {"--suchen", {}, "TEXT", {}, "der gesuchte Text (Gro\u00DF- und Kleinschreibung z\u00E4hlt)",
           [](CommandLine& line, const OptionValue& value) { line.text.search = FromUtf8(value.text); }},
-         {"--ersetzen", {}, "TEXT", {}, "der Ersatz (leer)",
+         {"--ersetzen", {}, "TEXT", {}, "der Ersatz (" + Start(TextOptions().replacement) + ")",
           [](CommandLine& line, const OptionValue& value) {
             line.text.replacement = FromUtf8(value.text);
           }},
@@ -209,11 +225,11 @@ const std::vector<CommandSpec> kCommands = {
           "auch IMG, \u00E4 auch \u00C4",
           [](CommandLine& line, const OptionValue&) { line.text.ignoreCase = true; }},
      }},
-    {"mp3", Command::Mp3, "Namen aus den ID3-Tags der MP3-Dateien", true,
+    {"mp3", Command::Mp3, "Namen aus den ID3-Tags der MP3-Dateien", Page::Tags,
      {
          {"--teile", {}, "A,B,C,D", {},
           "vier Teile aus Interpret, Album, Nummer, Titel und\n"
-          "Nichts (Interpret,Nichts,Nummer,Titel)",
+          "Nichts (" + StartChoices() + ")",
           [](CommandLine& line, const OptionValue& value) { line.tag.choices = ChoicesOf(value.text); }},
          {"--profil", {}, "N", {{"1", {}}, {"2", {}}, {"3", {}}, {"4", {}}},
           "1 Interpret - Nummer - Titel, 2 Nummer - Interpret - Titel,\n"
@@ -221,9 +237,9 @@ const std::vector<CommandSpec> kCommands = {
           [](CommandLine& line, const OptionValue& value) {
             line.tag.choices = TagProfile(static_cast<int>(value.Number(1, 4)));
           }},
-         {"--trenner", {}, "TEXT", {}, "zwischen den Teilen (\" - \")",
+         {"--trenner", {}, "TEXT", {}, "zwischen den Teilen (\"" + Start(TagOptions().separator) + "\")",
           [](CommandLine& line, const OptionValue& value) { line.tag.separator = FromUtf8(value.text); }},
-         {"--stellen", {}, "N", {}, "Stellen der Tracknummer, 1 bis 5 (2)",
+         {"--stellen", {}, "N", {}, "Stellen der Tracknummer, 1 bis 5 (" + Start(TagOptions().digits) + ")",
           [](CommandLine& line, const OptionValue& value) {
             line.tag.digits = static_cast<int>(value.Number(1, 5));
           }},
@@ -237,8 +253,8 @@ const std::vector<CommandSpec> kCommands = {
           "Felds mit \", \" verbunden",
           [](CommandLine& line, const OptionValue&) { line.tag.mp3ByTagLib = true; }},
      }},
-    {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", false, {}},
-    {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", false, {}},
+    {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", std::nullopt, {}},
+    {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", std::nullopt, {}},
 };
 
 const HelpProse kProse = {
@@ -439,6 +455,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
         command = FindCommand(arg);
         if (command == nullptr) throw UsageError("Unbekannter Befehl " + Quoted(arg) + ".");
         line.command = command->command;
+        line.page = command->page;
         continue;
       }
       line.files.push_back(FromFsName(arg));
@@ -507,7 +524,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
   if (line.command == Command::Text && line.text.regex) {
     if (const TextRule rule(line.text); !rule.Error().empty()) throw UsageError(ToUtf8(rule.Error()));
   }
-  if (!command->renames) {
+  if (!command->renames()) {
     if (!line.files.empty() || !line.filesFrom.empty()) {
       throw UsageError("Dieser Befehl nimmt keine Dateien.");
     }

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <exception>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/number_run.h"
-#include "engine/page_runs.h"
-#include "engine/tag_run.h"
+#include "engine/pages.h"
 #include "text/text.h"
 
 namespace tovrin::cli {
@@ -24,8 +23,10 @@ inline constexpr int kExitUsage = 2;    // the command line is wrong
 
 enum class Command { Help, Version, Number, Diverse, Position, Text, Mp3, Undo, DeleteJournal };
 
-// Every option starts at the start value of its control in the window.
-struct CommandLine {
+// Every option starts at the start value of its control in the window: the
+// page options (number, diverse, position, text, tag) are the window's
+// options structs, whose defaults are the start values of both.
+struct CommandLine : PageOptionSet {
   Command command = Command::Help;
   Text folder;               // -C; empty: the working folder
   bool journalFileOn = true;  // --keine-udo switches the journal file off
@@ -36,11 +37,8 @@ struct CommandLine {
   std::string filesFrom;      // --dateien-aus: the file that names the files ("-": stdin)
   bool nulSeparated = false;  // -0: its names end with NUL, not with a line end
   bool resolveConflicts = false;  // --umordnen
-  NumberOptions number;
-  DiverseOptions diverse;
-  PositionOptions position;
-  TextOptions text;
-  TagOptions tag;
+  // The page whose rule the command runs; none for the other commands.
+  std::optional<Page> page;
   std::vector<Text> files;    // DATEI arguments and the names of --dateien-aus, as given
 };
 
@@ -71,7 +69,7 @@ struct OptionValue {
 // One value of a few allowed ones; with help of its own, --hilfe gives it a line.
 struct AllowedValue {
   std::string_view name;
-  std::string_view help;
+  std::string help;
 };
 
 // One row: an option of the whole tool or of one command. Adding an option
@@ -81,7 +79,9 @@ struct Option {
   std::vector<std::string_view> aliases;  // other names that do the same, such as "-h"
   std::string_view valueName;             // "TEXT"; empty: the option takes no value
   std::vector<AllowedValue> values;       // the allowed values, where there are few
-  std::string_view help;                  // German; lines split by "\n"
+  // German; lines split by "\n". The start values it names, "(file)" or
+  // "(Vorgabe)", come from the options structs.
+  std::string help;
   void (*bind)(CommandLine&, const OptionValue&);  // nullptr: the parser itself acts on it
 };
 
@@ -89,7 +89,9 @@ struct CommandSpec {
   std::string_view name;  // as typed: "nummer"
   Command command;
   std::string_view help;  // one line
-  bool renames;           // a rename command: takes DATEI and --probe
+  // The page whose rule the command runs; a rename command takes DATEI and --probe.
+  std::optional<Page> page;
+  bool renames() const { return page.has_value(); }
   std::vector<Option> options;
 };
 

@@ -368,7 +368,7 @@ void Zsh(std::ostream& out) {
   for (const CommandSpec& command : tovrin::cli::Commands()) {
     out << "        " << command.name << ")\n          command_options=(\n";
     ZshSpecs(out, command.options, "            ");
-    if (command.renames) out << "            '*:Datei:_files'\n";
+    if (command.renames()) out << "            '*:Datei:_files'\n";
     out << "          ) ;;\n";
   }
   out << "      esac\n"

@@ -21,6 +21,7 @@ struct NumberOptions {
   bool wholeExtension = false;            // "Extension nicht kürzen"
   NumberOrder order = NumberOrder::List;  // "Reihenfolge": "Liste" or "Aufnahmedatum"
   bool datePrefix = false;                // "Datum voranstellen"
+  friend bool operator==(const NumberOptions&, const NumberOptions&) = default;
 };
 
 // The numbering run. Warns first when a risky file is selected; "Nein" ends

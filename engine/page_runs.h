@@ -12,6 +12,7 @@ struct PositionOptions {
   long long from = 1;    // "Von Position:"
   long long before = 1;  // "Bis vor Position:"
   Text text;             // "Ersetzen durch:"
+  friend bool operator==(const PositionOptions&, const PositionOptions&) = default;
 };
 
 // The "Diverse" page's controls are the clean-up options.

@@ -34,25 +34,23 @@ class NoStatus : public StatusSink {
   void SetName(const Text&) override {}
 };
 
+// One overload per page's options: the variant picks the page's run.
+struct PageRun {
+  RunContext& ctx;
+  const DateTakenReader& readDateTaken;
+  const BusyCallback& busy;
+  void operator()(const NumberOptions& options) const { RenameByNumber(ctx, options, readDateTaken); }
+  void operator()(const DiverseOptions& options) const { RenameDiverse(ctx, options); }
+  void operator()(const PositionOptions& options) const { RenameByPosition(ctx, options); }
+  void operator()(const TextOptions& options) const { RenameByText(ctx, options); }
+  void operator()(const TagOptions& options) const { RenameByTag(ctx, options, busy); }
+};
+
 }  // namespace
 
-void RunPage(RunContext& ctx, const PageOptions& page, const DateTakenReader& readDateTaken) {
-  std::visit(
-      [&](const auto& options) {
-        using Options = std::decay_t<decltype(options)>;
-        if constexpr (std::is_same_v<Options, NumberOptions>) {
-          RenameByNumber(ctx, options, readDateTaken);
-        } else if constexpr (std::is_same_v<Options, DiverseOptions>) {
-          RenameDiverse(ctx, options);
-        } else if constexpr (std::is_same_v<Options, PositionOptions>) {
-          RenameByPosition(ctx, options);
-        } else if constexpr (std::is_same_v<Options, TextOptions>) {
-          RenameByText(ctx, options);
-        } else {
-          RenameByTag(ctx, options);
-        }
-      },
-      page);
+void RunPage(RunContext& ctx, const PageOptions& page, const DateTakenReader& readDateTaken,
+             const BusyCallback& busy) {
+  std::visit(PageRun{ctx, readDateTaken, busy}, page);
 }
 
 RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,

@@ -12,19 +12,17 @@
 #include "engine/file_ops.h"
 #include "engine/number_run.h"
 #include "engine/page_runs.h"
+#include "engine/pages.h"
 #include "engine/state.h"
 #include "engine/tag_run.h"
 #include "text/text.h"
 
 namespace tovrin {
 
-// The options of the page whose run is planned.
-using PageOptions =
-    std::variant<NumberOptions, DiverseOptions, PositionOptions, TextOptions, TagOptions>;
-
-// The page's run (RenameByNumber, RenameDiverse, ...) with these options.
+// The page's run (RenameByNumber, RenameDiverse, ...) with these options;
+// busy goes to the tag run (BusyCallback), which alone shows the hourglass.
 void RunPage(RunContext& ctx, const PageOptions& page,
-             const DateTakenReader& readDateTaken = {});
+             const DateTakenReader& readDateTaken = {}, const BusyCallback& busy = {});
 
 struct PlanRequest {
   PageOptions page = NumberOptions();

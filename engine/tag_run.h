@@ -22,6 +22,7 @@ struct TagOptions {
   // "MP3-Tags mit TagLib lesen (auch ID3v2.2)": the MP3 files are read by
   // TagLib like the other formats instead of the program's own reader.
   bool mp3ByTagLib = false;
+  friend bool operator==(const TagOptions&, const TagOptions&) = default;
 };
 
 // Whether the run renames a file of this name: its extension, lower-cased,

@@ -22,6 +22,7 @@ struct CleanupOptions {
   bool underscoresToSpaces = false;  // "Unterstrich ersetzen"
   bool umlauts = false;              // "Umlaute ersetzen"
   CaseStyle caseStyle = CaseStyle::Capitalize;  // "Schreibweise"
+  friend bool operator==(const CleanupOptions&, const CleanupOptions&) = default;
 };
 
 // Joliet allows 64 characters: a longer name is cut to 64 characters with its

@@ -31,6 +31,7 @@ struct TextOptions {
   bool capitalize = false;  // "Capitalize"
   bool regex = false;       // "Regulärer Ausdruck": search is a PCRE2 expression
   bool ignoreCase = false;  // "Groß-/Kleinschreibung ignorieren"
+  friend bool operator==(const TextOptions&, const TextOptions&) = default;
 };
 
 // A regular expression the run cannot use: it does not compile, its

@@ -45,53 +45,53 @@ class AboutTest : public QObject {
   }
 
   void aboutTextOnFourPaddedLines() {
-    Form form;
-    form->aboutAction->trigger();
+    TestWindow window;
+    window->aboutAction->trigger();
     const Text expected = U"Programm: Dateien umbenennen...\nVersion:  V2.6 09/2009\nAutor:    " +
                           FromUtf8(AuthorName) + U"\nKontakt:  " + FromUtf8(ContactMailAddress);
-    QCOMPARE(form.prompts.shown, (std::vector<Shown>{{Dialog::Message, expected}}));
+    QCOMPARE(window.prompts.shown, (std::vector<Shown>{{Dialog::Message, expected}}));
     QVERIFY(*AuthorName && *ContactMailAddress && *HomepageUrl);
   }
 
   // Guards against a double click on the left panel or the profiles box
   // reaching the window too and opening the About box twice.
   void doubleClicksOpenTheAboutBoxOnce() {
-    Form form;
-    QTest::mouseDClick(form->leftPanel, Qt::LeftButton, {}, QPoint(5, form->leftPanel->height() - 5));
-    QTest::mouseDClick(form->centralWidget(), Qt::LeftButton);
-    QCOMPARE(form.prompts.shown.size(), size_t{2});
-    QCOMPARE(form.prompts.shown[0], form.prompts.shown[1]);
-    form->showProfiles();
-    QTest::mouseDClick(form->profilesBox, Qt::LeftButton, {}, QPoint(3, form->profilesBox->height() - 3));
-    QVERIFY(form->profilesBox->isHidden());
-    QCOMPARE(form.prompts.shown.size(), size_t{2});
+    TestWindow window;
+    QTest::mouseDClick(window->leftPanel, Qt::LeftButton, {}, QPoint(5, window->leftPanel->height() - 5));
+    QTest::mouseDClick(window->centralWidget(), Qt::LeftButton);
+    QCOMPARE(window.prompts.shown.size(), size_t{2});
+    QCOMPARE(window.prompts.shown[0], window.prompts.shown[1]);
+    Click(window.control<ClickLabel>("profilesLink"));
+    QTest::mouseDClick(window->profilesBox, Qt::LeftButton, {}, QPoint(3, window->profilesBox->height() - 3));
+    QVERIFY(window->profilesBox->isHidden());
+    QCOMPARE(window.prompts.shown.size(), size_t{2});
   }
 
   // Guards against the status bar and the menu bar passing their double
   // clicks on to the window's About box.
   void barsAreNoPartOfTheWindowSurface() {
-    Form form;
-    QTest::mouseDClick(static_cast<QWidget*>(form->statusBar()), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseDClick(form->menuBar(), Qt::LeftButton, {},
-                       QPoint(form->menuBar()->width() - 5, 5));
-    QVERIFY(form.prompts.shown.empty());
+    TestWindow window;
+    QTest::mouseDClick(static_cast<QWidget*>(window->statusBar()), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(window->menuBar(), Qt::LeftButton, {},
+                       QPoint(window->menuBar()->width() - 5, 5));
+    QVERIFY(window.prompts.shown.empty());
   }
 
   // Guards against the pages, their labels and the panels around the
   // buttons passing their double clicks on to the About box.
   void controlsOnTheLeftPanelKeepTheirDoubleClicks() {
-    Form form;
+    TestWindow window;
     struct Spot { QWidget* widget; QPoint at; };
     const Spot spots[] = {
-        {form->numberPage, QPoint(form->numberPage->width() - 3, form->numberPage->height() - 3)},
-        {form->stemLabel, QPoint(3, 3)},
-        {form->commandPanel, QPoint(form->commandPanel->width() - 2, 2)},
-        {form->renameFrame, QPoint(2, 2)},
+        {window->page(Page::Number), QPoint(window->page(Page::Number)->width() - 3, window->page(Page::Number)->height() - 3)},
+        {window.control<QLabel>("stemLabel"), QPoint(3, 3)},
+        {window->commandPanel, QPoint(window->commandPanel->width() - 2, 2)},
+        {window->renameFrame, QPoint(2, 2)},
     };
     for (const Spot& spot : spots) {
       QCOMPARE(spot.widget->childAt(spot.at), nullptr);
       QTest::mouseDClick(spot.widget, Qt::LeftButton, {}, spot.at);
-      QVERIFY2(form.prompts.shown.empty(), qPrintable(spot.widget->metaObject()->className()));
+      QVERIFY2(window.prompts.shown.empty(), qPrintable(spot.widget->metaObject()->className()));
     }
   }
 
@@ -104,11 +104,11 @@ class AboutTest : public QObject {
     QFETCH(bool, asFolder);
     std::unique_ptr<HelpBesideProgram> folder;
     if (asFolder) folder = std::make_unique<HelpBesideProgram>(HelpBesideProgram::Folder);
-    Form form;
-    form->helpAction->trigger();
-    QCOMPARE(form.prompts.shown,
+    TestWindow window;
+    window->helpAction->trigger();
+    QCOMPARE(window.prompts.shown,
              (std::vector<Shown>{{Dialog::Inform, U"Hilfedateien nicht installiert."}}));
-    QVERIFY(form.opened.empty());
+    QVERIFY(window.opened.empty());
   }
 
   // Installed, the page is data in <prefix>/share/tovrin beside <prefix>/bin.
@@ -119,31 +119,31 @@ class AboutTest : public QObject {
     QFile file(page);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    Form form;
-    form->helpAction->trigger();
+    TestWindow window;
+    window->helpAction->trigger();
     QFile::remove(page);
     QDir().rmpath(shared);
-    QVERIFY(form.prompts.shown.empty());
-    QCOMPARE(form.opened, (std::vector<QUrl>{QUrl::fromLocalFile(page)}));
+    QVERIFY(window.prompts.shown.empty());
+    QCOMPARE(window.opened, (std::vector<QUrl>{QUrl::fromLocalFile(page)}));
   }
 
   void helpIsFoundBesideTheProgramFromAnotherFolder() {
     const HelpBesideProgram help(HelpBesideProgram::File);
     TempFolder elsewhere;  // the working folder while it lives
-    Form form;
-    form->helpAction->trigger();
-    QVERIFY(form.prompts.shown.empty());
-    QCOMPARE(form.opened, (std::vector<QUrl>{QUrl::fromLocalFile(help.Path())}));
+    TestWindow window;
+    window->helpAction->trigger();
+    QVERIFY(window.prompts.shown.empty());
+    QCOMPARE(window.opened, (std::vector<QUrl>{QUrl::fromLocalFile(help.Path())}));
   }
 
   void homepageAndMail() {
-    Form form;
-    form->homepageAction->trigger();
-    form->mailAuthorAction->trigger();
-    QVERIFY(form.prompts.shown.empty());
-    QCOMPARE(form.opened.size(), size_t{2});
-    QCOMPARE(form.opened[0], QUrl(QString::fromUtf8(HomepageUrl)));
-    const QUrl& mail = form.opened[1];
+    TestWindow window;
+    window->homepageAction->trigger();
+    window->mailAuthorAction->trigger();
+    QVERIFY(window.prompts.shown.empty());
+    QCOMPARE(window.opened.size(), size_t{2});
+    QCOMPARE(window.opened[0], QUrl(QString::fromUtf8(HomepageUrl)));
+    const QUrl& mail = window.opened[1];
     QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
     QCOMPARE(mail.path(), QString::fromUtf8(ContactMailAddress));
     // The subject is held as typed: blanks and the "Ü" unencoded.
@@ -159,19 +159,19 @@ class AboutTest : public QObject {
     for (int way = 0; way < 2; ++way) {
       TempFolder folder;
       folder.Create("a.txt");
-      Form form;
-      QVERIFY(OpenFolder(*form.window, folder.path()));
-      QVERIFY(Select(*form.window, {"a.txt"}));
-      form->renameButton->click();
+      TestWindow window;
+      QVERIFY(OpenFolder(*window.main, folder.path()));
+      QVERIFY(Select(*window.main, {"a.txt"}));
+      window->renameButton->click();
       QVERIFY(QFileInfo::exists(QString::fromStdString(folder.path() + "/UnDoTovrin.udo")));
-      QVERIFY(form->isVisible());
+      QVERIFY(window->isVisible());
       if (way == 0) {
-        form->quitAction->trigger();
+        window->quitAction->trigger();
       } else {
-        form->closeButton->click();
+        window->closeButton->click();
       }
-      QVERIFY(!form->isVisible());
-      QVERIFY(form.prompts.shown.empty());
+      QVERIFY(!window->isVisible());
+      QVERIFY(window.prompts.shown.empty());
     }
   }
 };

@@ -32,39 +32,39 @@ using Names = std::vector<std::string>;
   return true;
 }
 
-Names SelectedNames(MainWindow& form) {
+Names SelectedNames(MainWindow& window) {
   Names names;
-  for (const Text& n : form.fileList->SelectedNames()) names.push_back(ToFsName(n));
+  for (const Text& n : window.fileList->SelectedNames()) names.push_back(ToFsName(n));
   return names;
 }
 
 // Drops the paths onto the window as a file manager does: enter, then drop,
 // with the paths' bytes percent-encoded in a text/uri-list.
-[[nodiscard]] bool Drop(MainWindow& form, const Names& paths) {
+[[nodiscard]] bool Drop(MainWindow& window, const Names& paths) {
   QMimeData data;
   QByteArray list;
   for (const std::string& p : paths) {
     list += "file://" + QByteArray::fromStdString(p).toPercentEncoding("/") + "\r\n";
   }
   data.setData(QStringLiteral("text/uri-list"), list);
-  const QPoint at(form.width() / 2, form.height() / 2);
+  const QPoint at(window.width() / 2, window.height() / 2);
   QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&form, &enter);
+  QApplication::sendEvent(&window, &enter);
   if (!enter.isAccepted()) {
     qWarning("the window refused the drag");
     return false;
   }
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&form, &drop);
+  QApplication::sendEvent(&window, &drop);
   return true;
 }
 
 // The names of the selected tree node's children, once it is opened, and
 // whether each can be opened.
-std::vector<std::pair<std::string, bool>> Children(MainWindow& form) {
-  const QAbstractItemModel* model = form.folderTree->model();
-  const QModelIndex current = form.folderTree->currentIndex();
-  form.folderTree->expand(current);
+std::vector<std::pair<std::string, bool>> Children(MainWindow& window) {
+  const QAbstractItemModel* model = window.folderTree->model();
+  const QModelIndex current = window.folderTree->currentIndex();
+  window.folderTree->expand(current);
   std::vector<std::pair<std::string, bool>> children;
   for (int r = 0; r < model->rowCount(current); ++r) {
     const QModelIndex child = model->index(r, 0, current);
@@ -74,12 +74,12 @@ std::vector<std::pair<std::string, bool>> Children(MainWindow& form) {
 }
 
 // The centre of an item of the list on screen, once the list is laid out.
-QPoint ItemCentre(MainWindow& form, int row) {
-  QAbstractItemView* view = form.fileList->ListView();
+QPoint ItemCentre(MainWindow& window, int row) {
+  QAbstractItemView* view = window.fileList->ListView();
   QRect rect;
   for (int i = 0; i < 50 && rect.isEmpty(); ++i) {
     QApplication::processEvents();
-    rect = view->visualRect(form.fileList->Model().index(row, 0));
+    rect = view->visualRect(window.fileList->Model().index(row, 0));
   }
   return rect.center();
 }
@@ -119,33 +119,33 @@ class BrowserTest : public QObject {
     QFETCH(int, maximum);
     TempFolder folder;
     for (const char* name : {"a", "ab.c", "zz.txt"}) folder.Create(name);
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    form->fromSpin->setValue(30);
-    form->beforeSpin->setValue(40);
-    form->exampleEdit->setText(QStringLiteral("Beispiel DateiName.ext"));
-    form->statusPanel(2)->setText(QStringLiteral("7"));
-    QVERIFY(Select(*form.window, selected));
-    form->onFileListClicked();
-    QCOMPARE(form->exampleEdit->text(), example);
-    QCOMPARE(form->statusText(3), example);
-    QCOMPARE(form->statusText(2), QString());
-    QCOMPARE(form->fromSpin->softMaximum(), maximum);
-    QCOMPARE(form->beforeSpin->softMaximum(), maximum);
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window.control<SoftSpinBox>("fromSpin")->setValue(30);
+    window.control<SoftSpinBox>("beforeSpin")->setValue(40);
+    window.control<QLineEdit>("exampleEdit")->setText(QStringLiteral("Beispiel DateiName.ext"));
+    window->statusPanel(2)->setText(QStringLiteral("7"));
+    QVERIFY(Select(*window.main, selected));
+    emit window->fileList->Clicked();
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), example);
+    QCOMPARE(window->statusText(3), example);
+    QCOMPARE(window->statusText(2), QString());
+    QCOMPARE(window.control<SoftSpinBox>("fromSpin")->softMaximum(), maximum);
+    QCOMPARE(window.control<SoftSpinBox>("beforeSpin")->softMaximum(), maximum);
     // A new maximum leaves the numbers the spin boxes hold.
-    QCOMPARE(SpinValue(form->fromSpin), 30LL);
-    QCOMPARE(SpinValue(form->beforeSpin), 40LL);
+    QCOMPARE(SpinValue(window.control<SoftSpinBox>("fromSpin")), 30LL);
+    QCOMPARE(SpinValue(window.control<SoftSpinBox>("beforeSpin")), 40LL);
   }
 
   void emptyFolderKeepsTheExampleAndTheMaxima() {
     TempFolder full;
     full.Create("name.txt");
     TempFolder empty;
-    Form form;
-    QVERIFY(OpenFolder(*form.window, full.path()));
-    QVERIFY(OpenFolder(*form.window, empty.path()));
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("name.txt"));
-    QCOMPARE(form->fromSpin->softMaximum(), 255);
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, full.path()));
+    QVERIFY(OpenFolder(*window.main, empty.path()));
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("name.txt"));
+    QCOMPARE(window.control<SoftSpinBox>("fromSpin")->softMaximum(), 255);
   }
 
   void riskyExtensions_data() {
@@ -163,86 +163,86 @@ class BrowserTest : public QObject {
     QFETCH(bool, risky);
     TempFolder folder;
     folder.Create(name.toStdString());
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QVERIFY(Select(*form.window, {name.toStdString()}));
-    form->onFileListClicked();
-    QCOMPARE(form->state().riskyExtensionSelected, risky);
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {name.toStdString()}));
+    emit window->fileList->Clicked();
+    QCOMPARE(window->state().riskyExtensionSelected, risky);
   }
 
   void aLaterClickDoesNotClearTheRiskFlag() {
     TempFolder folder;
     folder.Create("setup.exe");
     folder.Create("photo.jpg");
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QVERIFY(Select(*form.window, {"setup.exe"}));
-    form->onFileListClicked();
-    QVERIFY(Select(*form.window, {"photo.jpg"}));
-    form->onFileListClicked();
-    QVERIFY(form->state().riskyExtensionSelected);
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {"setup.exe"}));
+    emit window->fileList->Clicked();
+    QVERIFY(Select(*window.main, {"photo.jpg"}));
+    emit window->fileList->Clicked();
+    QVERIFY(window->state().riskyExtensionSelected);
   }
 
   void mouseClicksReachTheHandlers() {
     TempFolder folder;
     for (const char* name : {"a.txt", "b.exe", "c.txt"}) folder.Create(name);
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QWidget* viewport = form->fileList->ListView()->viewport();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*form.window, 2));
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("c.txt"));
-    QVERIFY(!form->state().riskyExtensionSelected);
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QWidget* viewport = window->fileList->ListView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*window.main, 2));
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("c.txt"));
+    QVERIFY(!window->state().riskyExtensionSelected);
     // The double click opens the file first; then everything is selected and
     // tested, b.exe too, and nothing else changes.
     // A double click starts with a click of its own.
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*form.window, 0));
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, ItemCentre(*form.window, 0));
-    QCOMPARE(form.opened, (std::vector<QUrl>{
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*window.main, 0));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, ItemCentre(*window.main, 0));
+    QCOMPARE(window.opened, (std::vector<QUrl>{
                               FileUrl(folder.text() + U"/a.txt")}));
-    QCOMPARE(SelectedNames(*form.window), (Names{"a.txt", "b.exe", "c.txt"}));
-    QVERIFY(form->state().riskyExtensionSelected);
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));  // from the first click
-    QCOMPARE(form->statusText(3), QStringLiteral("a.txt"));
+    QCOMPARE(SelectedNames(*window.main), (Names{"a.txt", "b.exe", "c.txt"}));
+    QVERIFY(window->state().riskyExtensionSelected);
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("a.txt"));  // from the first click
+    QCOMPARE(window->statusText(3), QStringLiteral("a.txt"));
   }
 
   void doubleClickHandlerSelectsAllAndUpdatesNothingElse() {
     TempFolder folder;
     for (const char* name : {"a.txt", "b.txt", "z.com"}) folder.Create(name);
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    form->exampleEdit->setText(QStringLiteral("keep"));
-    form->statusPanel(2)->setText(QStringLiteral("3"));
-    form->onFileListDoubleClicked();
-    QCOMPARE(SelectedNames(*form.window), (Names{"a.txt", "b.txt", "z.com"}));
-    QVERIFY(form->state().riskyExtensionSelected);
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("keep"));
-    QCOMPARE(form->statusText(2), QStringLiteral("3"));
-    QCOMPARE(form->fromSpin->softMaximum(), 255);
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window.control<QLineEdit>("exampleEdit")->setText(QStringLiteral("keep"));
+    window->statusPanel(2)->setText(QStringLiteral("3"));
+    emit window->fileList->DoubleClicked();
+    QCOMPARE(SelectedNames(*window.main), (Names{"a.txt", "b.txt", "z.com"}));
+    QVERIFY(window->state().riskyExtensionSelected);
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("keep"));
+    QCOMPARE(window->statusText(2), QStringLiteral("3"));
+    QCOMPARE(window.control<SoftSpinBox>("fromSpin")->softMaximum(), 255);
   }
 
   void viewStylesAndGridLines() {
     using S = ShellListView::ViewStyle;
-    Form form;
+    TestWindow window;
     struct Step { QAction* item; S style; bool gridItemEnabled; };
     // Grid lines checked in the details view stay checked while the item is greyed.
-    form->detailsStyleAction->trigger();
-    form->gridLinesAction->trigger();
-    QVERIFY(form->gridLinesAction->isChecked());
-    QVERIFY(form->fileList->GridLines());
-    const Step steps[] = {{form->listStyleAction, S::List, false},     {form->detailsStyleAction, S::Details, true},
-                          {form->largeIconsAction, S::LargeIcons, false}, {form->smallIconsAction, S::SmallIcons, false},
-                          {form->detailsStyleAction, S::Details, true}};
+    window->detailsStyleAction->trigger();
+    window->gridLinesAction->trigger();
+    QVERIFY(window->gridLinesAction->isChecked());
+    QVERIFY(window->fileList->GridLines());
+    const Step steps[] = {{window->listStyleAction, S::List, false},     {window->detailsStyleAction, S::Details, true},
+                          {window->largeIconsAction, S::LargeIcons, false}, {window->smallIconsAction, S::SmallIcons, false},
+                          {window->detailsStyleAction, S::Details, true}};
     for (const Step& step : steps) {
       step.item->trigger();
-      QCOMPARE(int(form->fileList->Style()), int(step.style));
-      QCOMPARE(form->gridLinesAction->isEnabled(), step.gridItemEnabled);
-      QVERIFY(form->gridLinesAction->isChecked());
-      QVERIFY(form->fileList->GridLines());
+      QCOMPARE(int(window->fileList->Style()), int(step.style));
+      QCOMPARE(window->gridLinesAction->isEnabled(), step.gridItemEnabled);
+      QVERIFY(window->gridLinesAction->isChecked());
+      QVERIFY(window->fileList->GridLines());
       QVERIFY(!step.item->isChecked());
     }
-    QCOMPARE(form->fileList->currentWidget(), form->fileList->DetailsView());
-    form->gridLinesAction->trigger();
-    QVERIFY(!form->fileList->GridLines());
+    QCOMPARE(window->fileList->currentWidget(), window->fileList->DetailsView());
+    window->gridLinesAction->trigger();
+    QVERIFY(!window->fileList->GridLines());
   }
 
   // Guards against uniform item sizes taken from the first, short name cutting the longer ones.
@@ -251,13 +251,13 @@ class BrowserTest : public QObject {
     folder.Create("a.txt");
     const std::string longName = "Ein recht langer Dateiname mit vielen Worten.txt";
     folder.Create(longName);
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QListView* view = form->fileList->ListView();
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QListView* view = window->fileList->ListView();
     const int needed = view->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
-    for (QAction* style : {form->listStyleAction, form->smallIconsAction}) {
+    for (QAction* style : {window->listStyleAction, window->smallIconsAction}) {
       style->trigger();
-      const QModelIndex first = form->fileList->Model().index(0, 0);
+      const QModelIndex first = window->fileList->Model().index(0, 0);
       QStyleOptionViewItem option;
       option.initFrom(view);
       QVERIFY(view->itemDelegate()->sizeHint(option, first).width() > needed + view->iconSize().width());
@@ -267,9 +267,9 @@ class BrowserTest : public QObject {
   void detailsShowNameSizeTypeAndDate() {
     TempFolder folder;
     folder.Create("notes.txt", "12345");
-    Form form({"-d"});
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    FileListModel& model = form->fileList->Model();
+    TestWindow window({"-d"});
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    FileListModel& model = window->fileList->Model();
     QCOMPARE(model.columnCount(), 4);
     QStringList headers;
     for (int c = 0; c < 4; ++c) headers << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -284,66 +284,66 @@ class BrowserTest : public QObject {
     const std::string desktop = home.Desktop();
     QVERIFY(CreateAt(desktop + "/on-the-desktop.txt"));
     QVERIFY(MakeFolder(desktop + "/Sub"));
-    Form form;
-    form->desktopRootAction->trigger();
-    QVERIFY(form->desktopRootAction->isChecked());
-    QCOMPARE(form->folderTree->Path(), FromFsName(desktop));
+    TestWindow window;
+    window->desktopRootAction->trigger();
+    QVERIFY(window->desktopRootAction->isChecked());
+    QCOMPARE(window->folderTree->Path(), FromFsName(desktop));
     // The change handler still compared with "Computer".
-    QVERIFY(form->fileList->isEnabled());
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("on-the-desktop.txt"));
-    QCOMPARE(form->state().rootFolderPath, FromFsName(desktop));
-    QVERIFY(OpenFolder(*form.window, desktop + "/Sub"));
-    QVERIFY(form->fileList->isEnabled());
-    QVERIFY(OpenFolder(*form.window, desktop));
-    QVERIFY(!form->fileList->isEnabled());
+    QVERIFY(window->fileList->isEnabled());
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("on-the-desktop.txt"));
+    QCOMPARE(window->state().rootFolderPath, FromFsName(desktop));
+    QVERIFY(OpenFolder(*window.main, desktop + "/Sub"));
+    QVERIFY(window->fileList->isEnabled());
+    QVERIFY(OpenFolder(*window.main, desktop));
+    QVERIFY(!window->fileList->isEnabled());
 
-    form->desktopRootAction->trigger();
-    QVERIFY(!form->desktopRootAction->isChecked());
-    QCOMPARE(form->folderTree->IsComputer(), true);
-    QVERIFY(form->fileList->isEnabled());
-    QCOMPARE(form->state().rootFolderPath, Text());
-    QVERIFY(OpenFolder(*form.window, desktop));
-    form->folderTree->SelectComputer();
-    QVERIFY(!form->fileList->isEnabled());
+    window->desktopRootAction->trigger();
+    QVERIFY(!window->desktopRootAction->isChecked());
+    QCOMPARE(window->folderTree->IsComputer(), true);
+    QVERIFY(window->fileList->isEnabled());
+    QCOMPARE(window->state().rootFolderPath, Text());
+    QVERIFY(OpenFolder(*window.main, desktop));
+    window->folderTree->SelectComputer();
+    QVERIFY(!window->fileList->isEnabled());
   }
 
   void rereadingTheList() {
-    Form form;
-    form->refreshListAction->trigger();
-    QCOMPARE(form.prompts.shown,
+    TestWindow window;
+    window->refreshListAction->trigger();
+    QCOMPARE(window.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis Computer kann nicht geöffnet "
                                                  U"werden. Datei oder Verzeichnis nicht gefunden"}}));
     TempFolder folder;
     folder.Create("a.txt");
     folder.Create("c.txt");
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QVERIFY(Select(*form.window, {"a.txt", "c.txt"}));
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {"a.txt", "c.txt"}));
     folder.Create("b.txt");
-    form->refreshListAction->trigger();
-    QCOMPARE(form.prompts.shown.size(), size_t{1});
-    QCOMPARE(form->fileList->Count(), 3);
+    window->refreshListAction->trigger();
+    QCOMPARE(window.prompts.shown.size(), size_t{1});
+    QCOMPARE(window->fileList->Count(), 3);
     // Only the item at the former first selected index is selected again.
-    QCOMPARE(SelectedNames(*form.window), (Names{"a.txt"}));
+    QCOMPARE(SelectedNames(*window.main), (Names{"a.txt"}));
   }
 
   void inPlaceRenameNeverOverwritesAndKeepsNoJournal() {
     TempFolder folder;
     folder.Create("a.txt", "A");
     folder.Create("b.txt", "B");
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    FileListModel& model = form->fileList->Model();
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    FileListModel& model = window->fileList->Model();
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("b.txt"), Qt::EditRole));
-    QCOMPARE(form.prompts.shown,
+    QCOMPARE(window.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Datei kann leider nicht umbenannt werden."}}));
     QCOMPARE(folder.Read("b.txt"), std::string("B"));
     QVERIFY(model.setData(model.index(0, 0), QStringLiteral("neu.txt"), Qt::EditRole));
     QCOMPARE(folder.Listing(), (Names{"b.txt", "neu.txt"}));
     QCOMPARE(folder.Read("neu.txt"), std::string("A"));
-    QCOMPARE(form->fileList->Name(0), Text(U"neu.txt"));
-    QVERIFY(form->state().undoJournal.empty());
-    QCOMPARE(form->statusText(2), QString());
+    QCOMPARE(window->fileList->Name(0), Text(U"neu.txt"));
+    QVERIFY(window->state().undoJournal.empty());
+    QCOMPARE(window->statusText(2), QString());
   }
 
   void dropOfTwoFilesFromTwoFolders() {
@@ -351,25 +351,25 @@ class BrowserTest : public QObject {
     a.Create("x.mp3");
     TempFolder b;
     for (const char* name : {"setup.exe", "x.mp3", "y.txt", "z.txt"}) b.Create(name);
-    Form form;
-    form->statusPanel(2)->setText(QStringLiteral("7"));
-    QVERIFY(Drop(*form.window, {a.path() + "/x.mp3", b.path() + "/setup.exe", b.path() + "/y.txt"}));
-    QCOMPARE(form->folderTree->Path(), b.text());
-    QVERIFY(form->fileList->isEnabled());
-    QCOMPARE(form->pageTabs->currentWidget(), form->numberPage);
-    QCOMPARE(SelectedNames(*form.window), (Names{"setup.exe", "x.mp3", "y.txt"}));
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("y.txt"));
+    TestWindow window;
+    window->statusPanel(2)->setText(QStringLiteral("7"));
+    QVERIFY(Drop(*window.main, {a.path() + "/x.mp3", b.path() + "/setup.exe", b.path() + "/y.txt"}));
+    QCOMPARE(window->folderTree->Path(), b.text());
+    QVERIFY(window->fileList->isEnabled());
+    QCOMPARE(window->pageTabs->currentWidget(), window->page(Page::Number));
+    QCOMPARE(SelectedNames(*window.main), (Names{"setup.exe", "x.mp3", "y.txt"}));
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("y.txt"));
     // The dropped setup.exe is selected, so the risk test has run; a drop
     // touches neither maxima nor panels.
-    QVERIFY(form->state().riskyExtensionSelected);
-    QCOMPARE(form->fromSpin->softMaximum(), 255);
-    QCOMPARE(form->statusText(2), QStringLiteral("7"));
-    QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
+    QVERIFY(window->state().riskyExtensionSelected);
+    QCOMPARE(window.control<SoftSpinBox>("fromSpin")->softMaximum(), 255);
+    QCOMPARE(window->statusText(2), QStringLiteral("7"));
+    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
     // A drop into the same folder deselects nothing.
-    QVERIFY(Drop(*form.window, {b.path() + "/Z.TXT"}));
-    QCOMPARE(SelectedNames(*form.window), (Names{"setup.exe", "x.mp3", "y.txt", "z.txt"}));
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("z.txt"));
-    QVERIFY(form.prompts.shown.empty());
+    QVERIFY(Drop(*window.main, {b.path() + "/Z.TXT"}));
+    QCOMPARE(SelectedNames(*window.main), (Names{"setup.exe", "x.mp3", "y.txt", "z.txt"}));
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("z.txt"));
+    QVERIFY(window.prompts.shown.empty());
   }
 
   void dropOfAFolder() {
@@ -377,41 +377,41 @@ class BrowserTest : public QObject {
     QVERIFY(MakeFolder(parent.path() + "/Fotos"));
     QVERIFY(CreateAt(parent.path() + "/Fotos/a.jpg"));
     QVERIFY(CreateAt(parent.path() + "/Fotos/b.jpg"));
-    Form form;
-    QVERIFY(Drop(*form.window, {parent.path() + "/Fotos"}));
-    QCOMPARE(form->folderTree->Path(), FromFsName(parent.path() + "/Fotos"));
-    QCOMPARE(SelectedNames(*form.window), Names{});
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.jpg"));
+    TestWindow window;
+    QVERIFY(Drop(*window.main, {parent.path() + "/Fotos"}));
+    QCOMPARE(window->folderTree->Path(), FromFsName(parent.path() + "/Fotos"));
+    QCOMPARE(SelectedNames(*window.main), Names{});
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("a.jpg"));
     // A file with the folder's name (any case) is selected.
     QVERIFY(CreateAt(parent.path() + "/Fotos/fotos"));
-    QVERIFY(OpenFolder(*form.window, parent.path()));
-    QVERIFY(Drop(*form.window, {parent.path() + "/Fotos"}));
-    QCOMPARE(SelectedNames(*form.window), Names{"fotos"});
+    QVERIFY(OpenFolder(*window.main, parent.path()));
+    QVERIFY(Drop(*window.main, {parent.path() + "/Fotos"}));
+    QCOMPARE(SelectedNames(*window.main), Names{"fotos"});
   }
 
   void dropOfAnMp3ChoosesTheTagPageWithoutThePageChange() {
     TempFolder folder;
     folder.Create("a.txt");
     folder.Create("Song.MP3");
-    Form form;
-    QVERIFY(Drop(*form.window, {folder.path() + "/Song.MP3"}));
-    QCOMPARE(form->pageTabs->currentWidget(), form->tagPage);
-    QCOMPARE(SelectedNames(*form.window), Names{"Song.MP3"});
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("Song.MP3"));
-    QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
+    TestWindow window;
+    QVERIFY(Drop(*window.main, {folder.path() + "/Song.MP3"}));
+    QCOMPARE(window->pageTabs->currentWidget(), window->page(Page::Tags));
+    QCOMPARE(SelectedNames(*window.main), Names{"Song.MP3"});
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("Song.MP3"));
+    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
   }
 
   void dropOnTheDesktopRootLeavesTheListDisabled() {
     FakeHome home;
     QVERIFY(CreateAt(home.Desktop() + "/note.txt"));
-    Form form({"-r"});
+    TestWindow window({"-r"});
     TempFolder elsewhere;
     elsewhere.Create("x.txt");
-    QVERIFY(OpenFolder(*form.window, elsewhere.path()));
-    QVERIFY(Drop(*form.window, {home.Desktop() + "/note.txt"}));
-    QCOMPARE(form->folderTree->Path(), FromFsName(home.Desktop()));
-    QVERIFY(!form->fileList->isEnabled());
-    QCOMPARE(SelectedNames(*form.window), Names{"note.txt"});
+    QVERIFY(OpenFolder(*window.main, elsewhere.path()));
+    QVERIFY(Drop(*window.main, {home.Desktop() + "/note.txt"}));
+    QCOMPARE(window->folderTree->Path(), FromFsName(home.Desktop()));
+    QVERIFY(!window->fileList->isEnabled());
+    QCOMPARE(SelectedNames(*window.main), Names{"note.txt"});
   }
 
   // Guards against cutting dropped paths at 255 characters.
@@ -423,23 +423,23 @@ class BrowserTest : public QObject {
       QVERIFY(MakeFolder(path));
     }
     QVERIFY(CreateAt(path + "/long.txt"));
-    Form form;
-    QVERIFY(Drop(*form.window, {path + "/long.txt"}));
-    QVERIFY(form.prompts.shown.empty());
-    QCOMPARE(form->folderTree->Path(), FromFsName(path));
-    QCOMPARE(SelectedNames(*form.window), Names{"long.txt"});
+    TestWindow window;
+    QVERIFY(Drop(*window.main, {path + "/long.txt"}));
+    QVERIFY(window.prompts.shown.empty());
+    QCOMPARE(window->folderTree->Path(), FromFsName(path));
+    QCOMPARE(SelectedNames(*window.main), Names{"long.txt"});
   }
 
   void dropThatTheTreeCannotShowGivesTheErrorBox() {
     TempFolder folder;
-    Form form;
-    QVERIFY(Drop(*form.window, {folder.path() + "/gone/x.txt"}));
-    QCOMPARE(form.prompts.shown,
+    TestWindow window;
+    QVERIFY(Drop(*window.main, {folder.path() + "/gone/x.txt"}));
+    QCOMPARE(window.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis " + folder.text() +
                                                      U"/gone kann im Verzeichnisbaum nicht "
                                                      U"angezeigt werden."}}));
-    QVERIFY(form->folderTree->IsComputer());
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("Beispiel DateiName.ext"));
+    QVERIFY(window->folderTree->IsComputer());
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("Beispiel DateiName.ext"));
   }
 
   // Guards against a hidden folder that was asked for being refused, and
@@ -448,13 +448,13 @@ class BrowserTest : public QObject {
     TempFolder folder;
     for (const char* name : {"/.hidden", "/.other", "/seen"}) QVERIFY(MakeFolder(folder.path() + name));
     QVERIFY(CreateAt(folder.path() + "/.hidden/x.txt"));
-    Form form;
-    QVERIFY(Drop(*form.window, {folder.path() + "/.hidden/x.txt"}));
-    QVERIFY(form.prompts.shown.empty());
-    QCOMPARE(form->folderTree->Path(), folder.text() + U"/.hidden");
-    QCOMPARE(SelectedNames(*form.window), Names{"x.txt"});
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QCOMPARE(Children(*form.window), (std::vector<std::pair<std::string, bool>>{
+    TestWindow window;
+    QVERIFY(Drop(*window.main, {folder.path() + "/.hidden/x.txt"}));
+    QVERIFY(window.prompts.shown.empty());
+    QCOMPARE(window->folderTree->Path(), folder.text() + U"/.hidden");
+    QCOMPARE(SelectedNames(*window.main), Names{"x.txt"});
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QCOMPARE(Children(*window.main), (std::vector<std::pair<std::string, bool>>{
                                          {".hidden", true}, {"seen", true}}));
   }
 
@@ -465,16 +465,16 @@ class BrowserTest : public QObject {
     const std::string cafe = folder.path() + "/caf\xE9";
     QVERIFY(MakeFolder(cafe));
     QVERIFY(CreateAt(cafe + "/a.txt"));
-    Form form;
-    QVERIFY(Drop(*form.window, {cafe + "/a.txt"}));
-    QVERIFY(form.prompts.shown.empty());
-    QCOMPARE(form->folderTree->Path(), FromFsName(cafe));
-    QCOMPARE(SelectedNames(*form.window), Names{"a.txt"});
-    form->renameButton->click();
-    QVERIFY(form.prompts.shown.empty());
+    TestWindow window;
+    QVERIFY(Drop(*window.main, {cafe + "/a.txt"}));
+    QVERIFY(window.prompts.shown.empty());
+    QCOMPARE(window->folderTree->Path(), FromFsName(cafe));
+    QCOMPARE(SelectedNames(*window.main), Names{"a.txt"});
+    window->renameButton->click();
+    QVERIFY(window.prompts.shown.empty());
     QCOMPARE(::access((cafe + "/file01.txt").c_str(), F_OK), 0);
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QCOMPARE(Children(*form.window), (std::vector<std::pair<std::string, bool>>{
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QCOMPARE(Children(*window.main), (std::vector<std::pair<std::string, bool>>{
                                          {"caf\uFFFD", true}}));
   }
 
@@ -487,12 +487,12 @@ class BrowserTest : public QObject {
     QCOMPARE(::symlink("real", (folder.path() + "/link").c_str()), 0);
     QCOMPARE(::symlink(".", (folder.path() + "/self").c_str()), 0);
     QCOMPARE(::symlink("..", (folder.path() + "/real/up").c_str()), 0);
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QCOMPARE(Children(*form.window), (std::vector<std::pair<std::string, bool>>{
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QCOMPARE(Children(*window.main), (std::vector<std::pair<std::string, bool>>{
                                          {"link", true}, {"real", true}, {"self", false}}));
-    QVERIFY(OpenFolder(*form.window, folder.path() + "/real"));
-    QCOMPARE(Children(*form.window), (std::vector<std::pair<std::string, bool>>{
+    QVERIFY(OpenFolder(*window.main, folder.path() + "/real"));
+    QCOMPARE(Children(*window.main), (std::vector<std::pair<std::string, bool>>{
                                          {"sub", true}, {"up", false}}));
   }
 
@@ -502,16 +502,16 @@ class BrowserTest : public QObject {
     TempFolder folder;  // the working folder while it lives
     QVERIFY(MakeFolder(folder.path() + "/Computer"));
     QVERIFY(CreateAt(folder.path() + "/Computer/x.txt"));
-    Form form;
-    form->show();
-    form->folderTree->setFocus();
-    QTest::keyClick(form->folderTree, Qt::Key_End);
-    QTest::keyClick(form->folderTree, Qt::Key_Home);
-    QVERIFY(form->folderTree->IsComputer());
-    QCOMPARE(form->folderTree->Path(), Text());
-    QCOMPARE(form->fileList->Count(), 0);
-    form->renameButton->click();
-    QCOMPARE(form.prompts.shown,
+    TestWindow window;
+    window->show();
+    window->folderTree->setFocus();
+    QTest::keyClick(window->folderTree, Qt::Key_End);
+    QTest::keyClick(window->folderTree, Qt::Key_Home);
+    QVERIFY(window->folderTree->IsComputer());
+    QCOMPARE(window->folderTree->Path(), Text());
+    QCOMPARE(window->fileList->Count(), 0);
+    window->renameButton->click();
+    QCOMPARE(window.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Das Verzeichnis Computer kann nicht geöffnet "
                                                  U"werden. Datei oder Verzeichnis nicht gefunden"}}));
     QCOMPARE(folder.Listing(), Names{"Computer"});
@@ -521,19 +521,19 @@ class BrowserTest : public QObject {
   void everySelectionRunsTheRiskTest() {
     TempFolder folder;
     for (const char* name : {"a.jpg", "setup.exe"}) folder.Create(name);
-    Form form;
-    form->show();
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QWidget* viewport = form->fileList->ListView()->viewport();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*form.window, 0));
-    QVERIFY(!form->state().riskyExtensionSelected);
-    QTest::keyClick(form->fileList->ListView(), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(SelectedNames(*form.window), (Names{"a.jpg", "setup.exe"}));
-    QVERIFY(form->state().riskyExtensionSelected);
-    form.prompts.Answer(false);
-    form->renameButton->click();
-    QCOMPARE(form.prompts.shown.size(), size_t{1});
-    QCOMPARE(form.prompts.shown[0].kind, Dialog::Warn);
+    TestWindow window;
+    window->show();
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QWidget* viewport = window->fileList->ListView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, ItemCentre(*window.main, 0));
+    QVERIFY(!window->state().riskyExtensionSelected);
+    QTest::keyClick(window->fileList->ListView(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(SelectedNames(*window.main), (Names{"a.jpg", "setup.exe"}));
+    QVERIFY(window->state().riskyExtensionSelected);
+    window.prompts.Answer(false);
+    window->renameButton->click();
+    QCOMPARE(window.prompts.shown.size(), size_t{1});
+    QCOMPARE(window.prompts.shown[0].kind, Dialog::Warn);
     QCOMPARE(folder.Listing(), (Names{"a.jpg", "setup.exe"}));
   }
 };

@@ -19,42 +19,42 @@ class Mp3PageTest : public QObject {
   Q_OBJECT
  private slots:
   void previewFollowsTheSixControls() {
-    Form form;
-    form->pageTabs->setCurrentWidget(form->tagPage);
-    QCOMPARE(form->statusText(3), QStringLiteral("Interpret - 01 - Titel"));
-    form->tagDigitsSpin->setValue(3);
-    QCOMPARE(form->statusText(3), QStringLiteral("Interpret - 001 - Titel"));
-    form->thirdPartCombo->setCurrentText(QStringLiteral("Nichts"));
-    form->fourthPartCombo->setCurrentText(QStringLiteral("Nichts"));
-    form->secondPartCombo->setCurrentText(QStringLiteral("Album"));
+    TestWindow window;
+    window->pageTabs->setCurrentWidget(window->page(Page::Tags));
+    QCOMPARE(window->statusText(3), QStringLiteral("Interpret - 01 - Titel"));
+    window.control<QSpinBox>("tagDigitsSpin")->setValue(3);
+    QCOMPARE(window->statusText(3), QStringLiteral("Interpret - 001 - Titel"));
+    window.control<QComboBox>("thirdPartCombo")->setCurrentText(QStringLiteral("Nichts"));
+    window.control<QComboBox>("fourthPartCombo")->setCurrentText(QStringLiteral("Nichts"));
+    window.control<QComboBox>("secondPartCombo")->setCurrentText(QStringLiteral("Album"));
     // A separator follows each shown part among the first three.
-    QCOMPARE(form->statusText(3), QStringLiteral("Interpret - Album - "));
-    form->separatorEdit->setText(QStringLiteral(":"));
-    QCOMPARE(form->statusText(3), QStringLiteral("Interpret:Album:"));
+    QCOMPARE(window->statusText(3), QStringLiteral("Interpret - Album - "));
+    window.control<QLineEdit>("separatorEdit")->setText(QStringLiteral(":"));
+    QCOMPARE(window->statusText(3), QStringLiteral("Interpret:Album:"));
   }
 
   void profilesSetTheChoicesWithoutAPreview() {
-    Form form;
-    form->pageTabs->setCurrentWidget(form->tagPage);
-    const QString before = form->statusText(3);
-    QVERIFY(form->profilesBox->isHidden());
-    form->showProfiles();
-    QVERIFY(form->profilesBox->isVisible());
-    form->applyProfile(4);
-    QVERIFY(form->profilesBox->isHidden());
-    QCOMPARE(form->secondPartCombo->currentText(), QStringLiteral("Album"));
-    QCOMPARE(form->statusText(3), before);
-    form->showProfiles();
-    form->applyProfile(2);
-    QCOMPARE(form->firstPartCombo->currentText(), QStringLiteral("Nummer"));
-    QCOMPARE(form->secondPartCombo->currentText(), QStringLiteral("Nichts"));
-    QCOMPARE(form->thirdPartCombo->currentText(), QStringLiteral("Interpret"));
-    form->showProfiles();
-    form->profilesCloseButton->click();
-    QVERIFY(form->profilesBox->isHidden());
-    form->showProfiles();
-    form->hideProfiles();
-    QVERIFY(form->profilesBox->isHidden());
+    TestWindow window;
+    window->pageTabs->setCurrentWidget(window->page(Page::Tags));
+    const QString before = window->statusText(3);
+    QVERIFY(window->profilesBox->isHidden());
+    Click(window.control<ClickLabel>("profilesLink"));
+    QVERIFY(window->profilesBox->isVisible());
+    Click(window->fullProfileLabel);
+    QVERIFY(window->profilesBox->isHidden());
+    QCOMPARE(window.control<QComboBox>("secondPartCombo")->currentText(), QStringLiteral("Album"));
+    QCOMPARE(window->statusText(3), before);
+    Click(window.control<ClickLabel>("profilesLink"));
+    Click(window->samplerProfileLabel);
+    QCOMPARE(window.control<QComboBox>("firstPartCombo")->currentText(), QStringLiteral("Nummer"));
+    QCOMPARE(window.control<QComboBox>("secondPartCombo")->currentText(), QStringLiteral("Nichts"));
+    QCOMPARE(window.control<QComboBox>("thirdPartCombo")->currentText(), QStringLiteral("Interpret"));
+    Click(window.control<ClickLabel>("profilesLink"));
+    window->profilesCloseButton->click();
+    QVERIFY(window->profilesBox->isHidden());
+    Click(window.control<ClickLabel>("profilesLink"));
+    window->profilesCloseButton->click();
+    QVERIFY(window->profilesBox->isHidden());
   }
 
   void renamesTheMp3FilesAndCleansTheSeparator() {
@@ -62,34 +62,34 @@ class Mp3PageTest : public QObject {
     folder.Create("song.txt", "x");
     folder.Create("SONG.MP3", Tagged("AC/DC", "7", "Thunder"));
     folder.Create("b.mp3", Mp3(std::string()));
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QVERIFY(Select(*form.window, {"song.txt", "SONG.MP3", "b.mp3"}));
-    form->pageTabs->setCurrentWidget(form->tagPage);
-    form->separatorEdit->setText(QStringLiteral(" : "));
-    form->renameButton->click();
-    QVERIFY(form.prompts.shown.empty());
-    QCOMPARE(form->separatorEdit->text(), QStringLiteral(" - "));
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {"song.txt", "SONG.MP3", "b.mp3"}));
+    window->pageTabs->setCurrentWidget(window->page(Page::Tags));
+    window.control<QLineEdit>("separatorEdit")->setText(QStringLiteral(" : "));
+    window->renameButton->click();
+    QVERIFY(window.prompts.shown.empty());
+    QCOMPARE(window.control<QLineEdit>("separatorEdit")->text(), QStringLiteral(" - "));
     // List order: b.mp3 comes first and takes the running number 1.
     QCOMPARE(folder.Listing(), (Names{"ACDC - 07 - Thunder.MP3", "UnDoTovrin.udo",
                                       "Unknown - 01 - Track1.mp3", "song.txt"}));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    form->undoButton->click();
+    window->undoButton->click();
     QCOMPARE(folder.Listing(), (Names{"SONG.MP3", "b.mp3", "song.txt"}));
   }
 
   void allNothingStopsAtTheFirstMp3() {
     TempFolder folder;
     folder.Create("a.mp3", Mp3(std::string()));
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QVERIFY(Select(*form.window, {"a.mp3"}));
-    form->pageTabs->setCurrentWidget(form->tagPage);
-    for (QComboBox* combo : {form->firstPartCombo, form->thirdPartCombo, form->fourthPartCombo}) {
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {"a.mp3"}));
+    window->pageTabs->setCurrentWidget(window->page(Page::Tags));
+    for (QComboBox* combo : {window.control<QComboBox>("firstPartCombo"), window.control<QComboBox>("thirdPartCombo"), window.control<QComboBox>("fourthPartCombo")}) {
       combo->setCurrentText(QStringLiteral("Nichts"));
     }
-    form->renameButton->click();
-    QCOMPARE(form.prompts.shown,
+    window->renameButton->click();
+    QCOMPARE(window.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Alles Nichts macht keinen Sinn."}}));
     QCOMPARE(folder.Listing(), (Names{"a.mp3"}));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -101,21 +101,21 @@ class Mp3PageTest : public QObject {
     TempFolder folder;
     folder.Create("a.mp3", Mp3V22());
     folder.Create("b.mp3", Mp3WithChapters());
-    Form form;
-    QCOMPARE(form->mp3ByTagLibCheck->text(), QStringLiteral("MP3-Tags mit TagLib lesen (auch ID3v2.2)"));
-    QVERIFY(!form->mp3ByTagLibCheck->isChecked());
-    QCOMPARE(form->mp3ByTagLibCheck->parentWidget(), form->tagPage);
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QVERIFY(Select(*form.window, {"a.mp3", "b.mp3"}));
-    form->pageTabs->setCurrentWidget(form->tagPage);
-    form->renameButton->click();
+    TestWindow window;
+    QCOMPARE(window.control<QCheckBox>("mp3ByTagLibCheck")->text(), QStringLiteral("MP3-Tags mit TagLib lesen (auch ID3v2.2)"));
+    QVERIFY(!window.control<QCheckBox>("mp3ByTagLibCheck")->isChecked());
+    QCOMPARE(window.control<QCheckBox>("mp3ByTagLibCheck")->parentWidget(), window->page(Page::Tags));
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {"a.mp3", "b.mp3"}));
+    window->pageTabs->setCurrentWidget(window->page(Page::Tags));
+    window->renameButton->click();
     QCOMPARE(folder.Listing(), (Names{"Artist - 02 - Contents.mp3", "UnDoTovrin.udo",
                                       "Unknown - 01 - Track1.mp3"}));
-    form->undoButton->click();
-    form->mp3ByTagLibCheck->click();
-    QVERIFY(Select(*form.window, {"a.mp3", "b.mp3"}));
-    form->renameButton->click();
-    QVERIFY(form.prompts.shown.empty());
+    window->undoButton->click();
+    window.control<QCheckBox>("mp3ByTagLibCheck")->click();
+    QVERIFY(Select(*window.main, {"a.mp3", "b.mp3"}));
+    window->renameButton->click();
+    QVERIFY(window.prompts.shown.empty());
     QCOMPARE(folder.Listing(), (Names{"Artist - 03 - Title.mp3", "Artist - 04 - Real title.mp3",
                                       "UnDoTovrin.udo"}));
   }

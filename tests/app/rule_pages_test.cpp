@@ -15,53 +15,53 @@ class RulePagesTest : public QObject {
   Q_OBJECT
  private slots:
   void markButtonTakesTheMarkedPart() {
-    Form form;
-    form->exampleEdit->setSelection(9, 5);  // "Datei"
-    form->takeMarkButton->click();
-    QCOMPARE(form->fromSpin->value(), 10);
-    QCOMPARE(form->beforeSpin->value(), 15);
-    form->insertEdit->setText(QStringLiteral("Bild"));
-    QCOMPARE(form->statusText(3), QStringLiteral("Beispiel BildName.ext"));
+    TestWindow window;
+    window.control<QLineEdit>("exampleEdit")->setSelection(9, 5);  // "Datei"
+    window.control<QPushButton>("takeMarkButton")->click();
+    QCOMPARE(window.control<SoftSpinBox>("fromSpin")->value(), 10);
+    QCOMPARE(window.control<SoftSpinBox>("beforeSpin")->value(), 15);
+    window.control<QLineEdit>("insertEdit")->setText(QStringLiteral("Bild"));
+    QCOMPARE(window->statusText(3), QStringLiteral("Beispiel BildName.ext"));
     // Nothing marked, caret at the start: an insertion point at 1.
-    form->exampleEdit->deselect();
-    form->exampleEdit->setCursorPosition(0);
-    form->takeMarkButton->click();
-    QCOMPARE(form->fromSpin->value(), 1);
-    QCOMPARE(form->beforeSpin->value(), 1);
+    window.control<QLineEdit>("exampleEdit")->deselect();
+    window.control<QLineEdit>("exampleEdit")->setCursorPosition(0);
+    window.control<QPushButton>("takeMarkButton")->click();
+    QCOMPARE(window.control<SoftSpinBox>("fromSpin")->value(), 1);
+    QCOMPARE(window.control<SoftSpinBox>("beforeSpin")->value(), 1);
   }
 
   void markToTheLastCharacterStopsAtTheMaximum() {
     TempFolder folder;
     folder.Create("ab.c");
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    form->fromSpin->setMaximum(4);  // as a click in the list sets it for ab.c
-    form->beforeSpin->setMaximum(4);
-    form->exampleEdit->setSelection(2, 2);
-    form->takeMarkButton->click();
-    QCOMPARE(form->fromSpin->value(), 3);
-    QCOMPARE(form->beforeSpin->value(), 4);  // 3 + 2 brought down to the maximum
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window.control<SoftSpinBox>("fromSpin")->setMaximum(4);  // as a click in the list sets it for ab.c
+    window.control<SoftSpinBox>("beforeSpin")->setMaximum(4);
+    window.control<QLineEdit>("exampleEdit")->setSelection(2, 2);
+    window.control<QPushButton>("takeMarkButton")->click();
+    QCOMPARE(window.control<SoftSpinBox>("fromSpin")->value(), 3);
+    QCOMPARE(window.control<SoftSpinBox>("beforeSpin")->value(), 4);  // 3 + 2 brought down to the maximum
   }
 
   void textPreviewReplacesTheFirstOccurrenceOnly() {
     TempFolder folder;
     folder.Create("foto_foto_foto.jpg");
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    form->capitalizeCheck->setChecked(true);  // no handler: the preview waits for the next edit
-    QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
-    form->searchEdit->setText(QStringLiteral("foto"));
-    form->replacementEdit->setText(QStringLiteral("bild"));
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window.control<QCheckBox>("capitalizeCheck")->setChecked(true);  // no handler: the preview waits for the next edit
+    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
+    window.control<QLineEdit>("searchEdit")->setText(QStringLiteral("foto"));
+    window.control<QLineEdit>("replacementEdit")->setText(QStringLiteral("bild"));
     // Only the first occurrence is replaced; Capitalize then works on the whole name.
-    QCOMPARE(form->statusText(3), QStringLiteral("Bild_Foto_Foto.jpg"));
-    form->capitalizeCheck->setChecked(false);
-    form->replacementEdit->setText(QStringLiteral("bil"));
-    QCOMPARE(form->statusText(3), QStringLiteral("bil_foto_foto.jpg"));
-    form->capitalizeCheck->setChecked(true);
-    form->replacementEdit->setText(QStringLiteral("bild"));
-    QVERIFY(Select(*form.window, {"foto_foto_foto.jpg"}));
-    form->pageTabs->setCurrentWidget(form->textPage);
-    form->renameButton->click();
+    QCOMPARE(window->statusText(3), QStringLiteral("Bild_Foto_Foto.jpg"));
+    window.control<QCheckBox>("capitalizeCheck")->setChecked(false);
+    window.control<QLineEdit>("replacementEdit")->setText(QStringLiteral("bil"));
+    QCOMPARE(window->statusText(3), QStringLiteral("bil_foto_foto.jpg"));
+    window.control<QCheckBox>("capitalizeCheck")->setChecked(true);
+    window.control<QLineEdit>("replacementEdit")->setText(QStringLiteral("bild"));
+    QVERIFY(Select(*window.main, {"foto_foto_foto.jpg"}));
+    window->pageTabs->setCurrentWidget(window->page(Page::Text));
+    window->renameButton->click();
     QCOMPARE(folder.Listing(), (Names{"Bild_Bild_Bild.jpg", "UnDoTovrin.udo"}));
   }
 
@@ -90,59 +90,59 @@ class RulePagesTest : public QObject {
     const std::string slow = std::string(40, 'a') + "b";
     folder.Create("aaaa");
     folder.Create(slow);
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    form->exampleEdit->setText(QStringLiteral("Beispiel DateiName.ext"));
-    form->pageTabs->setCurrentWidget(form->textPage);
-    form->regexCheck->click();
-    form->searchEdit->setText(search);
-    QCOMPARE(form->statusText(3), preview);
-    QVERIFY(Select(*form.window, {"aaaa", slow}));
-    form->renameButton->click();
-    QCOMPARE(form.prompts.shown, (std::vector<Shown>{{Dialog::Error, FromQ(message)}}));
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window.control<QLineEdit>("exampleEdit")->setText(QStringLiteral("Beispiel DateiName.ext"));
+    window->pageTabs->setCurrentWidget(window->page(Page::Text));
+    window.control<QCheckBox>("regexCheck")->click();
+    window.control<QLineEdit>("searchEdit")->setText(search);
+    QCOMPARE(window->statusText(3), preview);
+    QVERIFY(Select(*window.main, {"aaaa", slow}));
+    window->renameButton->click();
+    QCOMPARE(window.prompts.shown, (std::vector<Shown>{{Dialog::Error, FromQ(message)}}));
     QCOMPARE(folder.Listing(), (Names{"aaaa", slow}));
   }
 
   void caseStylePreviewAndTheExclusiveExchanges() {
-    Form form;
-    form->caseStyleButtons->button(2)->click();
-    QCOMPARE(form->statusText(3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
-    form->umlautsCheck->click();  // no handler: the preview stays
-    form->percentCodesCheck->click();
-    form->jolietCheck->click();
-    QCOMPARE(form->statusText(3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
-    form->spacesToUnderscoresCheck->click();
-    form->underscoresToSpacesCheck->click();
-    QVERIFY(form->underscoresToSpacesCheck->isChecked());
-    QVERIFY(!form->spacesToUnderscoresCheck->isChecked());
-    form->spacesToUnderscoresCheck->click();
-    QVERIFY(!form->underscoresToSpacesCheck->isChecked());
+    TestWindow window;
+    window.control<QButtonGroup>("caseStyleButtons")->button(2)->click();
+    QCOMPARE(window->statusText(3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
+    window.control<QCheckBox>("umlautsCheck")->click();  // no handler: the preview stays
+    window.control<QCheckBox>("percentCodesCheck")->click();
+    window.control<QCheckBox>("jolietCheck")->click();
+    QCOMPARE(window->statusText(3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
+    window.control<QCheckBox>("spacesToUnderscoresCheck")->click();
+    window.control<QCheckBox>("underscoresToSpacesCheck")->click();
+    QVERIFY(window.control<QCheckBox>("underscoresToSpacesCheck")->isChecked());
+    QVERIFY(!window.control<QCheckBox>("spacesToUnderscoresCheck")->isChecked());
+    window.control<QCheckBox>("spacesToUnderscoresCheck")->click();
+    QVERIFY(!window.control<QCheckBox>("underscoresToSpacesCheck")->isChecked());
   }
 
   void diverseRunsWithoutJournal() {
     TempFolder folder;
     folder.Create("mein%20urlaub%20am%20see_2009.jpg");
     folder.Create("UnDoTovrin.udo", "a\\b\r\n");
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QVERIFY(Select(*form.window, {"mein%20urlaub%20am%20see_2009.jpg"}));
-    form->pageTabs->setCurrentWidget(form->diversePage);
-    form->renameButton->click();
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {"mein%20urlaub%20am%20see_2009.jpg"}));
+    window->pageTabs->setCurrentWidget(window->page(Page::Cleanup));
+    window->renameButton->click();
     QCOMPARE(folder.Listing(), (Names{"Mein Urlaub Am See_2009.jpg", "UnDoTovrin.udo"}));
     QCOMPARE(folder.Read("UnDoTovrin.udo"), std::string("a\\b\r\n"));
-    QCOMPARE(form->statusText(2), QStringLiteral("1"));
+    QCOMPARE(window->statusText(2), QStringLiteral("1"));
   }
 
   void positionRunRenamesEveryFileEvenUnchanged() {
     TempFolder folder;
     folder.Create("one.txt");
     folder.Create("two.txt");
-    Form form;
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    QVERIFY(Select(*form.window, {"one.txt", "two.txt"}));
-    form->pageTabs->setCurrentWidget(form->positionPage);
-    form->renameButton->click();
-    QCOMPARE(form->statusText(2), QStringLiteral("2"));
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {"one.txt", "two.txt"}));
+    window->pageTabs->setCurrentWidget(window->page(Page::Position));
+    window->renameButton->click();
+    QCOMPARE(window->statusText(2), QStringLiteral("2"));
     QCOMPARE(folder.Read("UnDoTovrin.udo"), std::string("one.txt\\one.txt\r\ntwo.txt\\two.txt\r\n"));
   }
 };

@@ -12,31 +12,31 @@ class StartupTest : public QObject {
   Q_OBJECT
  private slots:
   void defaultsWithoutArguments() {
-    Form form;
-    QCOMPARE(form->windowTitle(), QString::fromUtf8("Dateien umbenennen...  V2.6 09/2009"));
-    QCOMPARE(form->pageTabs->currentWidget(), form->numberPage);
-    QVERIFY(!form->fileList->isEnabled());
-    QCOMPARE(form->folderTree->IsComputer(), true);
-    QVERIFY(form->journalFileAction->isChecked());
-    QCOMPARE(int(form->state().timeStampMode), 0);
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("Beispiel DateiName.ext"));
-    QCOMPARE(form->statusText(1), QStringLiteral("Umbenannt:"));
-    QCOMPARE(form->statusText(2), QString());
-    QCOMPARE(form->statusText(3), QStringLiteral("file01.???"));
-    QCOMPARE(Background(form->renameFrame), kLime);
-    QVERIFY(form->extensionEdit->isHidden());
-    QCOMPARE(form->startSpin->softMaximum(), 999);
-    QVERIFY(!form->gridLinesAction->isEnabled());
-    QVERIFY(form->profilesBox->isHidden());
-    QCOMPARE(form->firstPartCombo->currentText(), QStringLiteral("Interpret"));
-    QCOMPARE(form->secondPartCombo->currentText(), QStringLiteral("Nichts"));
-    QCOMPARE(form->thirdPartCombo->currentText(), QStringLiteral("Nummer"));
-    QCOMPARE(form->fourthPartCombo->currentText(), QStringLiteral("Titel"));
-    QCOMPARE(form->firstPartCombo->count(), 5);
-    QCOMPARE(form->caseStyleIndex(), 1);
-    QVERIFY(form->percentCodesCheck->isChecked());
-    QCOMPARE(form->separatorEdit->text(), QStringLiteral(" - "));
-    QCOMPARE(form->tagDigitsSpin->value(), 2);
+    TestWindow window;
+    QCOMPARE(window->windowTitle(), QString::fromUtf8("Dateien umbenennen...  V2.6 09/2009"));
+    QCOMPARE(window->pageTabs->currentWidget(), window->page(Page::Number));
+    QVERIFY(!window->fileList->isEnabled());
+    QCOMPARE(window->folderTree->IsComputer(), true);
+    QVERIFY(window->journalFileAction->isChecked());
+    QCOMPARE(int(window->state().timeStampMode), 0);
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("Beispiel DateiName.ext"));
+    QCOMPARE(window->statusText(1), QStringLiteral("Umbenannt:"));
+    QCOMPARE(window->statusText(2), QString());
+    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
+    QCOMPARE(Background(window->renameFrame), kLime);
+    QVERIFY(window.control<QLineEdit>("extensionEdit")->isHidden());
+    QCOMPARE(window.control<SoftSpinBox>("startSpin")->softMaximum(), 999);
+    QVERIFY(!window->gridLinesAction->isEnabled());
+    QVERIFY(window->profilesBox->isHidden());
+    QCOMPARE(window.control<QComboBox>("firstPartCombo")->currentText(), QStringLiteral("Interpret"));
+    QCOMPARE(window.control<QComboBox>("secondPartCombo")->currentText(), QStringLiteral("Nichts"));
+    QCOMPARE(window.control<QComboBox>("thirdPartCombo")->currentText(), QStringLiteral("Nummer"));
+    QCOMPARE(window.control<QComboBox>("fourthPartCombo")->currentText(), QStringLiteral("Titel"));
+    QCOMPARE(window.control<QComboBox>("firstPartCombo")->count(), 5);
+    QCOMPARE(window.control<QButtonGroup>("caseStyleButtons")->checkedId(), 1);
+    QVERIFY(window.control<QCheckBox>("percentCodesCheck")->isChecked());
+    QCOMPARE(window.control<QLineEdit>("separatorEdit")->text(), QStringLiteral(" - "));
+    QCOMPARE(window.control<QSpinBox>("tagDigitsSpin")->value(), 2);
   }
 
   // Guards against the window system showing the captions with the title
@@ -52,9 +52,9 @@ class StartupTest : public QObject {
   void iconAndDesktopEntry() {
     SetUpApplication();
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("invalid.tovrin.Tovrin"));
-    Form form;
+    TestWindow window;
     for (int size : {16, 32, 48, 256}) {
-      QCOMPARE(form->windowIcon().pixmap(QSize(size, size)).size(), QSize(size, size));
+      QCOMPARE(window->windowIcon().pixmap(QSize(size, size)).size(), QSize(size, size));
     }
   }
 
@@ -81,14 +81,14 @@ class StartupTest : public QObject {
     QFETCH(int, style);
     QFETCH(bool, gridItem);
     QFETCH(int, mode);
-    Form form(bytes);
-    QCOMPARE(form->journalFileAction->isChecked(), journalFile);
-    QCOMPARE(Background(form->renameFrame), journalFile ? kLime : kFuchsia);
-    QCOMPARE(int(form->fileList->Style()), style);
-    QCOMPARE(form->gridLinesAction->isEnabled(), gridItem);
-    QCOMPARE(int(form->state().timeStampMode), mode);
-    QCOMPARE(form->stampNowAction->isChecked(), mode == 1);
-    QCOMPARE(form->stampRisingAction->isChecked(), mode == 2);
+    TestWindow window(bytes);
+    QCOMPARE(window->journalFileAction->isChecked(), journalFile);
+    QCOMPARE(Background(window->renameFrame), journalFile ? kLime : kFuchsia);
+    QCOMPARE(int(window->fileList->Style()), style);
+    QCOMPARE(window->gridLinesAction->isEnabled(), gridItem);
+    QCOMPARE(int(window->state().timeStampMode), mode);
+    QCOMPARE(window->stampNowAction->isChecked(), mode == 1);
+    QCOMPARE(window->stampRisingAction->isChecked(), mode == 2);
   }
 
   void mp3PathOpensItsFolderOnTheTagPage() {
@@ -96,21 +96,21 @@ class StartupTest : public QObject {
     folder.Create("b.txt");
     folder.Create("a.txt");
     folder.Create("Song.MP3");
-    Form form({folder.path() + "/Song.MP3"});
-    QCOMPARE(form->folderTree->Path(), folder.text());
-    QVERIFY(form->fileList->isEnabled());
-    QCOMPARE(form->pageTabs->currentWidget(), form->tagPage);
+    TestWindow window({folder.path() + "/Song.MP3"});
+    QCOMPARE(window->folderTree->Path(), folder.text());
+    QVERIFY(window->fileList->isEnabled());
+    QCOMPARE(window->pageTabs->currentWidget(), window->page(Page::Tags));
     // The first file of the list, not the named one.
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("a.txt"));
   }
 
   // Guards against a path with a trailing "/" opening the folder above the named one.
   void pathWithATrailingSlashOpensThatFolder() {
     TempFolder folder;
     folder.Create("a.txt");
-    Form form({folder.path() + "/"});
-    QCOMPARE(form->folderTree->Path(), folder.text());
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));
+    TestWindow window({folder.path() + "/"});
+    QCOMPARE(window->folderTree->Path(), folder.text());
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("a.txt"));
   }
 
   // A file manager's "Open with" passes the folder itself.
@@ -127,13 +127,13 @@ class StartupTest : public QObject {
     FILE* file = std::fopen("Musik.mp3/song.mp3", "w");
     QVERIFY(file);
     std::fclose(file);
-    Form form({argument.arg(QString::fromStdString(parent.path())).toStdString()});
-    QCOMPARE(form->folderTree->Path(), parent.text() + U"/Musik.mp3");
-    QVERIFY(form->fileList->isEnabled());
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("song.mp3"));
+    TestWindow window({argument.arg(QString::fromStdString(parent.path())).toStdString()});
+    QCOMPARE(window->folderTree->Path(), parent.text() + U"/Musik.mp3");
+    QVERIFY(window->fileList->isEnabled());
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("song.mp3"));
     // A folder is no MP3 file, and nothing is selected in it.
-    QCOMPARE(form->pageTabs->currentWidget(), form->numberPage);
-    QVERIFY(form->fileList->SelectedIndexes().empty());
+    QCOMPARE(window->pageTabs->currentWidget(), window->page(Page::Number));
+    QVERIFY(window->fileList->SelectedIndexes().empty());
   }
 
   // Files named as arguments are selected as dropped ones are: those of the
@@ -144,16 +144,16 @@ class StartupTest : public QObject {
     TempFolder folder;
     for (const char* name : {"a.txt", "B.txt", "c.txt", "caf\xE9.txt", "setup.exe"}) folder.Create(name);
     const std::string at = folder.path() + "/";
-    Form form({at + "c.txt", other.path() + "/a.txt", at + "setup.exe", "b.txt", "caf\xE9.txt",
-               at + "missing.txt"});
-    QCOMPARE(form->folderTree->Path(), folder.text());
+    TestWindow window({at + "c.txt", other.path() + "/a.txt", at + "setup.exe", "b.txt", "caf\xE9.txt",
+                      at + "missing.txt"});
+    QCOMPARE(window->folderTree->Path(), folder.text());
     // b.txt does not name B.txt; a.txt was named in the other folder only.
-    QCOMPARE(form->fileList->SelectedNames(),
+    QCOMPARE(window->fileList->SelectedNames(),
              (std::vector<Text>{U"c.txt", FromFsName("caf\xE9.txt"), U"setup.exe"}));
     // Guards against the start values clearing the risk flag the selection set,
     // and against relative paths counting from the folder an earlier argument opened.
-    QVERIFY(form->state().riskyExtensionSelected);
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));  // the first of the list, as ever
+    QVERIFY(window->state().riskyExtensionSelected);
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("a.txt"));  // the first of the list, as ever
   }
 
   // Guards against a path argument inside a hidden folder being dropped
@@ -176,10 +176,10 @@ class StartupTest : public QObject {
     FILE* file = std::fopen((path + "/a.txt").c_str(), "w");
     QVERIFY(file);
     std::fclose(file);
-    Form form({path + "/a.txt"});
-    QCOMPARE(form->folderTree->Path(), FromFsName(path));
-    QVERIFY(form->fileList->isEnabled());
-    QCOMPARE(form->exampleEdit->text(), QStringLiteral("a.txt"));
+    TestWindow window({path + "/a.txt"});
+    QCOMPARE(window->folderTree->Path(), FromFsName(path));
+    QVERIFY(window->fileList->isEnabled());
+    QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("a.txt"));
   }
 
   void missingFolderIsIgnoredAndTheLastPathWins() {
@@ -187,13 +187,13 @@ class StartupTest : public QObject {
     first.Create("one.jpg");
     TempFolder second;
     second.Create("two.jpg");
-    Form form({first.path() + "/one.jpg", "/no/such/folder/x.jpg",
-               second.path() + "/two.jpg"});
-    QCOMPARE(form->folderTree->Path(), second.text());
-    QVERIFY(form.prompts.shown.empty());
-    Form missing({"/no/such/folder/x.mp3"});
+    TestWindow window({first.path() + "/one.jpg", "/no/such/folder/x.jpg",
+                      second.path() + "/two.jpg"});
+    QCOMPARE(window->folderTree->Path(), second.text());
+    QVERIFY(window.prompts.shown.empty());
+    TestWindow missing({"/no/such/folder/x.mp3"});
     QCOMPARE(missing->folderTree->IsComputer(), true);
-    QCOMPARE(missing->pageTabs->currentWidget(), missing->numberPage);
+    QCOMPARE(missing->pageTabs->currentWidget(), missing->page(Page::Number));
     QVERIFY(missing.prompts.shown.empty());
   }
 };

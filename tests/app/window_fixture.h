@@ -1,5 +1,5 @@
 // What the window tests share: scripted dialogs, a window on a real folder,
-// and small readers of the window's state.
+// the controls of its pages by name, and small readers of the window's state.
 #pragma once
 
 #include <QApplication>
@@ -10,52 +10,61 @@
 
 #include "app/main_window.h"
 #include "tests/support/fakes.h"
+#include "tests/support/window_controls.h"
 
 namespace tovrin::test {
 
 // The scripted fake; an unexpected question fails the Qt test.
-struct FormPrompts : ScriptedPrompts {
-  FormPrompts() {
+struct WindowPrompts : ScriptedPrompts {
+  WindowPrompts() {
     failUnexpected = [](const std::string& what) { QTest::qFail(what.c_str(), __FILE__, __LINE__); };
   }
 };
 
-// A window started with the given arguments, as the bytes main() would get;
-// it opens no URLs.
-struct Form {
-  explicit Form(const std::vector<std::string>& arguments = {}) {
+// The main window started with the given arguments, as the bytes main()
+// would get, with scripted dialogs; it opens no URLs but keeps them.
+struct TestWindow {
+  explicit TestWindow(const std::vector<std::string>& arguments = {}) {
     std::vector<Text> texts;
     for (const std::string& argument : arguments) texts.push_back(FromFsName(argument));
-    window = std::make_unique<MainWindow>(prompts, texts);
-    window->openUrl = [this](const QUrl& url) { opened.push_back(url); };
+    main = std::make_unique<MainWindow>(prompts, texts);
+    main->openUrl = [this](const QUrl& url) { opened.push_back(url); };
   }
-  MainWindow* operator->() { return window.get(); }
+  MainWindow* operator->() { return main.get(); }
+  // A control of a page, by its object name: control<QLineEdit>("stemEdit").
+  template <class Control>
+  Control* control(const char* name) {
+    return ControlOf<Control>(*main, name);
+  }
 
-  FormPrompts prompts;
-  std::unique_ptr<MainWindow> window;
+  WindowPrompts prompts;
+  std::unique_ptr<MainWindow> main;
   std::vector<QUrl> opened;
 };
+
+// A click on a label that acts as a link.
+inline void Click(ClickLabel* link) { emit link->clicked(); }
 
 // The helpers report what failed and return false, so the test stops with
 // QVERIFY(Helper(...)); a QVERIFY inside a helper would only end the helper.
 
 // Opens a folder in the tree as the user would.
-[[nodiscard]] inline bool OpenFolder(MainWindow& form, const std::string& path) {
-  if (form.folderTree->SetPath(FromFsName(path))) return true;
+[[nodiscard]] inline bool OpenFolder(MainWindow& window, const std::string& path) {
+  if (window.folderTree->SetPath(FromFsName(path))) return true;
   qWarning("the tree cannot show %s", path.c_str());
   return false;
 }
 
 // Selects exactly the named files of the list.
-[[nodiscard]] inline bool Select(MainWindow& form, const std::vector<std::string>& names) {
-  form.fileList->ClearSelection();
+[[nodiscard]] inline bool Select(MainWindow& window, const std::vector<std::string>& names) {
+  window.fileList->ClearSelection();
   for (const std::string& name : names) {
-    const int row = form.fileList->Model().RowOf(FromFsName(name));
+    const int row = window.fileList->Model().RowOf(FromFsName(name));
     if (row < 0) {
       qWarning("no file %s in the list", name.c_str());
       return false;
     }
-    form.fileList->SetSelected(row, true);
+    window.fileList->SetSelected(row, true);
   }
   return true;
 }

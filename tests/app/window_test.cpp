@@ -43,15 +43,15 @@ class WindowTest : public QObject {
   // Guards against the window being placed and sized in fixed pixels, so
   // that at a large scale its list and status bar lay off the screen.
   void fitsIntoTheScreen() {
-    Form form;
+    TestWindow window;
     QApplication::processEvents();
-    const QRect area = form->screen()->availableGeometry();
-    QVERIFY2(area.contains(form->frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(form->frameGeometry().x())
-                            .arg(form->frameGeometry().y()).arg(form->frameGeometry().width())
-                            .arg(form->frameGeometry().height()).arg(area.width()).arg(area.height())));
-    QCOMPARE(form->size(), QSize(726, 616).boundedTo(area.size()));
-    QVERIFY(area.contains(form->statusBar()->mapTo(form.window.get(), QPoint()) + form->pos()));
+    const QRect area = window->screen()->availableGeometry();
+    QVERIFY2(area.contains(window->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(window->frameGeometry().x())
+                            .arg(window->frameGeometry().y()).arg(window->frameGeometry().width())
+                            .arg(window->frameGeometry().height()).arg(area.width()).arg(area.height())));
+    QCOMPARE(window->size(), QSize(726, 616).boundedTo(area.size()));
+    QVERIFY(area.contains(window->statusBar()->mapTo(window.main.get(), QPoint()) + window->pos()));
   }
 
   void statusPanelsKeepTheirWidthsAndTheLastGivesWay_data() {
@@ -63,28 +63,28 @@ class WindowTest : public QObject {
   void statusPanelsKeepTheirWidthsAndTheLastGivesWay() {
     QFETCH(int, windowWidth);
     QFETCH(bool, lastShrinks);
-    Form form;
-    form->resize(windowWidth, 500);
+    TestWindow window;
+    window->resize(windowWidth, 500);
     QApplication::processEvents();
     const int widths[4] = {279, 80, 50, 453};
-    for (int i = 0; i < 3; ++i) QCOMPARE(form->statusPanel(i)->width(), widths[i]);
+    for (int i = 0; i < 3; ++i) QCOMPARE(window->statusPanel(i)->width(), widths[i]);
     if (lastShrinks) {
-      QVERIFY(form->statusPanel(3)->width() < 453);
-      QVERIFY(form->statusPanel(3)->width() >= 40);
+      QVERIFY(window->statusPanel(3)->width() < 453);
+      QVERIFY(window->statusPanel(3)->width() >= 40);
     } else {
-      QCOMPARE(form->statusPanel(3)->width(), 453);
+      QCOMPARE(window->statusPanel(3)->width(), 453);
     }
   }
 
   // Guards against captions cut off or running into their neighbours
   // ("Leerzeichen ersetzen" into "Schreibweise", "3:" touching its field).
   void noCaptionIsCutOrOverlapped() {
-    Form form;
-    for (int page = 0; page < form->pageTabs->count(); ++page) {
-      form->pageTabs->setCurrentIndex(page);
-      if (page == 0) form->replaceExtensionCheck->click();  // the extension field shows
+    TestWindow window;
+    for (int page = 0; page < window->pageTabs->count(); ++page) {
+      window->pageTabs->setCurrentIndex(page);
+      if (page == 0) window.control<QCheckBox>("replaceExtensionCheck")->click();  // the extension field shows
       QApplication::processEvents();
-      QWidget* surface = form->pageTabs->widget(page);
+      QWidget* surface = window->pageTabs->widget(page);
       const std::vector<QWidget*> controls = Controls(surface);
       for (QWidget* control : controls) {
         const QString name = control->objectName();
@@ -113,12 +113,12 @@ class WindowTest : public QObject {
     }
     QApplication::setPalette(dark);
     {
-      Form form;
-      form->showProfiles();
+      TestWindow window;
+      Click(window.control<ClickLabel>("profilesLink"));
       // Greyed text (the list before a folder is chosen) is grey, yet reads.
       int filled = 0;
-      for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (!w->autoFillBackground() || !w->isVisibleTo(form.window.get())) continue;
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->autoFillBackground() || !w->isVisibleTo(window.main.get())) continue;
         ++filled;
         const QPalette& p = w->palette();
         QVERIFY2(std::abs(Luminance(p.color(QPalette::Window)) - Luminance(p.color(QPalette::WindowText))) > 0.4,
@@ -128,8 +128,8 @@ class WindowTest : public QObject {
       }
       QVERIFY(filled >= 10);
       // The profiles link keeps its navy on its own cream.
-      QCOMPARE(form->profilesLink->palette().color(QPalette::WindowText).rgb(), kNavy);
-      QCOMPARE(Background(form->profilesLink), kCream);
+      QCOMPARE(window.control<ClickLabel>("profilesLink")->palette().color(QPalette::WindowText).rgb(), kNavy);
+      QCOMPARE(Background(window.control<ClickLabel>("profilesLink")), kCream);
     }
     QApplication::setPalette(before);
   }
@@ -152,28 +152,28 @@ class WindowTest : public QObject {
   void labelsFocusTheirControls() {
     QFETCH(QString, label);
     QFETCH(QString, control);
-    Form form;
-    auto* caption = form->findChild<QLabel*>(label);
+    TestWindow window;
+    auto* caption = window->findChild<QLabel*>(label);
     QVERIFY(caption);
-    QCOMPARE(caption->buddy(), form->findChild<QWidget*>(control));
+    QCOMPARE(caption->buddy(), window->findChild<QWidget*>(control));
     QVERIFY2(caption->text().contains(QLatin1Char('&')), qPrintable(caption->text()));
   }
 
   // One mnemonic letter per page among the page's labels and the buttons
   // and menus that are always there.
   void mnemonicsDoNotClash() {
-    Form form;
+    TestWindow window;
     QString always;
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(form->renameButton),
-                                    static_cast<QAbstractButton*>(form->closeButton)}) {
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(window->renameButton),
+                                    static_cast<QAbstractButton*>(window->closeButton)}) {
       always += button->text().at(button->text().indexOf('&') + 1).toLower();
     }
-    for (QMenu* menu : {form->fileMenu, form->optionsMenu, form->toolsMenu, form->helpMenu}) {
+    for (QMenu* menu : {window->fileMenu, window->optionsMenu, window->toolsMenu, window->helpMenu}) {
       always += menu->title().at(menu->title().indexOf('&') + 1).toLower();
     }
-    for (int page = 0; page < form->pageTabs->count(); ++page) {
+    for (int page = 0; page < window->pageTabs->count(); ++page) {
       QString letters = always;
-      for (QLabel* label : form->pageTabs->widget(page)->findChildren<QLabel*>()) {
+      for (QLabel* label : window->pageTabs->widget(page)->findChildren<QLabel*>()) {
         const int at = label->text().indexOf('&');
         if (at < 0) continue;
         const QChar letter = label->text().at(at + 1).toLower();
@@ -185,14 +185,14 @@ class WindowTest : public QObject {
 
   // Every control on the pages carries the name it has in the code.
   void controlsCarryTheirNames() {
-    Form form;
-    for (int page = 0; page < form->pageTabs->count(); ++page) {
-      for (QWidget* control : Controls(form->pageTabs->widget(page))) {
+    TestWindow window;
+    for (int page = 0; page < window->pageTabs->count(); ++page) {
+      for (QWidget* control : Controls(window->pageTabs->widget(page))) {
         QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
-        QCOMPARE(form->findChild<QWidget*>(control->objectName()), control);
+        QCOMPARE(window->findChild<QWidget*>(control->objectName()), control);
       }
     }
-    QCOMPARE(form->findChild<QAction*>("journalFileAction"), form->journalFileAction);
+    QCOMPARE(window->findChild<QAction*>("journalFileAction"), window->journalFileAction);
   }
 
   // Guards against Qt's own texts in English (the line edits' context menu).
@@ -218,9 +218,9 @@ class WindowTest : public QObject {
     struct utimbuf times {};
     times.modtime = 1797927282;  // 2026-12-22 08:14:42 UTC
     QCOMPARE(::utime("empty.txt", &times), 0);
-    Form form({"-d"});
-    QVERIFY(OpenFolder(*form.window, folder.path()));
-    const FileListModel& model = form->fileList->Model();
+    TestWindow window({"-d"});
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    const FileListModel& model = window->fileList->Model();
     auto cell = [&model](int row, int column) {
       return model.data(model.index(row, column), Qt::DisplayRole).toString();
     };

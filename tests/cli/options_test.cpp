@@ -28,6 +28,22 @@ TEST(OptionTable, CaseStylesAlsoWithUmlautAndSharpS) {
   }
 }
 
+// The window starts each page with its options struct's defaults; every
+// command of the tool starts from the same, and names its page.
+TEST(OptionTable, EachRenameCommandStartsWithItsPagesStartValues) {
+  const std::pair<std::vector<std::string>, Page> commands[] = {
+      {{"nummer"}, Page::Number},     {{"diverse"}, Page::Cleanup},
+      {{"position"}, Page::Position}, {{"text", "--suchen", ""}, Page::Text},
+      {{"mp3"}, Page::Tags},
+  };
+  for (const auto& [args, page] : commands) {
+    const CommandLine line = ParseCommandLine(args);
+    ASSERT_EQ(line.page, page) << args.front();
+    EXPECT_EQ(line.Of(page), StartOptions(page)) << args.front();
+  }
+  EXPECT_EQ(ParseCommandLine({"undo"}).page, std::nullopt);
+}
+
 // A list of files as find, ls or a script writes it: every name kept byte
 // for byte (a carriage return too), empty lines left out, the last name with
 // or without its end, and after the DATEI arguments.

@@ -227,7 +227,9 @@ TEST(TextRule, NameThatAnExpressionFailsOnIsNamed) {
       EXPECT_EQ(test::Show(e.message()), test::Show(c.message));
     }
     EXPECT_EQ(TextPreview(c.name, options), c.message);
-    if (c.shortName) EXPECT_NO_THROW(rule.NewName(*c.shortName));
+    // Under the default limits: the tight clock of one case would make this
+    // depend on the machine's speed.
+    if (c.shortName) EXPECT_NO_THROW(TextRule(options).NewName(*c.shortName));
   }
 }
 

@@ -1,0 +1,94 @@
+#include "app/controls.h"
+
+namespace tovrin {
+
+void SetBackground(QWidget* widget, QRgb colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Base, QColor(colour));
+  palette.setColor(QPalette::Window, QColor(colour));
+  // Every background here is light: its text is black, also where the
+  // desktop's palette has light text on dark ground; greyed text stays grey.
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
+    palette.setColor(QPalette::Active, role, QColor(kBlack));
+    palette.setColor(QPalette::Inactive, role, QColor(kBlack));
+    palette.setColor(QPalette::Disabled, role, QColor(Qt::darkGray));
+  }
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+QRgb Background(const QWidget* widget) {
+  return widget->palette().color(QPalette::Window).rgb();
+}
+
+long long SpinValue(const QSpinBox* spin) {
+  bool ok = false;
+  const long long value = spin->cleanText().trimmed().toLongLong(&ok);
+  return ok ? value : spin->minimum();
+}
+
+void Hint(QWidget* widget, const char* text) {
+  widget->setToolTip(QString::fromUtf8(text));
+  widget->setStatusTip(QString::fromUtf8(text));
+}
+
+QLabel* MakeLabel(const char* caption, QWidget* buddy) {
+  auto* label = new QLabel(QString::fromUtf8(caption));
+  label->setBuddy(buddy);
+  return label;
+}
+
+QLineEdit* MakeEdit() {
+  auto* edit = new QLineEdit();
+  SetBackground(edit, kCream);
+  return edit;
+}
+
+QSpinBox* MakeSpin(int minimum, int maximum, int value) {
+  auto* spin = new QSpinBox();
+  spin->setRange(minimum, maximum);
+  spin->setValue(value);
+  SetBackground(spin, kCream);
+  return spin;
+}
+
+SoftSpinBox* MakeSoftSpin(int minimum, int maximum, int value) {
+  auto* spin = new SoftSpinBox(minimum, maximum, value);
+  SetBackground(spin, kCream);
+  return spin;
+}
+
+QComboBox* MakeCombo() {
+  auto* combo = new QComboBox();
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo->setMinimumContentsLength(9);
+  SetBackground(combo, kCream);
+  return combo;
+}
+
+QCheckBox* MakeCheck(const char* caption, const char* hint) {
+  auto* box = new QCheckBox(QString::fromUtf8(caption));
+  if (hint) Hint(box, hint);
+  return box;
+}
+
+QFont Bold(QFont font) {
+  font.setBold(true);
+  return font;
+}
+
+void MakeLink(QLabel* label) {
+  SetBackground(label, kCream);
+  QFont font = label->font();
+  font.setUnderline(true);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Active, QPalette::WindowText, QColor(kNavy));
+  palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(kNavy));
+  label->setPalette(palette);
+  label->setCursor(Qt::PointingHandCursor);
+}
+
+}  // namespace tovrin

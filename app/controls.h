@@ -1,0 +1,48 @@
+// The look of the window's controls and the helpers that make them: the
+// colours, the cream fields, labels with a buddy, hints, and the value a
+// spin box holds as typed.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "app/widgets.h"
+
+namespace tovrin {
+
+// Colours of the window. Each background comes with the text colour that
+// reads on it, whatever the palette of the desktop.
+inline constexpr QRgb kCream = qRgb(255, 251, 240);
+inline constexpr QRgb kSkyBlue = qRgb(166, 202, 240);
+inline constexpr QRgb kLime = qRgb(0, 255, 0);
+inline constexpr QRgb kFuchsia = qRgb(255, 0, 255);
+inline constexpr QRgb kRed = qRgb(255, 0, 0);
+inline constexpr QRgb kNavy = qRgb(0, 0, 128);
+inline constexpr QRgb kBlack = qRgb(0, 0, 0);
+void SetBackground(QWidget* widget, QRgb colour);
+QRgb Background(const QWidget* widget);
+
+// Reads a spin box as the integer its text holds now, or its minimum when
+// the text is no whole number (the value as typed, before it is clamped).
+long long SpinValue(const QSpinBox* spin);
+
+// The control's tool tip and status bar hint.
+void Hint(QWidget* widget, const char* text);
+// A label whose mnemonic focuses its buddy.
+QLabel* MakeLabel(const char* caption, QWidget* buddy);
+// Cream fields.
+QLineEdit* MakeEdit();
+QSpinBox* MakeSpin(int minimum, int maximum, int value);
+SoftSpinBox* MakeSoftSpin(int minimum, int maximum, int value);
+// An editable combo box whose typed text is never added as an item.
+QComboBox* MakeCombo();
+QCheckBox* MakeCheck(const char* caption, const char* hint = nullptr);
+QFont Bold(QFont font);
+// Navy and underlined on cream, so the link reads on a dark page too.
+void MakeLink(QLabel* label);
+
+}  // namespace tovrin

@@ -1,0 +1,98 @@
+#include "app/pages/cleanup_page.h"
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/controls.h"
+
+namespace tovrin {
+
+CleanupPage::CleanupPage(PageContext& context)
+    : RulePageOf(Page::Cleanup, "Diverse", "Platzhalter %20 durch Leerzeichen ersetzen", context) {
+  QGridLayout* layout = grid();
+  noUndoLabel = new QLabel(QString::fromUtf8("Alle Änderungen ohne UnDo"));
+  noUndoLabel->setFont(Bold(noUndoLabel->font()));
+  layout->addWidget(noUndoLabel, 0, 0, 1, 2);
+  percentCodesCheck =
+      MakeCheck("%nn ersetzen", "Platzhalter %nn (z.B. %20 für Leerzeichen) ersetzen");
+  jolietCheck = MakeCheck("Auf Joliet kürzen", "Joliet erlaubt maximal 64 Zeichen im Dateinamen");
+  spacesToUnderscoresCheck =
+      MakeCheck("Leerzeichen ersetzen", "Leerzeichen durch Unterstrich ersetzen");
+  underscoresToSpacesCheck =
+      MakeCheck("Unterstrich ersetzen", "Unterstrich durch Leerzeichen ersetzen");
+  umlautsCheck = MakeCheck("Umlaute ersetzen",
+                           "Deutsche Umlaute durch Doppelbuchstaben ersetzen (ä --> ae usw.)");
+  auto* checks = new QVBoxLayout();
+  checks->setSpacing(2);
+  for (QCheckBox* box : {percentCodesCheck, jolietCheck, spacesToUnderscoresCheck,
+                         underscoresToSpacesCheck, umlautsCheck}) {
+    checks->addWidget(box);
+  }
+  checks->addStretch(1);
+  layout->addLayout(checks, 1, 0);
+  caseStyleBox = new QGroupBox(QStringLiteral("Schreibweise"));
+  caseStyleButtons = new QButtonGroup(caseStyleBox);
+  auto* radios = new QVBoxLayout(caseStyleBox);
+  radios->setSpacing(2);
+  const char* items[] = {"Unverändert", "Capitalize", "Alles groß", "Alles klein"};
+  for (int i = 0; i < 4; ++i) {
+    auto* radio = new QRadioButton(QString::fromUtf8(items[i]), caseStyleBox);
+    radios->addWidget(radio);
+    caseStyleButtons->addButton(radio, i);
+  }
+  layout->addWidget(caseStyleBox, 1, 1, Qt::AlignTop);
+  layout->setColumnStretch(0, 1);
+  finishPage();
+  nameControls({{this, "diversePage"}, {noUndoLabel, "noUndoLabel"},
+                {percentCodesCheck, "percentCodesCheck"}, {jolietCheck, "jolietCheck"},
+                {spacesToUnderscoresCheck, "spacesToUnderscoresCheck"},
+                {underscoresToSpacesCheck, "underscoresToSpacesCheck"},
+                {umlautsCheck, "umlautsCheck"}, {caseStyleBox, "caseStyleBox"},
+                {caseStyleButtons, "caseStyleButtons"}});
+
+  connect(spacesToUnderscoresCheck, &QCheckBox::clicked, this,
+          &CleanupPage::onSpacesToUnderscoresClicked);
+  connect(underscoresToSpacesCheck, &QCheckBox::clicked, this,
+          &CleanupPage::onUnderscoresToSpacesClicked);
+  connect(caseStyleButtons, &QButtonGroup::idClicked, this,
+          [this] { context_.status.SetName(example()); });
+}
+
+CleanupOptions CleanupPage::options() const {
+  CleanupOptions options;
+  options.percentCodes = percentCodesCheck->isChecked();
+  options.joliet = jolietCheck->isChecked();
+  options.spacesToUnderscores = spacesToUnderscoresCheck->isChecked();
+  options.underscoresToSpaces = underscoresToSpacesCheck->isChecked();
+  options.umlauts = umlautsCheck->isChecked();
+  options.caseStyle = static_cast<CaseStyle>(caseStyleButtons->checkedId());
+  return options;
+}
+
+void CleanupPage::setOptions(const CleanupOptions& options) {
+  const Quiet quiet(this);
+  percentCodesCheck->setChecked(options.percentCodes);
+  jolietCheck->setChecked(options.joliet);
+  spacesToUnderscoresCheck->setChecked(options.spacesToUnderscores);
+  onSpacesToUnderscoresClicked();
+  underscoresToSpacesCheck->setChecked(options.underscoresToSpaces);
+  onUnderscoresToSpacesClicked();
+  umlautsCheck->setChecked(options.umlauts);
+  if (QAbstractButton* button = caseStyleButtons->button(static_cast<int>(options.caseStyle))) {
+    button->setChecked(true);
+  }
+}
+
+Text CleanupPage::example() const {
+  return ApplyCaseStyle(context_.exampleName(), static_cast<CaseStyle>(caseStyleButtons->checkedId()));
+}
+
+void CleanupPage::onSpacesToUnderscoresClicked() {
+  if (spacesToUnderscoresCheck->isChecked()) underscoresToSpacesCheck->setChecked(false);
+}
+
+void CleanupPage::onUnderscoresToSpacesClicked() {
+  if (underscoresToSpacesCheck->isChecked()) spacesToUnderscoresCheck->setChecked(false);
+}
+
+}  // namespace tovrin
