@@ -169,27 +169,27 @@ const std::vector<CommandSpec> kCommands = {
           "2024-07-14 Urlaub01.jpg",
           [](CommandLine& line, const OptionValue&) { line.number.datePrefix = true; }},
      }},
-    {"diverse", Command::Diverse, "Aufr\u00E4umen, ohne UnDo", Page::Cleanup,
+    {"diverse", Command::Cleanup, "Aufr\u00E4umen, ohne UnDo", Page::Cleanup,
      {
          {"--ohne-prozent", {}, {}, {}, "%nn nicht ersetzen (sonst wird %20 zum Leerzeichen)",
-          [](CommandLine& line, const OptionValue&) { line.diverse.percentCodes = false; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.percentCodes = false; }},
          {"--joliet", {}, {}, {}, "auf 64 Zeichen k\u00FCrzen",
-          [](CommandLine& line, const OptionValue&) { line.diverse.joliet = true; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.joliet = true; }},
          {"--leer-zu-unterstrich", {}, {}, {}, "Leerzeichen durch Unterstrich ersetzen",
-          [](CommandLine& line, const OptionValue&) { line.diverse.spacesToUnderscores = true; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.spacesToUnderscores = true; }},
          {"--unterstrich-zu-leer", {}, {}, {}, "Unterstrich durch Leerzeichen ersetzen",
-          [](CommandLine& line, const OptionValue&) { line.diverse.underscoresToSpaces = true; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.underscoresToSpaces = true; }},
          {"--umlaute", {}, {}, {}, "\u00E4 zu ae, \u00F6 zu oe, \u00FC zu ue, \u00DF zu ss usw.",
-          [](CommandLine& line, const OptionValue&) { line.diverse.umlauts = true; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.umlauts = true; }},
          {"--schreibweise", {}, "S", {{"unveraendert", {}}, {"capitalize", {}}, {"gross", {}}, {"klein", {}}},
           "unveraendert, capitalize, gross oder klein (" +
-              std::string(kCaseStyleNames[static_cast<int>(DiverseOptions().caseStyle)]) + ")",
+              std::string(kCaseStyleNames[static_cast<int>(CleanupOptions().caseStyle)]) + ")",
           [](CommandLine& line, const OptionValue& value) {
             // The spellings with umlaut and ß are taken too.
             const std::string& given = value.text == "unver\u00E4ndert" ? "unveraendert"
                                        : value.text == "gro\u00DF"      ? "gross"
                                                                         : value.text;
-            line.diverse.caseStyle = static_cast<CaseStyle>(value.Choice(given));
+            line.cleanup.caseStyle = static_cast<CaseStyle>(value.Choice(given));
           }},
      }},
     {"position", Command::Position, "Zeichen an fester Position ersetzen", Page::Position,
@@ -225,7 +225,7 @@ const std::vector<CommandSpec> kCommands = {
           "auch IMG, \u00E4 auch \u00C4",
           [](CommandLine& line, const OptionValue&) { line.text.ignoreCase = true; }},
      }},
-    {"mp3", Command::Mp3, "Namen aus den ID3-Tags der MP3-Dateien", Page::Tags,
+    {"mp3", Command::Tags, "Namen aus den ID3-Tags der MP3-Dateien", Page::Tags,
      {
          {"--teile", {}, "A,B,C,D", {},
           "vier Teile aus Interpret, Album, Nummer, Titel und\n"
@@ -512,7 +512,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
     return line;
   }
   if (command == nullptr) throw UsageError("Es fehlt der Befehl.");
-  if (line.diverse.spacesToUnderscores && line.diverse.underscoresToSpaces) {
+  if (line.cleanup.spacesToUnderscores && line.cleanup.underscoresToSpaces) {
     throw UsageError("--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus.");
   }
   if (given.contains("--teile") && given.contains("--profil")) {

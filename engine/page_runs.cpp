@@ -45,7 +45,7 @@ void RenameByText(RunContext& ctx, const TextOptions& options, const RegexLimits
   });
 }
 
-void RenameDiverse(RunContext& ctx, const DiverseOptions& options) {
+void RenameByCleanup(RunContext& ctx, const CleanupOptions& options) {
   ctx.state.riskyExtensionSelected = false;
   ctx.state.clearReadOnlyForAll = false;
   ctx.state.readOnlyQuestionAsked = false;

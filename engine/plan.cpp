@@ -40,7 +40,7 @@ struct PageRun {
   const DateTakenReader& readDateTaken;
   const BusyCallback& busy;
   void operator()(const NumberOptions& options) const { RenameByNumber(ctx, options, readDateTaken); }
-  void operator()(const DiverseOptions& options) const { RenameDiverse(ctx, options); }
+  void operator()(const CleanupOptions& options) const { RenameByCleanup(ctx, options); }
   void operator()(const PositionOptions& options) const { RenameByPosition(ctx, options); }
   void operator()(const TextOptions& options) const { RenameByText(ctx, options); }
   void operator()(const TagOptions& options) const { RenameByTag(ctx, options, busy); }

@@ -19,7 +19,7 @@
 
 namespace tovrin {
 
-// The page's run (RenameByNumber, RenameDiverse, ...) with these options;
+// The page's run (RenameByNumber, RenameByCleanup, ...) with these options;
 // busy goes to the tag run (BusyCallback), which alone shows the hourglass.
 void RunPage(RunContext& ctx, const PageOptions& page,
              const DateTakenReader& readDateTaken = {}, const BusyCallback& busy = {});

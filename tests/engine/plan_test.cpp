@@ -92,7 +92,7 @@ TEST_F(PlanTest, PredictsTheRunOnRandomFolders) {
         page = TextOptions{pick(2) ? U"file" : U"a", pick(2) ? U"File" : U"file0"};
         break;
       default:
-        page = DiverseOptions{};
+        page = CleanupOptions{};
         break;
     }
     const bool resolve = pick(2) == 0;
