@@ -1,5 +1,8 @@
 #include "app/controls.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tovrin {
 
 void SetBackground(QWidget* widget, QRgb colour) {
@@ -15,6 +18,30 @@ void SetBackground(QWidget* widget, QRgb colour) {
   }
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
+}
+
+namespace {
+
+double Luminance(QRgb colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
+         0.0722 * channel(qBlue(colour));
+}
+
+}  // namespace
+
+double ContrastRatio(QRgb a, QRgb b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QRgb StopRedOn(QRgb background) {
+  return ContrastRatio(kStopRed, background) >= ContrastRatio(kStopRedOnDark, background) ? kStopRed
+                                                                                            : kStopRedOnDark;
 }
 
 QRgb Background(const QWidget* widget) {

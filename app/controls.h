@@ -23,6 +23,17 @@ inline constexpr QRgb kFuchsia = qRgb(255, 0, 255);
 inline constexpr QRgb kRed = qRgb(255, 0, 0);
 inline constexpr QRgb kNavy = qRgb(0, 0, 128);
 inline constexpr QRgb kBlack = qRgb(0, 0, 0);
+// Text colours that read at 4.5:1 or better (WCAG AA): the red of a stop and
+// the grey of what the run leaves or does not reach on the light grounds, and
+// the red of a stop on a dark window.
+inline constexpr QRgb kStopRed = qRgb(192, 0, 0);
+inline constexpr QRgb kStopRedOnDark = qRgb(255, 138, 128);
+inline constexpr QRgb kPassedGrey = qRgb(96, 96, 96);
+
+// The contrast of two colours as WCAG 2 measures it, 1 to 21.
+double ContrastRatio(QRgb a, QRgb b);
+// The red of a stop that reads on this background.
+QRgb StopRedOn(QRgb background);
 void SetBackground(QWidget* widget, QRgb colour);
 QRgb Background(const QWidget* widget);
 

@@ -10,6 +10,13 @@
 #include "engine/build_settings.h"
 
 int main(int argc, char** argv) {
+  // The language first: every text after it speaks it.
+  const tovrin::LanguageChoice language = tovrin::TakeLanguageArgument(argc, argv);
+  if (!language.error.empty()) {
+    std::fputs(language.error.c_str(), stderr);
+    return 2;
+  }
+  tovrin::SetLanguage(language.language);
   // Decided before QApplication, which aborts when it finds no display.
   switch (tovrin::ChooseStartMode(argc, argv)) {
     case tovrin::StartMode::Help:

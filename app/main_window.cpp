@@ -223,7 +223,7 @@ Text MainWindow::commandFolder() const {
 }
 
 void MainWindow::SetCount(const Text& text) { panels_[StatusPanel::Count]->setText(ToQ(text)); }
-void MainWindow::SetName(const Text& text) { panels_[StatusPanel::Example]->setText(ToQ(text)); }
+void MainWindow::SetName(const Text& text) { panels_[StatusPanel::Example]->setText(ShownQ(text)); }
 
 bool MainWindow::event(QEvent* event) {
   // The hint of the control or menu item under the mouse goes to the hint panel;

@@ -49,6 +49,7 @@
 namespace tovrin {
 
 class PositionPage;
+class FolderWatch;
 class PreviewModel;
 class PreviewPlanner;
 class TagsPage;
@@ -126,10 +127,13 @@ class MainWindow : public QMainWindow, private StatusSink {
   QSplitter* listSplitter;
   QWidget* previewPanel;
   QLabel* previewSummaryLabel;
+  // "31 Dateien, 31 markiert", beside the summary.
+  QLabel* selectionCountLabel;
   QTableView* previewTable;
   PreviewModel* previewModel;
   QAction* previewAction;
   QAction* resolveConflictsAction;
+  QWidget* runProgressArea;
   QLabel* runProgressLabel;
   QPushButton* cancelRunButton;
 
@@ -225,6 +229,11 @@ class MainWindow : public QMainWindow, private StatusSink {
   void buildPreview();
   void connectPreview();
   void startPreview();
+  void onFolderWatchChanged();
+  // Lays the progress over the right end of the status bar.
+  void placeRunProgress();
+  // The counter over the preview and the hint in the empty list.
+  void updateSelectionCount();
   // A command of the window (a run, the undo): counts the files between
   // two of them and, once it takes longer than half a second, shows how far
   // it is and keeps the window painting; "Abbrechen" cancels it.
@@ -251,7 +260,15 @@ class MainWindow : public QMainWindow, private StatusSink {
   QTimer* previewTimer_ = nullptr;
   std::shared_ptr<const std::vector<Text>> previewSelection_;
   bool previewSelectionStale_ = true;
+  // Counts the re-readings of the list and the changes seen in its folder:
+  // the planner reads the folder's entries again for each.
   std::uint64_t listGeneration_ = 0;
+  // The folder of the list, watched while the preview is shown.
+  FolderWatch* folderWatch_ = nullptr;
+  // The folder changed since the list was read: the preview says so.
+  bool folderBehind_ = false;
+  // The hint in the empty list, one per view of the list.
+  QLabel* emptyListHints_[2] = {};
   // The command under way.
   struct CommandProgress {
     size_t total = 0;  // the selection's files; 0 for the undo: its journal's lines

@@ -12,6 +12,7 @@
 #include "engine/photo_dates.h"
 #include "engine/plan.h"
 #include "engine/undo.h"
+#include "text/language.h"
 
 namespace tovrin {
 
@@ -106,11 +107,16 @@ void MainWindow::showHelp() {
   // Beside the program file in the build tree, whatever the working folder,
   // or in <prefix>/share/tovrin when installed; a folder of that name does not count.
   const QString programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-  for (const QString& folder : {programFolder, programFolder + QStringLiteral(TOVRIN_HELP_FOLDER_FROM_PROGRAM "/")}) {
-    const QFileInfo help(folder + QString::fromUtf8(kHelpFileName));
-    if (help.isFile()) {
-      openUrl(QUrl::fromLocalFile(QDir::cleanPath(help.absoluteFilePath())));
-      return;
+  // In English the English page, else the German one.
+  std::vector<const char*> names{kHelpFileName};
+  if (CurrentLanguage() == Language::English) names.insert(names.begin(), kEnglishHelpFileName);
+  for (const char* name : names) {
+    for (const QString& folder : {programFolder, programFolder + QStringLiteral(TOVRIN_HELP_FOLDER_FROM_PROGRAM "/")}) {
+      const QFileInfo help(folder + QString::fromUtf8(name));
+      if (help.isFile()) {
+        openUrl(QUrl::fromLocalFile(QDir::cleanPath(help.absoluteFilePath())));
+        return;
+      }
     }
   }
   prompts_.Inform(U"Hilfedateien nicht installiert.");

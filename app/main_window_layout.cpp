@@ -51,6 +51,7 @@ void MainWindow::buildWindow() {
   pageTabs = new QTabWidget(commandPanel);
   pageTabs->setUsesScrollButtons(false);
   pageTabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
+  new ActiveTabMark(pageTabs->tabBar());
   Hint(pageTabs->tabBar(), "Funktion wählen");
   commands->addWidget(pageTabs);
   buildPages();

@@ -4,10 +4,16 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QVBoxLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <algorithm>
+
+#include "app/counts.h"
+#include "app/folder_watch.h"
 #include "app/main_window.h"
 #include "app/preview_model.h"
 #include "engine/error.h"
@@ -20,6 +26,39 @@ constexpr qint64 kProgressEveryMs = 50;
 // The clock is looked at once per this many files.
 constexpr size_t kFilesPerClockLook = 64;
 
+// Gives the two name columns of the preview equal shares of the width the
+// note leaves, until a column is dragged by hand: from then on the widths
+// are the user's.
+class NameColumnShare : public QObject {
+ public:
+  NameColumnShare(QTableView* table, int noteWidth) : QObject(table), table_(table), noteWidth_(noteWidth) {
+    table->viewport()->installEventFilter(this);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+      if (!sharing_) byHand_ = true;
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && !byHand_) Share();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Share() {
+    sharing_ = true;
+    const int names = std::max(table_->horizontalHeader()->minimumSectionSize(),
+                               (table_->viewport()->width() - noteWidth_) / 2);
+    table_->horizontalHeader()->resizeSection(PreviewModel::OldNameColumn, names);
+    table_->horizontalHeader()->resizeSection(PreviewModel::NewNameColumn, names);
+    sharing_ = false;
+  }
+  QTableView* table_;
+  int noteWidth_;
+  bool sharing_ = false;
+  bool byHand_ = false;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- building
@@ -29,10 +68,17 @@ void MainWindow::buildPreview() {
   auto* column = new QVBoxLayout(previewPanel);
   column->setContentsMargins(0, 2, 0, 0);
   column->setSpacing(2);
+  auto* summaryRow = new QHBoxLayout();
+  summaryRow->setSpacing(8);
   previewSummaryLabel = new QLabel(previewPanel);
   previewSummaryLabel->setWordWrap(true);
   previewSummaryLabel->setContentsMargins(4, 0, 4, 0);
-  column->addWidget(previewSummaryLabel);
+  summaryRow->addWidget(previewSummaryLabel, 1);
+  selectionCountLabel = new QLabel(previewPanel);
+  selectionCountLabel->setContentsMargins(4, 0, 4, 0);
+  selectionCountLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  summaryRow->addWidget(selectionCountLabel, 0, Qt::AlignTop);
+  column->addLayout(summaryRow);
   previewTable = new QTableView(previewPanel);
   previewModel = new PreviewModel(previewTable);
   previewTable->setModel(previewModel);
@@ -48,14 +94,14 @@ void MainWindow::buildPreview() {
   rows->hide();
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setDefaultSectionSize(previewTable->fontMetrics().height() + 4);
-  // The two names share the width the note leaves, so neither the names nor
-  // the note are ever out of sight; a long name or note is elided and shown
-  // whole in its tool tip.
+  // The two names can be widened by hand and the note takes the rest; a long
+  // name or note is elided and shown whole in its tool tip.
   QHeaderView* columns = previewTable->horizontalHeader();
-  columns->setSectionResizeMode(QHeaderView::Stretch);
-  columns->setSectionResizeMode(PreviewModel::NoteColumn, QHeaderView::Interactive);
-  columns->resizeSection(PreviewModel::NoteColumn,
-                         previewTable->fontMetrics().horizontalAdvance(QStringLiteral("nicht erreicht")) + 24);
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->setStretchLastSection(true);
+  columns->setMinimumSectionSize(previewTable->fontMetrics().horizontalAdvance(QStringLiteral("Hinweis")) + 16);
+  new NameColumnShare(previewTable,
+                      previewTable->fontMetrics().horizontalAdvance(QStringLiteral("nicht erreicht")) + 24);
   columns->setHighlightSections(false);
   previewTable->setTextElideMode(Qt::ElideMiddle);
   column->addWidget(previewTable, 1);
@@ -74,14 +120,43 @@ void MainWindow::buildPreview() {
       "Ein neuer Name, den eine später umbenannte Datei der Auswahl noch trägt, wird frei gemacht"));
   resolveConflictsAction->setCheckable(true);
 
-  runProgressLabel = new QLabel(statusBar());
-  cancelRunButton = new QPushButton(QStringLiteral("Abbrechen"), statusBar());
+  // The progress and its "Abbrechen" lie over the right end of the status
+  // bar, outside its layout, in an area as wide as its widest text: showing
+  // them never widens the window or moves the panels.
+  runProgressArea = new QWidget(statusBar());
+  SetBackground(runProgressArea, kCream);
+  auto* progressRow = new QHBoxLayout(runProgressArea);
+  progressRow->setContentsMargins(4, 0, 2, 0);
+  runProgressLabel = new QLabel(runProgressArea);
+  cancelRunButton = new QPushButton(QStringLiteral("Abbrechen"), runProgressArea);
   cancelRunButton->setStatusTip(QString::fromUtf8("Den Lauf nach der nächsten Datei beenden"));
-  statusBar()->addPermanentWidget(runProgressLabel);
-  statusBar()->addPermanentWidget(cancelRunButton);
+  runProgressLabel->setFixedWidth(
+      runProgressLabel->fontMetrics().horizontalAdvance(QStringLiteral("9999999 von 9999999 Dateien")) + 8);
+  runProgressLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  progressRow->addWidget(runProgressLabel);
+  progressRow->addWidget(cancelRunButton);
+  runProgressArea->hide();
   runProgressLabel->hide();
   cancelRunButton->hide();
 
+  // The hint of the empty list, over each view of it; the clicks go through.
+  QAbstractItemView* listViews[2] = {fileList->ListView(), fileList->DetailsView()};
+  for (int i = 0; i < 2; ++i) {
+    auto* hint = new QLabel(QString::fromUtf8("Wähle links einen Ordner"), listViews[i]->viewport());
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = hint->palette();
+    palette.setColor(QPalette::WindowText, QColor(kPassedGrey));
+    hint->setPalette(palette);
+    auto* layout = new QVBoxLayout(listViews[i]->viewport());
+    layout->addWidget(hint);
+    emptyListHints_[i] = hint;
+  }
+  emptyListHints_[0]->setObjectName(QStringLiteral("emptyListHint"));
+  emptyListHints_[1]->setObjectName(QStringLiteral("emptyDetailsHint"));
+
+  folderWatch_ = new FolderWatch(this);
   planner_ = new PreviewPlanner(this);
   previewTimer_ = new QTimer(this);
   previewTimer_->setSingleShot(true);
@@ -90,8 +165,10 @@ void MainWindow::buildPreview() {
 #define NAMED(member) std::pair<QObject*, const char*>(member, #member)
   const std::pair<QObject*, const char*> names[] = {
       NAMED(listSplitter),        NAMED(previewPanel),    NAMED(previewSummaryLabel),
+      NAMED(selectionCountLabel),
       NAMED(previewTable),        NAMED(previewModel),    NAMED(previewAction),
       NAMED(resolveConflictsAction), NAMED(runProgressLabel), NAMED(cancelRunButton),
+      NAMED(runProgressArea),
   };
 #undef NAMED
   for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
@@ -111,6 +188,7 @@ void MainWindow::connectPreview() {
   connect(previewAction, &QAction::toggled, this, &MainWindow::onPreviewToggled);
   connect(previewTimer_, &QTimer::timeout, this, &MainWindow::startPreview);
   connect(planner_, &PreviewPlanner::Planned, this, &MainWindow::showPlan);
+  connect(folderWatch_, &FolderWatch::Changed, this, &MainWindow::onFolderWatchChanged);
   connect(cancelRunButton, &QPushButton::clicked, this, &MainWindow::onCancelRunClicked);
 }
 
@@ -123,12 +201,34 @@ void MainWindow::schedulePreview() {
 
 void MainWindow::onSelectionChanged() {
   previewSelectionStale_ = true;
+  updateSelectionCount();
   schedulePreview();
 }
 
 void MainWindow::onListReloaded() {
   ++listGeneration_;  // the planner reads the folder's entries again
+  // What changed in the folder so far, the list shows now (a rename in
+  // place among it).
+  folderBehind_ = false;
+  if (previewAction->isChecked()) folderWatch_->Watch(fileList->Model().Folder());
+  folderWatch_->Forget();
   onSelectionChanged();
+}
+
+void MainWindow::onFolderWatchChanged() {
+  if (command_ || !previewAction->isChecked()) return;
+  // The list stays as it was read; the preview plans from the folder as it is.
+  folderBehind_ = true;
+  ++listGeneration_;
+  schedulePreview();
+}
+
+void MainWindow::updateSelectionCount() {
+  const long long files = fileList->Count();
+  const bool noFolder = fileList->Model().Folder().empty() || folderTree->IsComputer();
+  selectionCountLabel->setText(
+      noFolder ? QString() : SelectionCount(files, static_cast<long long>(fileList->SelectedCount())));
+  for (QLabel* hint : emptyListHints_) hint->setVisible(noFolder && files == 0);
 }
 
 void MainWindow::startPreview() {
@@ -160,15 +260,23 @@ void MainWindow::showPlan(const std::shared_ptr<const RenamePlan>& plan) {
   // take a while to free.
   planner_->Release(previewModel->SetPlan(plan));
   const bool stops = !plan->stopMessage.empty() || plan->refused > 0;
-  previewSummaryLabel->setText(plan->lines.empty() && !stops ? QString() : ToQ(PlanSummary(*plan)));
+  QString summary = plan->lines.empty() && !stops ? QString() : ToQ(PlanSummary(*plan));
+  if (folderBehind_) {
+    summary = QString::fromUtf8("Der Ordner hat sich geändert; F5 liest die Liste neu.") +
+              (summary.isEmpty() ? QString() : QStringLiteral(" ") + summary);
+  }
+  previewSummaryLabel->setText(summary);
   QPalette palette = previewSummaryLabel->palette();
-  palette.setColor(QPalette::WindowText, stops ? QColor(kRed) : this->palette().color(QPalette::WindowText));
+  const QColor ground = this->palette().color(QPalette::Window);
+  palette.setColor(QPalette::WindowText,
+                   stops ? QColor(StopRedOn(ground.rgb())) : this->palette().color(QPalette::WindowText));
   previewSummaryLabel->setPalette(palette);
 }
 
 void MainWindow::onPreviewToggled() {
   const bool on = previewAction->isChecked();
   previewPanel->setVisible(on);
+  folderWatch_->Watch(on ? fileList->Model().Folder() : Text());
   if (on) {
     previewSelectionStale_ = true;
     schedulePreview();
@@ -202,6 +310,7 @@ void MainWindow::beginCommand(RunContext& ctx, size_t total) {
   // The folder changes under a plan made now; the list's refresh plans anew.
   previewTimer_->stop();
   planner_->Cancel();
+  folderWatch_->SetPaused(true);
 }
 
 void MainWindow::onBetweenFiles() {
@@ -218,6 +327,9 @@ void MainWindow::onBetweenFiles() {
     runProgressLabel->show();
     cancelRunButton->show();
     cancelRunButton->setEnabled(true);
+    placeRunProgress();
+    runProgressArea->show();
+    runProgressArea->raise();
   }
   progress.drawnAt = now;
   // The undo knows its number of files only once it has read the journal.
@@ -225,6 +337,13 @@ void MainWindow::onBetweenFiles() {
   const size_t total = (progress.total > 0 ? progress.total : *progress.replayLines) + *progress.readsBefore;
   runProgressLabel->setText(QStringLiteral("%1 von %2 Dateien").arg(progress.visited).arg(total));
   QCoreApplication::processEvents();
+}
+
+void MainWindow::placeRunProgress() {
+  QStatusBar* bar = statusBar();
+  const QSize size(std::min(runProgressArea->sizeHint().width(), bar->width()), bar->height());
+  const int right = bar->isSizeGripEnabled() ? bar->height() : 0;  // the grip keeps its corner
+  runProgressArea->setGeometry(std::max(0, bar->width() - size.width() - right), 0, size.width(), size.height());
 }
 
 void MainWindow::onCancelRunClicked() {
@@ -235,6 +354,7 @@ void MainWindow::onCancelRunClicked() {
 void MainWindow::endCommand() {
   if (!command_) return;
   if (command_->shown) {
+    runProgressArea->hide();
     runProgressLabel->hide();
     cancelRunButton->hide();
     centralWidget()->setEnabled(true);
@@ -242,6 +362,9 @@ void MainWindow::endCommand() {
   }
   command_.reset();
   cancelRequested_ = false;
+  // The run's own changes are no news.
+  folderWatch_->SetPaused(false);
+  folderWatch_->Forget();
   schedulePreview();
 }
 

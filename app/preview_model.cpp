@@ -2,7 +2,9 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 
+#include "app/controls.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "engine/error.h"
@@ -31,15 +33,21 @@ Text PlanNote(const PlanLine& line) {
   Text note;
   switch (line.status) {
     case PlanStatus::Refused:
-      note = line.reason;
+      // A refusal after the first one: the run ends before it (its reason
+      // is in the tool tip).
+      note = line.reached ? line.reason : Text(U"nicht erreicht");
       break;
     case PlanStatus::NotReached:
       note = U"nicht erreicht";
       break;
     case PlanStatus::Missing:
       return U"fehlt";
-    case PlanStatus::Renamed:
     case PlanStatus::Unchanged:
+      note = line.reason.empty() ? Text(kUnchangedNote) : line.reason;
+      break;
+    case PlanStatus::Renamed:
+      // Renamed to the name it has: it stays as it is.
+      if (line.newName == line.oldName) note = kUnchangedNote;
       break;
   }
   if (line.undated) note += (note.empty() ? U"" : U"; ") + Text(kUndatedNote);
@@ -49,30 +57,44 @@ Text PlanNote(const PlanLine& line) {
 QVariant PreviewModel::data(const QModelIndex& index, int role) const {
   if (!plan_ || !index.isValid() || index.row() >= rowCount()) return {};
   const PlanLine& line = plan_->lines[static_cast<size_t>(index.row())];
+  const bool keepsName = line.status == PlanStatus::Unchanged ||
+                         (line.status == PlanStatus::Renamed && line.newName == line.oldName);
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {
         case OldNameColumn:
-          return ToQ(line.oldName);
+          return ShownQ(line.oldName);
         case NewNameColumn:
-          return ToQ(line.newName);
+          return ShownQ(line.newName);
         default:
-          return ToQ(PlanNote(line));
+          return ShownQ(PlanNote(line));
       }
     case Qt::ToolTipRole: {
-      Text tip = line.oldName + U" \u2192 " + line.newName;
+      Text tip = EscapeForDisplay(line.oldName) + U" \u2192 " + EscapeForDisplay(line.newName);
       if (line.status == PlanStatus::Refused) tip += U"\nabgelehnt: " + line.reason;
       if (!line.reached || line.status == PlanStatus::NotReached) tip += U"\nnicht erreicht";
       if (line.status == PlanStatus::Missing) tip += U"\nfehlt";
       if (line.undated) tip += U"\n" + Text(kUndatedNote);
+      // The note whole, also where the column elides it.
+      if (line.status == PlanStatus::Unchanged || line.status == PlanStatus::Renamed) {
+        if (const Text note = PlanNote(line); !note.empty() && note != kUndatedNote) tip += U"\n" + EscapeForDisplay(note);
+      }
       return ToQ(tip);
     }
     case Qt::ForegroundRole:
       // The first refused name in red; what the run would not reach greyed.
-      if (line.status == PlanStatus::Refused && line.reached) return QBrush(QColor(kRed));
+      if (line.status == PlanStatus::Refused && line.reached) return QBrush(QColor(kStopRed));
       if (!line.reached || line.status == PlanStatus::NotReached ||
-          line.status == PlanStatus::Missing) {
-        return QBrush(QColor(Qt::gray));
+          line.status == PlanStatus::Missing || keepsName) {
+        return QBrush(QColor(kPassedGrey));
+      }
+      return {};
+    case Qt::FontRole:
+      // What keeps its name is set apart from what changes, not by colour alone.
+      if (keepsName || line.status == PlanStatus::Missing) {
+        QFont font;
+        font.setItalic(true);
+        return font;
       }
       return {};
     default:
@@ -101,7 +123,7 @@ Text PlanSummary(const RenamePlan& plan) {
   Text summary;
   if (plan.refused > 0) {
     const PlanLine& line = plan.lines[plan.firstRefused];
-    summary = U"Der Lauf endet bei \u201E" + line.oldName + U"\u201C: " + line.reason +
+    summary = U"Der Lauf endet bei \u201E" + EscapeForDisplay(line.oldName) + U"\u201C: " + line.reason +
               U". Vorher: " + count;
   } else {
     summary = count;

@@ -2,19 +2,39 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
 
+#include <algorithm>
+
 namespace tovrin {
 namespace {
 
+// The widest a box grows: most of the screen it opens on.
+int WidestBox(const QWidget* owner) {
+  const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen()
+                                                                          : QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : 900;
+}
+
+// The box's text shown whole or with a visible ellipsis, never cut off.
+void FitBox(QMessageBox& box, const QWidget* owner) {
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    FitMessageText(label, WidestBox(owner));
+  }
+}
+
 bool AskYesNo(QWidget* owner, QMessageBox::Icon icon, const char* caption, const Text& text) {
   QMessageBox box(icon, QString::fromUtf8(caption), ToQ(text), QMessageBox::NoButton, owner);
+  FitBox(box, owner);
   QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
   box.setDefaultButton(yes);
@@ -25,11 +45,37 @@ bool AskYesNo(QWidget* owner, QMessageBox::Icon icon, const char* caption, const
 
 void ShowOk(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const Text& text) {
   QMessageBox box(icon, caption, ToQ(text), QMessageBox::NoButton, owner);
+  FitBox(box, owner);
   box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.exec();
 }
 
 }  // namespace
+
+int FitMessageText(QLabel* label, int maxWidth) {
+  const QFontMetrics metrics(label->font());
+  const QString text = label->text();
+  QStringList lines = text.split(QLatin1Char('\n'));
+  int widest = 0;
+  bool elided = false;
+  for (QString& line : lines) {
+    // A line wraps at its spaces; one with a word wider than the box would
+    // be cut off there, so it loses its middle instead.
+    const QStringList words = line.split(QLatin1Char(' '));
+    if (std::any_of(words.begin(), words.end(),
+                    [&](const QString& word) { return metrics.horizontalAdvance(word) > maxWidth; })) {
+      line = metrics.elidedText(line, Qt::ElideMiddle, maxWidth);
+      elided = true;
+    }
+    widest = std::max(widest, std::min(maxWidth, metrics.horizontalAdvance(line)));
+  }
+  if (elided) {
+    label->setText(lines.join(QLatin1Char('\n')));
+    label->setToolTip(text);
+  }
+  label->setMinimumWidth(std::min(widest + 2, maxWidth));
+  return widest;
+}
 
 bool QtPrompts::Confirm(const Text& text) {
   return AskYesNo(owner_, QMessageBox::Question, "Bestätigen", text);

@@ -1,6 +1,7 @@
 // The engine's dialogs as Qt message boxes with German captions and buttons.
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 #include "engine/prompts.h"
@@ -10,6 +11,13 @@ namespace tovrin {
 inline constexpr char kApplicationTitle[] = "Dateien umbenennen...";
 inline constexpr char kVersionText[] = "V2.6 09/2009";
 inline constexpr char kHelpFileName[] = "tovrin.htm";
+inline constexpr char kEnglishHelpFileName[] = "tovrin.en.htm";
+
+// Lays out the box's text to show whole: the box is made as wide as its
+// longest line, up to maxWidth; a line wider than that (a long name without
+// a space to break at) loses its middle to an ellipsis and the whole text
+// goes into the label's tool tip. Returns the width the text needs.
+int FitMessageText(QLabel* label, int maxWidth);
 
 class QtPrompts : public Prompts {
  public:

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "text/display.h"
 #include "text/text.h"
 
 namespace tovrin {
@@ -19,5 +20,10 @@ inline QString ToQ(const Text& text) {
 }
 
 inline Text FromQ(const QString& text) { return text.toStdU32String(); }
+
+// A name as the window shows it on one line (EscapeForDisplay): line feeds,
+// tabs, invisible and turning characters and bytes that are no UTF-8
+// written out. Only for showing; the name itself stays as it is.
+inline QString ShownQ(const Text& name) { return QString::fromStdU32String(EscapeForDisplay(name)); }
 
 }  // namespace tovrin

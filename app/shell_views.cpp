@@ -1,5 +1,7 @@
 #include "app/shell_views.h"
 
+#include "app/counts.h"
+
 #include <sys/stat.h>
 
 #include <QByteArray>
@@ -348,7 +350,7 @@ void FileListModel::Reload() {
   names_ = IsFolder(folder_) ? ListFiles(folder_) : std::vector<Text>();
   shown_.clear();
   shown_.reserve(names_.size());
-  for (const Text& n : names_) shown_.push_back(ToQ(n));
+  for (const Text& n : names_) shown_.push_back(ShownQ(n));
   details_.assign(names_.size(), Details());
   iconBySuffix_.clear();
   endResetModel();
@@ -396,12 +398,16 @@ const QIcon& FileListModel::IconOf(int row) const {
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return QVariant();
   const int row = index.row();
+  // The editor gets the name itself, the list shows it on one line.
+  if (role == Qt::EditRole && index.column() == 0) return ToQ(names_[static_cast<size_t>(row)]);
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     switch (index.column()) {
       case 0:
         return shown_[static_cast<size_t>(row)];
-      case 1:
-        return German().formattedDataSize(DetailsOf(row).size);
+      case 1: {
+        const long long size = DetailsOf(row).size;
+        return size < 1024 ? BytesCount(size) : German().formattedDataSize(size);
+      }
       case 2: {
         static const QMimeDatabase mime;
         return mime.mimeTypeForFile(shown_[static_cast<size_t>(row)], QMimeDatabase::MatchExtension)
@@ -456,11 +462,11 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
     renamed = false;
   }
   if (!renamed) {
-    emit RenameRefused(shown_[row], ToQ(newName));
+    emit RenameRefused(shown_[row], ShownQ(newName));
     return false;
   }
   names_[row] = newName;
-  shown_[row] = ToQ(newName);
+  shown_[row] = ShownQ(newName);
   details_[row] = Details();
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 3));
   return true;
@@ -614,6 +620,8 @@ std::vector<Text> ShellListView::SelectedNames() const {
   for (int r : SelectedIndexes()) names.push_back(model_.Name(r));
   return names;
 }
+
+int ShellListView::SelectedCount() const { return static_cast<int>(SelectedIndexes().size()); }
 
 int ShellListView::FirstSelected() const {
   int first = -1;

@@ -146,6 +146,8 @@ class ShellListView : public QStackedWidget {
   // The selected items' indexes in list order, collected at once.
   std::vector<int> SelectedIndexes() const;
   std::vector<Text> SelectedNames() const;
+  // The number of selected files.
+  int SelectedCount() const;
   int FirstSelected() const;
 
   void SetViewStyle(ViewStyle style);

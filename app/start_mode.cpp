@@ -1,6 +1,7 @@
 #include "app/start_mode.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace tovrin {
@@ -43,6 +44,37 @@ StartMode ChooseStartMode(int argc, char** argv) {
   return StartMode::NoDisplay;
 }
 
+LanguageChoice TakeLanguageArgument(int& argc, char** argv) {
+  LanguageChoice choice{LanguageFromEnvironment(), {}};
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument(argv[i]);
+    std::string_view value;
+    bool isOption = false;
+    for (const std::string_view name : {"--sprache", "--language"}) {
+      if (argument == name) {
+        isOption = true;
+        if (i + 1 < argc) value = argv[++i];
+      } else if (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=') {
+        isOption = true;
+        value = argument.substr(name.size() + 1);
+      }
+    }
+    if (!isOption) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    if (const std::optional<Language> named = LanguageNamed(value)) {
+      choice.language = *named;
+    } else {
+      choice.error = "tovrin: --sprache erwartet de oder en, nicht \u201E" + std::string(value) + "\u201C.\n";
+    }
+  }
+  argv[kept] = nullptr;
+  argc = kept;
+  return choice;
+}
+
 std::string WindowHelpText() {
   return "Aufruf: tovrin [SCHALTER] [PFAD ...]\n"
          "Öffnet das Fenster \"Dateien umbenennen...\": viele Dateien eines Ordners auf einmal\n"
@@ -62,6 +94,7 @@ std::string WindowHelpText() {
          "Jedes andere Argument ist ein Pfad. Eine Datei öffnet ihren Ordner und wird in der\n"
          "Liste markiert (bei .mp3 mit der Seite \"MP3-Tag\"); ein Ordner wird selbst geöffnet.\n"
          "\n"
+         "  --sprache de|en      Sprache (sonst nach LC_ALL, LC_MESSAGES, LANG, LANGUAGE)\n"
          "  --help, --hilfe, -h  diese Hilfe\n"
          "  --version, -V        Version, Autor, Kontakt und Homepage\n"
          "Mehr: man tovrin, und im Fenster \"Hilfe\" (F1).\n";

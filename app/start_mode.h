@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "text/language.h"
+
 namespace tovrin {
 
 enum class StartMode { Window, Help, Version, NoDisplay };
@@ -20,6 +22,17 @@ inline constexpr char kNoDisplayMessage[] =
 // display: DISPLAY or WAYLAND_DISPLAY, a platform in QT_QPA_PLATFORM that
 // needs none (offscreen, minimal ...), or Qt's own -platform or -display.
 StartMode ChooseStartMode(int argc, char** argv);
+
+// The language of the program: "--sprache de|en" or "--language de|en"
+// (also as "--sprache=en"), the last one given, else the environment's
+// (LanguageFromEnvironment). The option and its value are taken out of argv,
+// so they are never read as a path. A wrong or missing value leaves error
+// set to the line for stderr.
+struct LanguageChoice {
+  Language language = Language::German;
+  std::string error;
+};
+LanguageChoice TakeLanguageArgument(int& argc, char** argv);
 
 // The text of "tovrin --help".
 std::string WindowHelpText();

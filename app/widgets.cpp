@@ -9,6 +9,38 @@
 
 namespace tovrin {
 
+ActiveTabMark::ActiveTabMark(QTabBar* tabs) : QWidget(tabs), tabs_(tabs) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, colours.color(QPalette::Highlight));
+  setPalette(colours);
+  tabs->installEventFilter(this);
+  connect(tabs, &QTabBar::currentChanged, this, &ActiveTabMark::Place);
+  Place();
+}
+
+bool ActiveTabMark::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tabs_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+                           event->type() == QEvent::Show)) {
+    QMetaObject::invokeMethod(this, &ActiveTabMark::Place, Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ActiveTabMark::Place() {
+  const int current = tabs_->currentIndex();
+  if (current < 0) {
+    hide();
+    return;
+  }
+  const QRect tab = tabs_->tabRect(current);
+  const int thickness = std::max(3, tab.height() / 8);
+  setGeometry(tab.left() + 2, tab.bottom() - thickness + 1, std::max(0, tab.width() - 4), thickness);
+  show();
+  raise();
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

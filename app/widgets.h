@@ -6,11 +6,28 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTabBar>
 #include <QSpinBox>
 
 namespace tovrin {
 
 // A label that reacts to clicks and double clicks, like a link.
+// A bar in the highlight colour along the lower edge of a tab bar's active
+// tab, so that it stands out of the row in any palette and style; it follows
+// the tab bar's current tab and size.
+class ActiveTabMark : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ActiveTabMark(QTabBar* tabs);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Place();
+  QTabBar* tabs_;
+};
+
 class ClickLabel : public QLabel {
   Q_OBJECT
  public:

@@ -7,6 +7,7 @@
 
 #include "engine/datetime.h"
 #include "engine/error.h"
+#include "engine/folders.h"
 #include "engine/fs.h"
 #include "engine/journal.h"
 #include "engine/plan.h"
@@ -15,6 +16,7 @@
 #include "text/display.h"
 #include "text/error.h"
 #include "text/name_order.h"
+#include "text/translate.h"
 
 namespace tovrin::cli {
 namespace {
@@ -38,7 +40,7 @@ class ConsoleStatus : public StatusSink {
       return;
     }
     drawn_ = now;
-    err_ << "\r" << done_ << " von " << total_ << " Dateien" << std::flush;
+    err_ << "\r" << Fill(Tr("%1 von %2 Dateien"), {std::to_string(done_), std::to_string(total_)}) << std::flush;
     lineShown_ = true;
   }
   // Takes the progress line away before anything else is written.
@@ -67,7 +69,7 @@ class ConsolePrompts : public Prompts {
   // The read-only question. A probe never clears the attribute.
   bool Confirm(const Text& text) override {
     Ask(text);
-    if (yes_ && probe_) err_ << "  (die Probe l\u00E4sst den Schreibschutz)\n";
+    if (yes_ && probe_) err_ << Tr("  (die Probe l\u00E4sst den Schreibschutz)") << "\n";
     return yes_ && !probe_;
   }
   // The risky-file warning.
@@ -93,7 +95,7 @@ class ConsolePrompts : public Prompts {
   }
   void Ask(const Text& text) {
     Print(text);
-    err_ << (yes_ ? "\u2192 Ja (--ja)\n" : "\u2192 Nein (ohne --ja)\n");
+    err_ << (yes_ ? Tr("\u2192 Ja (--ja)") : Tr("\u2192 Nein (ohne --ja)")) << "\n";
   }
   std::ostream& err_;
   ConsoleStatus& status_;
@@ -106,42 +108,46 @@ void PrintPlan(std::ostream& out, const RenamePlan& plan) {
   for (const PlanLine& line : plan.lines) {
     out << EscapeForDisplay(line.oldName);
     if (line.status == PlanStatus::Unchanged) {
-      out << "  (bleibt)\n";
+      out << Tr("  (bleibt)") << "\n";
       continue;
     }
     if (line.status == PlanStatus::Missing) {
-      out << "  (fehlt)\n";
+      out << Tr("  (fehlt)") << "\n";
       continue;
     }
     out << " \u2192 " << EscapeForDisplay(line.newName);
     if (line.status == PlanStatus::Refused) {
-      out << "  [abgelehnt: " << EscapeForDisplay(line.reason) << "]";
+      out << Fill(Tr("  [abgelehnt: %1]"), {ToUtf8(EscapeForDisplay(line.reason))});
     } else if (line.status == PlanStatus::NotReached) {
-      out << "  (nicht erreicht)";
+      out << Tr("  (nicht erreicht)");
     }
     out << "\n";
   }
 }
 
-// A stable word per refusal reason, for scripts (the reasons are German
-// sentences); one per reason the run gives.
+// A stable word per refusal reason, for scripts (the reasons are sentences in
+// the program's language); one per reason the run gives.
 std::string_view ReasonCode(const Text& reason) {
   static const struct {
     std::u32string_view reason;
     std::string_view code;
     bool prefix;  // the reason goes on with a name
   } kCodes[] = {
-      {U"existiert schon", "exists", false},
-      {U"derselbe neue Name wie f\u00FCr \u201E", "same-new-name", true},
-      {U"ung\u00FCltiger Name", "invalid-name", false},
-      {U"das Journal kann diesen Namen nicht halten", "journal-cannot-hold", false},
-      {U"Name einer Journaldatei", "journal-name", false},
-      {U"Name zu lang", "too-long", false},
-      {U"das Dateisystem lehnt ab", "file-system-refuses", false},
+      {TrMark(U"existiert schon"), "exists", false},
+      {TrMark(U"derselbe neue Name wie f\u00FCr \u201E%1\u201C"), "same-new-name", true},
+      {TrMark(U"ung\u00FCltiger Name"), "invalid-name", false},
+      {TrMark(U"das Journal kann diesen Namen nicht halten"), "journal-cannot-hold", false},
+      {TrMark(U"Name einer Journaldatei"), "journal-name", false},
+      {TrMark(U"Name zu lang"), "too-long", false},
+      {TrMark(U"das Dateisystem lehnt ab"), "file-system-refuses", false},
   };
   for (const auto& c : kCodes) {
     const TextView given(reason);
-    if (c.prefix ? given.starts_with(c.reason) : given == c.reason) return c.code;
+    // The reason as the run gave it, in the current language; one with a
+    // name is known by its words before the name.
+    Text shown = Tr(c.reason);
+    if (c.prefix) shown = shown.substr(0, shown.find(U"%1"));
+    if (c.prefix ? given.starts_with(shown) : given == shown) return c.code;
   }
   return "other";
 }
@@ -199,13 +205,17 @@ void PrintPlanJson(std::ostream& out, const RenamePlan& plan) {
 }
 
 void PrintSummary(std::ostream& err, const RenamePlan& plan) {
-  err << "Probe: " << plan.renamed
-      << (plan.renamed == 1 ? " Datei w\u00FCrde" : " Dateien w\u00FCrden") << " umbenannt, "
-      << plan.refused << (plan.refused == 1 ? " Name" : " Namen")
-      << " abgelehnt. Nichts wurde ge\u00E4ndert.\n";
+  const std::string renamed = TrCount("%1 Datei w\u00FCrde umbenannt", "%1 Dateien w\u00FCrden umbenannt",
+                                       static_cast<long long>(plan.renamed));
+  const std::string refused =
+      TrCount("%1 Name abgelehnt", "%1 Namen abgelehnt", static_cast<long long>(plan.refused));
+  err << Fill(Tr("Probe: %1, %2. Nichts wurde ge\u00E4ndert."),
+              {Fill(renamed, {std::to_string(plan.renamed)}), Fill(refused, {std::to_string(plan.refused)})})
+      << "\n";
   if (plan.firstRefused < plan.lines.size()) {
-    err << "Der Lauf w\u00FCrde bei \u201E" << EscapeForDisplay(plan.lines[plan.firstRefused].oldName)
-        << "\u201C mit \u201E" << Text(kRenameFailed) << "\u201C enden.\n";
+    err << Fill(Tr("Der Lauf w\u00FCrde bei \u201E%1\u201C mit \u201E%2\u201C enden."),
+                {ToUtf8(EscapeForDisplay(plan.lines[plan.firstRefused].oldName)), ToUtf8(Tr(kRenameFailed))})
+        << "\n";
   }
   if (!plan.undatedFiles.empty()) err << UndatedFilesLine(plan.undatedFiles) << "\n";
 }
@@ -292,7 +302,7 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
     return stoppedStatus;
   }
   if (prompts.declined) return kExitStopped;
-  err << "Umbenannt: " << status.count << "\n";
+  err << Fill(Tr("Umbenannt: %1"), {ToUtf8(status.count)}) << "\n";
   undated();
   // A named file that is missing was reported and passed over.
   return ctx.missingFiles.count > 0 ? kExitStopped : kExitDone;
@@ -328,7 +338,7 @@ int Execute(const CommandLine& line, std::ostream& out, std::ostream& err, bool 
     const Text here = CurrentDirectory();
     // A working folder that is gone has no path: never fall back to "/".
     if (here.empty()) {
-      err << IoError(U"Das Verzeichnis %s kann nicht ge\u00F6ffnet werden. %s",
+      err << IoError(kFolderOpenFailed,
                      folder.empty() ? Text(U".") : folder, errno)
                  .message()
           << "\n";
@@ -352,10 +362,11 @@ int Execute(const CommandLine& line, std::ostream& out, std::ostream& err, bool 
         return kExitDone;
       }
       const bool complete = UndoLastRun(ctx, folder);
-      err << "R\u00FCckg\u00E4ngig gemacht: " << status.count << "\n";
+      err << Fill(Tr("R\u00FCckg\u00E4ngig gemacht: %1"), {ToUtf8(status.count)}) << "\n";
       if (!complete) {
-        err << "Nicht alle Dateien haben ihren alten Namen zur\u00FCck; " << Text(kJournalFileName)
-            << " bleibt.\n";
+        err << Fill(Tr("Nicht alle Dateien haben ihren alten Namen zur\u00FCck; %1 bleibt."),
+                    {ToUtf8(kJournalFileName)})
+            << "\n";
         return kExitStopped;
       }
       return kExitDone;

@@ -12,20 +12,55 @@
 #include "engine/build_settings.h"
 #include "engine/fs.h"
 #include "text/error.h"
+#include "text/translate.h"
 
 namespace tovrin::cli {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\u201E" + std::string(text) + "\u201C"; }
+// The name of an option for the current language.
+std::string ShownName(const Option& option) {
+  return std::string(CurrentLanguage() == Language::English && !option.english.empty() ? option.english
+                                                                                        : option.name);
+}
+
+// The name of a value for the current language.
+std::string_view ShownName(const AllowedValue& value) {
+  return CurrentLanguage() == Language::English && !value.english.empty() ? value.english : value.name;
+}
 
 // "a, b oder c"
 std::string Listed(const std::vector<AllowedValue>& values) {
   std::string listed;
   for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) listed += i + 1 == values.size() ? " oder " : ", ";
-    listed += values[i].name;
+    if (i > 0) listed += i + 1 == values.size() ? Tr(" oder ") : ", ";
+    listed += ShownName(values[i]);
   }
   return listed;
+}
+
+// The English words of --teile name the same parts as the German ones, which
+// are the data words of the tag page.
+constexpr struct {
+  std::string_view english;
+  const char32_t* choice;
+} kEnglishChoices[] = {{"Nothing", kChoiceNothing}, {"Artist", kChoiceArtist}, {"Album", kChoiceAlbum},
+                       {"Track", kChoiceTrack},     {"Title", kChoiceTitle}};
+
+Text TagChoiceOf(const std::string& word) {
+  for (const auto& [english, choice] : kEnglishChoices) {
+    if (word == english) return choice;
+  }
+  return FromUtf8(word);
+}
+
+// A part of the tag page as the current language names it.
+std::string ShownChoice(const Text& choice) {
+  if (CurrentLanguage() == Language::English) {
+    for (const auto& [english, data] : kEnglishChoices) {
+      if (choice == data) return std::string(english);
+    }
+  }
+  return ToUtf8(choice);
 }
 
 TagChoices ChoicesOf(const std::string& value) {
@@ -34,234 +69,254 @@ TagChoices ChoicesOf(const std::string& value) {
   for (size_t i = 0; i < 4; ++i) {
     const size_t comma = value.find(',', start);
     if ((i < 3) == (comma == std::string::npos)) {
-      throw UsageError("--teile erwartet vier Teile mit Komma dazwischen, etwa "
-                       "Interpret,Nichts,Nummer,Titel.");
+      throw UsageError(Tr("--teile erwartet vier Teile mit Komma dazwischen, etwa "
+                          "Interpret,Nichts,Nummer,Titel."));
     }
-    choices[i] = FromUtf8(value.substr(start, comma == std::string::npos ? comma : comma - start));
+    choices[i] = TagChoiceOf(value.substr(start, comma == std::string::npos ? comma : comma - start));
     start = comma + 1;
   }
   return choices;
 }
 
-// The start values as --hilfe and the man page name them: a number, a text
-// ("leer" when empty), and the mark of the value that is the start value.
+// The start values as --hilfe and the man page name them, in the language
+// shown: a number, a text ("leer" when empty), and the mark of the value that
+// is the start value.
 std::string Start(long long number) { return std::to_string(number); }
-std::string Start(const Text& text) { return text.empty() ? "leer" : ToUtf8(text); }
-std::string StartMark(bool isStart) { return isStart ? " (Vorgabe)" : ""; }
+std::string Start(const Text& text) { return text.empty() ? Tr("leer") : ToUtf8(text); }
+std::string StartMark(bool isStart) { return isStart ? Tr(" (Vorgabe)") : ""; }
 
 // The values of --schreibweise, in CaseStyle's order.
 constexpr std::string_view kCaseStyleNames[] = {"unveraendert", "capitalize", "gross", "klein"};
 
 std::string StartChoices() {
   std::string joined;
-  for (const Text& choice : TagOptions().choices) joined += (joined.empty() ? "" : ",") + ToUtf8(choice);
+  for (const Text& choice : TagOptions().choices) joined += (joined.empty() ? "" : ",") + ShownChoice(choice);
   return joined;
 }
 
+using Values = std::vector<std::string>;
+
 const std::vector<Option> kGlobalOptions = {
-    {"-C", {}, "ORDNER", {}, "in diesem Ordner arbeiten",
+    {"-C", {}, {}, TrMark("ORDNER"), {}, TrMark("in diesem Ordner arbeiten"),
      [](CommandLine& line, const OptionValue& value) {
        line.folder = FromFsName(value.text);
-       if (line.folder.empty()) throw UsageError("-C braucht einen Ordner.");
+       if (line.folder.empty()) throw UsageError(Tr("-C braucht einen Ordner."));
      }},
-    {"--keine-udo", {}, {}, {},
-     "keine Datei UnDoTovrin.udo schreiben (\"UnDo-Datei\" aus);\n"
-     "der Lauf l\u00E4sst sich dann nicht mehr r\u00FCckg\u00E4ngig machen",
+    {"--keine-udo", "--no-journal", {}, {}, {},
+     TrMark("keine Datei UnDoTovrin.udo schreiben (\"UnDo-Datei\" aus);\n"
+     "der Lauf l\u00E4sst sich dann nicht mehr r\u00FCckg\u00E4ngig machen"),
      [](CommandLine& line, const OptionValue&) { line.journalFileOn = false; }},
-    {"--zeitstempel", {}, "ART",
-     {{"jetzt", "umbenannte Dateien bekommen die aktuelle Systemzeit"},
-      {"inkrement", "Zeitstempel ab dem der ersten Datei, je Datei eine Sekunde mehr"}},
+    {"--zeitstempel", "--timestamp", {}, TrMark("ART"),
+     {{"jetzt", TrMark("umbenannte Dateien bekommen die aktuelle Systemzeit"), "now"},
+      {"inkrement", TrMark("Zeitstempel ab dem der ersten Datei, je Datei eine Sekunde mehr"), "increment"}},
      {},
      [](CommandLine& line, const OptionValue& value) {
        line.timeStampMode = static_cast<TimeStampMode>(value.Choice() + 1);
      }},
-    {"--ja", {}, {}, {},
-     "R\u00FCckfragen mit \"Ja\" beantworten (sonst \"Nein\"): den\n"
-     "Schreibschutz entfernen, Programmdateien doch umbenennen",
+    {"--ja", "--yes", {}, {}, {},
+     TrMark("R\u00FCckfragen mit \"Ja\" beantworten (sonst \"Nein\"): den\n"
+     "Schreibschutz entfernen, Programmdateien doch umbenennen"),
      [](CommandLine& line, const OptionValue&) { line.yes = true; }},
-    {"--probe", {"--dry-run"}, {}, {},
-     "nichts \u00E4ndern, nur f\u00FCr jede gew\u00E4hlte Datei den alten und\n"
+    {"--probe", "--dry-run", {"--dry-run"}, {}, {},
+     TrMark("nichts \u00E4ndern, nur f\u00FCr jede gew\u00E4hlte Datei den alten und\n"
      "den neuen Namen zeigen; abgelehnte Namen sind markiert,\n"
      "ebenso die Dateien, die der Lauf nach dem ersten\n"
      "abgelehnten Namen nicht mehr erreicht; Steuerzeichen\n"
      "in Namen stehen als \\n, \\r, \\t oder \\xNN, ein\n"
      "Backslash als \\\\, ein Byte, das kein UTF-8 ist, als\n"
      "\\xNN in Gro\u00DFbuchstaben, unsichtbare Formatzeichen\n"
-     "(etwa die Schreibrichtung) als <U+202E>",
+     "(etwa die Schreibrichtung) als <U+202E>"),
      [](CommandLine& line, const OptionValue&) { line.probe = true; }},
-    {"--json", {}, {}, {},
-     "mit --probe: die Liste als ein JSON-Array, je gew\u00E4hlte Datei\n"
+    {"--json", {}, {}, {}, {},
+     TrMark("mit --probe: die Liste als ein JSON-Array, je gew\u00E4hlte Datei\n"
      "ein Objekt mit old, new (null f\u00FCr eine fehlende Datei),\n"
      "status (renamed, unchanged, refused, not-reached, missing),\n"
      "reason (der Grund oder null) und code (ein festes Wort je\n"
      "Grund: exists, same-new-name, invalid-name, journal-name,\n"
      "journal-cannot-hold, too-long, file-system-refuses);\n"
-     "Bytes eines Namens, die kein UTF-8 sind, als \\udc80 bis \\udcff",
+     "Bytes eines Namens, die kein UTF-8 sind, als \\udc80 bis \\udcff"),
      [](CommandLine& line, const OptionValue&) { line.json = true; }},
-    {"--dateien-aus", {}, "DATEI", {},
-     "die Dateien aus DATEI lesen (- f\u00FCr die Standardeingabe),\n"
-     "eine je Zeile, wie DATEI-Argumente",
+    {"--dateien-aus", "--files-from", {}, TrMark("DATEI"), {},
+     TrMark("die Dateien aus DATEI lesen (- f\u00FCr die Standardeingabe),\n"
+     "eine je Zeile, wie DATEI-Argumente"),
      [](CommandLine& line, const OptionValue& value) {
        line.filesFrom = value.text;
-       if (line.filesFrom.empty()) throw UsageError("--dateien-aus braucht eine Datei.");
+       if (line.filesFrom.empty()) throw UsageError(Tr("--dateien-aus braucht eine Datei."));
      }},
-    {"-0", {}, {}, {},
-     "mit --dateien-aus: die Namen enden mit NUL statt mit dem\n"
-     "Zeilenende (find -print0)",
+    {"-0", {}, {}, {}, {},
+     TrMark("mit --dateien-aus: die Namen enden mit NUL statt mit dem\n"
+     "Zeilenende (find -print0)"),
      [](CommandLine& line, const OptionValue&) { line.nulSeparated = true; }},
-    {"--umordnen", {}, {}, {},
-     "Konflikte in der Auswahl aufl\u00F6sen: ein neuer Name, den eine\n"
+    {"--umordnen", "--reorder", {}, {}, {},
+     TrMark("Konflikte in der Auswahl aufl\u00F6sen: ein neuer Name, den eine\n"
      "sp\u00E4tere Datei des Laufs noch tr\u00E4gt, wird erst vergeben,\n"
      "wenn sie ihn frei gemacht hat (etwa beim Umnummerieren\n"
-     "oder Vertauschen zweier Namen)",
+     "oder Vertauschen zweier Namen)"),
      [](CommandLine& line, const OptionValue&) { line.resolveConflicts = true; }},
-    {"--hilfe", {"--help", "-h"}, {}, {}, "diese Hilfe", nullptr},
-    {"--version", {"-V"}, {}, {}, "Version, Autor, Kontakt und Homepage", nullptr},
-    {"--", {}, {}, {}, "alles danach sind Dateinamen, auch solche, die mit\n\"-\" beginnen", nullptr},
+    {"--sprache", "--language", {"--language"}, TrMark("SPRACHE"),
+     {{"de", TrMark("deutsch (sonst nach LC_ALL, LC_MESSAGES, LANG und LANGUAGE)"), {}},
+      {"en", TrMark("englisch"), {}}},
+     {},
+     [](CommandLine& line, const OptionValue& value) {
+       line.language = value.Choice() == 0 ? Language::German : Language::English;
+     }},
+    {"--hilfe", "--help", {"--help", "-h"}, {}, {}, TrMark("diese Hilfe"), nullptr},
+    {"--version", {}, {"-V"}, {}, {}, TrMark("Version, Autor, Kontakt und Homepage"), nullptr},
+    {"--", {}, {}, {}, {}, TrMark("alles danach sind Dateinamen, auch solche, die mit\n\"-\" beginnen"), nullptr},
 };
 
 const std::vector<CommandSpec> kCommands = {
-    {"nummer", Command::Number, "Stamm, laufende Nummer und Extension", Page::Number,
+    {"nummer", "number", Command::Number, TrMark("Stamm, laufende Nummer und Extension"), Page::Number,
      {
-         {"--stamm", {}, "TEXT", {}, "Dateinamensstamm (" + Start(NumberOptions().stem) + ")",
+         {"--stamm", "--stem", {}, "TEXT", {}, {TrMark("Dateinamensstamm (%1)"), [] { return Values{Start(NumberOptions().stem)}; }},
           [](CommandLine& line, const OptionValue& value) { line.number.stem = FromUtf8(value.text); }},
-         {"--stellen", {}, "N", {},
-          "Stellen der Nummer, 1 bis 9 (" + Start(NumberOptions().digits) + "; --schritt \u00FCber 9\n"
-          "hebt die Vorgabe auf 3, \u00FCber 99 auf 4)",
+         {"--stellen", "--digits", {}, "N", {},
+          {TrMark("Stellen der Nummer, 1 bis 9 (%1; --schritt \u00FCber 9\n"
+                  "hebt die Vorgabe auf 3, \u00FCber 99 auf 4)"),
+           [] { return Values{Start(NumberOptions().digits)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.number.digits = static_cast<int>(value.Number(1, 9));
           }},
-         {"--start", {}, "N", {},
-          "erste Nummer, 0 bis 999999999 (" + Start(NumberOptions().start) + "; bei 1 beginnt\n"
-          "die Z\u00E4hlung mit der Schrittweite)",
+         {"--start", {}, {}, "N", {},
+          {TrMark("erste Nummer, 0 bis 999999999 (%1; bei 1 beginnt\n"
+                  "die Z\u00E4hlung mit der Schrittweite)"),
+           [] { return Values{Start(NumberOptions().start)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.number.start = value.Number(0, 999999999);
           }},
-         {"--schritt", {}, "N", {}, "Schrittweite, 1 bis 100 (" + Start(NumberOptions().step) + ")",
+         {"--schritt", "--step", {}, "N", {}, {TrMark("Schrittweite, 1 bis 100 (%1)"), [] { return Values{Start(NumberOptions().step)}; }},
           [](CommandLine& line, const OptionValue& value) { line.number.step = value.Number(1, 100); }},
-         {"--extension", {}, "EXT", {},
-          "alle Dateien bekommen diese Extension (klein\n"
-          "geschrieben, h\u00F6chstens vier Zeichen, etwa .jpg)",
+         {"--extension", {}, {}, "EXT", {},
+          TrMark("alle Dateien bekommen diese Extension (klein\n"
+          "geschrieben, h\u00F6chstens vier Zeichen, etwa .jpg)"),
           [](CommandLine& line, const OptionValue& value) {
             line.number.replaceExtension = true;
             line.number.extension = ToLower(FromUtf8(value.text));  // the edit takes lower case only
           }},
-         {"--ganze-extension", {}, {}, {},
-          "die Extension nicht k\u00FCrzen (x.webp wird file01.webp);\n"
+         {"--ganze-extension", "--whole-extension", {}, {}, {},
+          TrMark("die Extension nicht k\u00FCrzen (x.webp wird file01.webp);\n"
           ".tar.gz, .tar.bz2, .tar.xz, .tar.zst, .tar.lz,\n"
           ".tar.lzma, .tar.lz4, .tar.lzo und .tar.Z bleiben\n"
           "ganz; Leerzeichen und Punkte am Ende geh\u00F6ren zu\n"
-          "keiner Extension",
+          "keiner Extension"),
           [](CommandLine& line, const OptionValue&) { line.number.wholeExtension = true; }},
-         {"--reihenfolge", {}, "R",
-          {{"liste", "in der Reihenfolge der Liste nummerieren" +
-                         StartMark(NumberOptions().order == NumberOrder::List)},
+         {"--reihenfolge", "--order", {}, "R",
+          {{"liste",
+            {TrMark("in der Reihenfolge der Liste nummerieren%1"),
+             [] { return Values{StartMark(NumberOptions().order == NumberOrder::List)}; }},
+            "list"},
            {"aufnahme",
-            "nach dem Aufnahmedatum der Fotos (Exif), ohne eines\n"
-            "nach der letzten \u00C4nderung; Gleichstand wie in der Liste" +
-                StartMark(NumberOptions().order == NumberOrder::DateTaken)}},
+            {TrMark("nach dem Aufnahmedatum der Fotos (Exif), ohne eines\n"
+                    "nach der letzten \u00C4nderung; Gleichstand wie in der Liste%1"),
+             [] { return Values{StartMark(NumberOptions().order == NumberOrder::DateTaken)}; }},
+            "taken"}},
           {},
           [](CommandLine& line, const OptionValue& value) {
             line.number.order = value.Choice() == 0 ? NumberOrder::List : NumberOrder::DateTaken;
           }},
-         {"--datum-voran", {}, {}, {},
-          "dasselbe Datum als \"JJJJ-MM-TT \" vor den Stamm:\n"
-          "2024-07-14 Urlaub01.jpg",
+         {"--datum-voran", "--date-prefix", {}, {}, {},
+          TrMark("dasselbe Datum als \"JJJJ-MM-TT \" vor den Stamm:\n"
+          "2024-07-14 Urlaub01.jpg"),
           [](CommandLine& line, const OptionValue&) { line.number.datePrefix = true; }},
      }},
-    {"diverse", Command::Cleanup, "Aufr\u00E4umen, ohne UnDo", Page::Cleanup,
+    {"diverse", "cleanup", Command::Cleanup, TrMark("Aufr\u00E4umen, ohne UnDo"), Page::Cleanup,
      {
-         {"--ohne-prozent", {}, {}, {}, "%nn nicht ersetzen (sonst wird %20 zum Leerzeichen)",
+         {"--ohne-prozent", "--keep-percent", {}, {}, {}, TrMark("%nn nicht ersetzen (sonst wird %20 zum Leerzeichen)"),
           [](CommandLine& line, const OptionValue&) { line.cleanup.percentCodes = false; }},
-         {"--joliet", {}, {}, {}, "auf 64 Zeichen k\u00FCrzen",
+         {"--joliet", {}, {}, {}, {}, TrMark("auf 64 Zeichen k\u00FCrzen"),
           [](CommandLine& line, const OptionValue&) { line.cleanup.joliet = true; }},
-         {"--leer-zu-unterstrich", {}, {}, {}, "Leerzeichen durch Unterstrich ersetzen",
+         {"--leer-zu-unterstrich", "--spaces-to-underscores", {}, {}, {}, TrMark("Leerzeichen durch Unterstrich ersetzen"),
           [](CommandLine& line, const OptionValue&) { line.cleanup.spacesToUnderscores = true; }},
-         {"--unterstrich-zu-leer", {}, {}, {}, "Unterstrich durch Leerzeichen ersetzen",
+         {"--unterstrich-zu-leer", "--underscores-to-spaces", {}, {}, {}, TrMark("Unterstrich durch Leerzeichen ersetzen"),
           [](CommandLine& line, const OptionValue&) { line.cleanup.underscoresToSpaces = true; }},
-         {"--umlaute", {}, {}, {}, "\u00E4 zu ae, \u00F6 zu oe, \u00FC zu ue, \u00DF zu ss usw.",
+         {"--umlaute", "--umlauts", {}, {}, {}, TrMark("\u00E4 zu ae, \u00F6 zu oe, \u00FC zu ue, \u00DF zu ss usw."),
           [](CommandLine& line, const OptionValue&) { line.cleanup.umlauts = true; }},
-         {"--schreibweise", {}, "S", {{"unveraendert", {}}, {"capitalize", {}}, {"gross", {}}, {"klein", {}}},
-          "unveraendert, capitalize, gross oder klein (" +
-              std::string(kCaseStyleNames[static_cast<int>(CleanupOptions().caseStyle)]) + ")",
+         {"--schreibweise", "--case", {}, "S", {{"unveraendert", {}, "unchanged"}, {"capitalize", {}, {}}, {"gross", {}, "upper"}, {"klein", {}, "lower"}},
+          {TrMark("unveraendert, capitalize, gross oder klein (%1)"),
+           [] {
+             constexpr std::string_view kEnglish[] = {"unchanged", "capitalize", "upper", "lower"};
+             const auto style = static_cast<int>(CleanupOptions().caseStyle);
+             return Values{std::string(CurrentLanguage() == Language::English ? kEnglish[style] : kCaseStyleNames[style])};
+           }},
           [](CommandLine& line, const OptionValue& value) {
             // The spellings with umlaut and ß are taken too.
-            const std::string& given = value.text == "unver\u00E4ndert" ? "unveraendert"
-                                       : value.text == "gro\u00DF"      ? "gross"
+            const std::string& given = value.text == "unver\u00E4ndert" ? "unveraendert"  // typed, not shown
+                                       : value.text == "gro\u00DF"      ? "gross"  // typed, not shown
                                                                         : value.text;
             line.cleanup.caseStyle = static_cast<CaseStyle>(value.Choice(given));
           }},
      }},
-    {"position", Command::Position, "Zeichen an fester Position ersetzen", Page::Position,
+    {"position", {}, Command::Position, TrMark("Zeichen an fester Position ersetzen"), Page::Position,
      {
-         {"--von", {}, "N", {}, "erstes ersetztes Zeichen, ab 1 gez\u00E4hlt (" + Start(PositionOptions().from) + ")",
+         {"--von", "--from", {}, "N", {}, {TrMark("erstes ersetztes Zeichen, ab 1 gez\u00E4hlt (%1)"), [] { return Values{Start(PositionOptions().from)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.position.from = value.Number(LLONG_MIN, LLONG_MAX);
           }},
-         {"--bis", {}, "N", {}, "erstes Zeichen, das bleibt (" + Start(PositionOptions().before) + "; gleich --von f\u00FCgt ein)",
+         {"--bis", "--to", {}, "N", {}, {TrMark("erstes Zeichen, das bleibt (%1; gleich --von f\u00FCgt ein)"), [] { return Values{Start(PositionOptions().before)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.position.before = value.Number(LLONG_MIN, LLONG_MAX);
           }},
-         {"--text", {}, "TEXT", {}, "der eingesetzte Text (" + Start(PositionOptions().text) + ")",
+         {"--text", {}, {}, "TEXT", {}, {TrMark("der eingesetzte Text (%1)"), [] { return Values{Start(PositionOptions().text)}; }},
           [](CommandLine& line, const OptionValue& value) { line.position.text = FromUtf8(value.text); }},
      }},
-    {"text", Command::Text, "Text suchen und ersetzen", Page::Text,
+    {"text", {}, Command::Text, TrMark("Text suchen und ersetzen"), Page::Text,
      {
-         {"--suchen", {}, "TEXT", {}, "der gesuchte Text (Gro\u00DF- und Kleinschreibung z\u00E4hlt)",
+         {"--suchen", "--search", {}, "TEXT", {}, TrMark("der gesuchte Text (Gro\u00DF- und Kleinschreibung z\u00E4hlt)"),
           [](CommandLine& line, const OptionValue& value) { line.text.search = FromUtf8(value.text); }},
-         {"--ersetzen", {}, "TEXT", {}, "der Ersatz (" + Start(TextOptions().replacement) + ")",
+         {"--ersetzen", "--replace", {}, "TEXT", {}, {TrMark("der Ersatz (%1)"), [] { return Values{Start(TextOptions().replacement)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.text.replacement = FromUtf8(value.text);
           }},
-         {"--capitalize", {}, {}, {}, "danach jedes Wort gro\u00DF beginnen",
+         {"--capitalize", {}, {}, {}, {}, TrMark("danach jedes Wort gro\u00DF beginnen"),
           [](CommandLine& line, const OptionValue&) { line.text.capitalize = true; }},
-         {"--regex", {}, {}, {},
-          "--suchen ist ein regul\u00E4rer Ausdruck (PCRE2); im\n"
+         {"--regex", {}, {}, {}, {},
+          TrMark("--suchen ist ein regul\u00E4rer Ausdruck (PCRE2); im\n"
           "Ersatz stehen $1 bis $9 und ${name} f\u00FCr Gruppen,\n"
-          "$$ f\u00FCr $: --suchen '^IMG_(\\d+)' --ersetzen 'Foto $1'",
+          "$$ f\u00FCr $: --suchen '^IMG_(\\d+)' --ersetzen 'Foto $1'"),
           [](CommandLine& line, const OptionValue&) { line.text.regex = true; }},
-         {"--ignoriere-gross", {}, {}, {},
-          "Gro\u00DF- und Kleinschreibung nicht beachten: img findet\n"
-          "auch IMG, \u00E4 auch \u00C4",
+         {"--ignoriere-gross", "--ignore-case", {}, {}, {},
+          TrMark("Gro\u00DF- und Kleinschreibung nicht beachten: img findet\n"
+          "auch IMG, \u00E4 auch \u00C4"),
           [](CommandLine& line, const OptionValue&) { line.text.ignoreCase = true; }},
      }},
-    {"mp3", Command::Tags, "Namen aus den ID3-Tags der MP3-Dateien", Page::Tags,
+    {"mp3", "tags", Command::Tags, TrMark("Namen aus den ID3-Tags der MP3-Dateien"), Page::Tags,
      {
-         {"--teile", {}, "A,B,C,D", {},
-          "vier Teile aus Interpret, Album, Nummer, Titel und\n"
-          "Nichts (" + StartChoices() + ")",
+         {"--teile", "--parts", {}, "A,B,C,D", {},
+          {TrMark("vier Teile aus Interpret, Album, Nummer, Titel und\n"
+                  "Nichts (%1)"),
+           [] { return Values{StartChoices()}; }},
           [](CommandLine& line, const OptionValue& value) { line.tag.choices = ChoicesOf(value.text); }},
-         {"--profil", {}, "N", {{"1", {}}, {"2", {}}, {"3", {}}, {"4", {}}},
-          "1 Interpret - Nummer - Titel, 2 Nummer - Interpret - Titel,\n"
-          "3 Interpret - Titel, 4 Interpret - Album - Nummer - Titel",
+         {"--profil", "--profile", {}, "N", {{"1", {}, {}}, {"2", {}, {}}, {"3", {}, {}}, {"4", {}, {}}},
+          TrMark("1 Interpret - Nummer - Titel, 2 Nummer - Interpret - Titel,\n"
+          "3 Interpret - Titel, 4 Interpret - Album - Nummer - Titel"),
           [](CommandLine& line, const OptionValue& value) {
             line.tag.choices = TagProfile(static_cast<int>(value.Number(1, 4)));
           }},
-         {"--trenner", {}, "TEXT", {}, "zwischen den Teilen (\"" + Start(TagOptions().separator) + "\")",
+         {"--trenner", "--separator", {}, "TEXT", {}, {TrMark("zwischen den Teilen (\"%1\")"), [] { return Values{Start(TagOptions().separator)}; }},
           [](CommandLine& line, const OptionValue& value) { line.tag.separator = FromUtf8(value.text); }},
-         {"--stellen", {}, "N", {}, "Stellen der Tracknummer, 1 bis 5 (" + Start(TagOptions().digits) + ")",
+         {"--stellen", "--digits", {}, "N", {}, {TrMark("Stellen der Tracknummer, 1 bis 5 (%1)"), [] { return Values{Start(TagOptions().digits)}; }},
           [](CommandLine& line, const OptionValue& value) {
             line.tag.digits = static_cast<int>(value.Number(1, 5));
           }},
-         {"--alle-formate", {}, {}, {},
-          "auch .flac, .ogg, .oga, .opus, .m4a und .mp4 umbenennen\n"
-          "(\"Auch FLAC, Ogg, Opus und M4A\"; ihre Tags liest TagLib)",
+         {"--alle-formate", "--all-formats", {}, {}, {},
+          TrMark("auch .flac, .ogg, .oga, .opus, .m4a und .mp4 umbenennen\n"
+          "(\"Auch FLAC, Ogg, Opus und M4A\"; ihre Tags liest TagLib)"),
           [](CommandLine& line, const OptionValue&) { line.tag.otherFormats = true; }},
-         {"--taglib", {}, {}, {},
-          "MP3-Dateien mit TagLib lesen, auch ID3v2.2 (\"MP3-Tags\n"
+         {"--taglib", {}, {}, {}, {},
+          TrMark("MP3-Dateien mit TagLib lesen, auch ID3v2.2 (\"MP3-Tags\n"
           "mit TagLib lesen (auch ID3v2.2)\"); mehrere Werte eines\n"
-          "Felds mit \", \" verbunden",
+          "Felds mit \", \" verbunden"),
           [](CommandLine& line, const OptionValue&) { line.tag.mp3ByTagLib = true; }},
      }},
-    {"undo", Command::Undo, "den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen", std::nullopt, {}},
-    {"udo-loeschen", Command::DeleteJournal, "die Datei UnDoTovrin.udo des Ordners l\u00F6schen", std::nullopt, {}},
+    {"undo", {}, Command::Undo, TrMark("den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen"), std::nullopt, {}},
+    {"udo-loeschen", "delete-journal", Command::DeleteJournal, TrMark("die Datei UnDoTovrin.udo des Ordners l\u00F6schen"), std::nullopt, {}},
 };
 
 const HelpProse kProse = {
-    "Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
+    TrMark("Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
     "                  [--probe [--json]] [--dateien-aus DATEI [-0]] BEFEHL [OPTIONEN]\n"
-    "                  [DATEI ...]\n",
-    R"(Benennt Dateien eines Ordners um, mit denselben Regeln, demselben Journal
+    "                  [DATEI ...]\n"),
+    TrMark(R"(Benennt Dateien eines Ordners um, mit denselben Regeln, demselben Journal
 (UnDoTovrin.udo) und denselben Rückfragen wie das Fenster von Tovrin. Ein Lauf
 des einen lässt sich im anderen rückgängig machen.
 
@@ -280,23 +335,23 @@ es nicht gibt, wird wie im Fenster gemeldet und übergangen.
 Mit --dateien-aus kommen die Dateien aus einer Liste statt aus den Argumenten,
 etwa von find: find . -name '*.jpg' -print0 | tovrin-cli --dateien-aus - -0
 nummer. Eine leere Liste wählt keine Datei.
-)",
-    R"(Meldungen und Fehler stehen auf der Standardfehlerausgabe, die Liste von
+)"),
+    TrMark(R"(Meldungen und Fehler stehen auf der Standardfehlerausgabe, die Liste von
 --probe auf der Standardausgabe. Läuft ein Befehl auf einem Terminal länger als
 eine Sekunde, zeigt eine Zeile, wie viele Dateien fertig sind.
-)",
-    R"(0 der Befehl ist durchgelaufen; 1 ein Fehler hat ihn beendet, eine
+)"),
+    TrMark(R"(0 der Befehl ist durchgelaufen; 1 ein Fehler hat ihn beendet, eine
 Rückfrage mit "Nein" hat ihn vor der ersten Datei beendet, eine genannte Datei
 fehlt, oder (mit --probe) der Lauf würde an einem abgelehnten Namen enden;
 2 die Befehlszeile ist falsch, auch ein regulärer Ausdruck, der an einem der
 Namen scheitert, für einen zu viele Suchschritte oder für alle zu lange braucht
 (es wird nichts umbenannt).
-)",
+)"),
 };
 
 const Option* Find(const std::vector<Option>& options, std::string_view name) {
   for (const Option& option : options) {
-    if (option.name == name) return &option;
+    if (option.name == name || (!option.english.empty() && option.english == name)) return &option;
     for (const std::string_view alias : option.aliases) {
       if (alias == name) return &option;
     }
@@ -306,7 +361,7 @@ const Option* Find(const std::vector<Option>& options, std::string_view name) {
 
 const CommandSpec* FindCommand(std::string_view name) {
   for (const CommandSpec& command : kCommands) {
-    if (command.name == name) return &command;
+    if (command.name == name || (!command.english.empty() && command.english == name)) return &command;
   }
   return nullptr;
 }
@@ -337,14 +392,15 @@ void TakeFilesAsNames(CommandLine& line) {
     if (IsBareName(file)) continue;
     const size_t slash = file.rfind(U'/');
     Text name = slash == Text::npos ? file : file.substr(slash + 1);
-    if (!IsBareName(name)) throw UsageError(Quoted(ToFsName(file)) + " nennt keine Datei.");
+    if (!IsBareName(name)) throw UsageError(Fill(Tr("%1 nennt keine Datei."), {Quoted(ToFsName(file))}));
     const Text folder = slash == 0 ? Text(U"/") : file.substr(0, slash);
     if (hereKnown && folder != lastFolder) {
       const std::filesystem::path there = std::filesystem::canonical(ToFsName(folder), error);
       if (error || there != here) {
-        throw UsageError(Quoted(ToFsName(file)) + " liegt nicht im " +
-                         (line.folder.empty() ? "aktuellen Ordner."
-                                              : "Ordner " + Quoted(ToFsName(line.folder)) + "."));
+        throw UsageError(line.folder.empty()
+                             ? Fill(Tr("%1 liegt nicht im aktuellen Ordner."), {Quoted(ToFsName(file))})
+                             : Fill(Tr("%1 liegt nicht im Ordner %2."),
+                                    {Quoted(ToFsName(file)), Quoted(ToFsName(line.folder))}));
       }
       lastFolder = folder;
     }
@@ -366,28 +422,33 @@ void AppendOptionHelp(std::string& out, const Option& option, std::string_view i
     }
     out += text + "\n";
   };
-  std::string name(option.name);
-  for (const std::string_view alias : option.aliases) {
-    name += ", ";
-    name += alias;
+  std::string name;
+  for (const std::string_view shown : ShownNames(option)) {
+    if (!name.empty()) name += ", ";
+    name += shown;
   }
   if (!option.values.empty() && !option.values.front().help.empty()) {
     for (const AllowedValue& value : option.values) {
       std::string left = name;
       left += ' ';
-      left += value.name;
-      line(left, value.help);
+      left += ShownName(value);
+      line(left, value.help.Shown());
     }
     return;
   }
   if (!option.valueName.empty()) {
     name += ' ';
-    name += option.valueName;
+    name += Tr(option.valueName);
   }
-  line(name, option.help);
+  line(name, option.help.Shown());
 }
 
 }  // namespace
+
+std::string HelpText::Shown() const {
+  const std::string text = Tr(pattern);
+  return values != nullptr ? Fill(text, values()) : text;
+}
 
 long long OptionValue::Number(long long low, long long high) const {
   long long number = 0;
@@ -396,20 +457,20 @@ long long OptionValue::Number(long long low, long long high) const {
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, number);
   if (text.empty() || error != std::errc() || end != last || number < low || number > high) {
-    const std::string name(option.name);
-    if (low == LLONG_MIN) throw UsageError(name + " erwartet eine ganze Zahl, nicht " + Quoted(text) + ".");
-    throw UsageError(name + " erwartet eine ganze Zahl von " + std::to_string(low) + " bis " +
-                     std::to_string(high) + ", nicht " + Quoted(text) + ".");
+    const std::string name = ShownName(option);
+    if (low == LLONG_MIN) throw UsageError(Fill(Tr("%1 erwartet eine ganze Zahl, nicht %2."), {name, Quoted(text)}));
+    throw UsageError(Fill(Tr("%1 erwartet eine ganze Zahl von %2 bis %3, nicht %4."),
+                          {name, std::to_string(low), std::to_string(high), Quoted(text)}));
   }
   return number;
 }
 
 size_t OptionValue::Choice(std::string_view given) const {
   for (size_t i = 0; i < option.values.size(); ++i) {
-    if (option.values[i].name == given) return i;
+    const AllowedValue& value = option.values[i];
+    if (value.name == given || (!value.english.empty() && value.english == given)) return i;
   }
-  throw UsageError(std::string(option.name) + " erwartet " + Listed(option.values) + ", nicht " +
-                   Quoted(text) + ".");
+  throw UsageError(Fill(Tr("%1 erwartet %2, nicht %3."), {ShownName(option), Listed(option.values), Quoted(text)}));
 }
 
 const std::vector<Option>& GlobalOptions() { return kGlobalOptions; }
@@ -431,12 +492,12 @@ std::vector<Text> ReadFileList(std::istream& in, bool nulSeparated, const std::s
   while (std::getline(in, name, end)) {
     bytes += name.size() + 1;
     if (bytes > kMaxFileListBytes) {
-      throw UsageError("Die Liste " + Quoted(shownName) + " ist gr\u00F6\u00DFer als " +
-                       std::to_string(kMaxFileListBytes >> 20) + " MiB.");
+      throw UsageError(Fill(Tr("Die Liste %1 ist gr\u00F6\u00DFer als %2 MiB."),
+                            {Quoted(shownName), std::to_string(kMaxFileListBytes >> 20)}));
     }
     if (!name.empty()) names.push_back(FromFsName(name));
   }
-  if (in.bad()) throw UsageError("Die Liste " + Quoted(shownName) + " kann nicht gelesen werden.");
+  if (in.bad()) throw UsageError(Fill(Tr("Die Liste %1 kann nicht gelesen werden."), {Quoted(shownName)}));
   return names;
 }
 
@@ -453,7 +514,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
     if (filesOnly || arg.empty() || arg[0] != '-' || arg == "-") {
       if (command == nullptr) {
         command = FindCommand(arg);
-        if (command == nullptr) throw UsageError("Unbekannter Befehl " + Quoted(arg) + ".");
+        if (command == nullptr) throw UsageError(Fill(Tr("Unbekannter Befehl %1."), {Quoted(arg)}));
         line.command = command->command;
         line.page = command->page;
         continue;
@@ -486,17 +547,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
       }
     }
     if (option == nullptr) {
-      if (command == nullptr) throw UsageError("Unbekannte Option " + Quoted(name) + " vor dem Befehl.");
-      throw UsageError("Unbekannte Option " + Quoted(name) + " f\u00FCr " + std::string(command->name) +
-                       ".");
+      if (command == nullptr) throw UsageError(Fill(Tr("Unbekannte Option %1 vor dem Befehl."), {Quoted(name)}));
+      throw UsageError(Fill(Tr("Unbekannte Option %1 f\u00FCr %2."), {Quoted(name), command->name}));
     }
     OptionValue value{*option, {}};
     if (option->valueName.empty()) {
-      if (hasInline) throw UsageError(name + " hat keinen Wert.");
+      if (hasInline) throw UsageError(Fill(Tr("%1 hat keinen Wert."), {name}));
     } else if (hasInline) {
       value.text = inlineValue;
     } else {
-      if (in.Done()) throw UsageError(name + " braucht einen Wert.");
+      if (in.Done()) throw UsageError(Fill(Tr("%1 braucht einen Wert."), {name}));
       value.text = in.Take();
     }
     given.insert(option->name);
@@ -511,28 +571,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
     line.command = Command::Version;
     return line;
   }
-  if (command == nullptr) throw UsageError("Es fehlt der Befehl.");
+  if (command == nullptr) throw UsageError(Tr("Es fehlt der Befehl."));
   if (line.cleanup.spacesToUnderscores && line.cleanup.underscoresToSpaces) {
-    throw UsageError("--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus.");
+    throw UsageError(Tr("--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus."));
   }
   if (given.contains("--teile") && given.contains("--profil")) {
-    throw UsageError("--teile und --profil schlie\u00DFen sich aus.");
+    throw UsageError(Tr("--teile und --profil schlie\u00DFen sich aus."));
   }
   if (line.command == Command::Text && !given.contains("--suchen")) {
-    throw UsageError("text braucht --suchen.");
+    throw UsageError(Tr("text braucht --suchen."));
   }
   if (line.command == Command::Text && line.text.regex) {
     if (const TextRule rule(line.text); !rule.Error().empty()) throw UsageError(ToUtf8(rule.Error()));
   }
   if (!command->renames()) {
     if (!line.files.empty() || !line.filesFrom.empty()) {
-      throw UsageError("Dieser Befehl nimmt keine Dateien.");
+      throw UsageError(Tr("Dieser Befehl nimmt keine Dateien."));
     }
-    if (line.probe) throw UsageError("--probe gibt es nur f\u00FCr die Umbenennungsbefehle.");
+    if (line.probe) throw UsageError(Tr("--probe gibt es nur f\u00FCr die Umbenennungsbefehle."));
   }
-  if (line.json && !line.probe) throw UsageError("--json gibt es nur mit --probe.");
+  if (line.json && !line.probe) throw UsageError(Tr("--json gibt es nur mit --probe."));
   if (line.nulSeparated && line.filesFrom.empty()) {
-    throw UsageError("-0 gibt es nur mit --dateien-aus.");
+    throw UsageError(Tr("-0 gibt es nur mit --dateien-aus."));
   }
   if (!line.filesFrom.empty()) {
     std::vector<Text> listed;
@@ -541,8 +601,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
     } else {
       std::ifstream file(line.filesFrom, std::ios::binary);
       if (!file) {
-        throw UsageError("Die Liste " + Quoted(line.filesFrom) + " kann nicht gelesen werden: " +
-                         ToUtf8(SystemReason(errno)) + ".");
+        throw UsageError(Fill(Tr("Die Liste %1 kann nicht gelesen werden: %2."),
+                              {Quoted(line.filesFrom), ToUtf8(SystemReason(errno))}));
       }
       listed = ReadFileList(file, line.nulSeparated, line.filesFrom);
     }
@@ -562,27 +622,61 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return ParseCommandLine(args, std::cin);
 }
 
+std::optional<Language> LanguageOfArguments(const std::vector<std::string>& args) {
+  std::optional<Language> language;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") break;
+    for (const std::string_view name : {"--sprache", "--language"}) {
+      if (arg == name && i + 1 < args.size()) {
+        if (const auto named = LanguageNamed(args[i + 1])) language = named;
+      } else if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
+        if (const auto named = LanguageNamed(std::string_view(arg).substr(name.size() + 1))) language = named;
+      }
+    }
+  }
+  return language;
+}
+
+std::vector<std::string_view> ShownNames(const Option& option) {
+  std::vector<std::string_view> names{option.name};
+  // The German help stays as it always was; the English names first the English one.
+  if (!option.english.empty() && CurrentLanguage() == Language::English) {
+    names.insert(names.begin(), option.english);
+  }
+  for (const std::string_view alias : option.aliases) {
+    if (alias != names.front()) names.push_back(alias);
+  }
+  return names;
+}
+
+namespace {
+
+std::string_view ShownName(const CommandSpec& command) {
+  return CurrentLanguage() == Language::English && !command.english.empty() ? command.english : command.name;
+}
+
+}  // namespace
+
 std::string ShortUsage() {
   std::string commands;
   for (const CommandSpec& command : kCommands) {
-    commands += (commands.empty() ? "" : ", ") + std::string(command.name);
+    commands += (commands.empty() ? "" : ", ") + std::string(ShownName(command));
   }
-  return std::string(kProse.usage) + "Befehle: " + commands + "\nMehr mit: tovrin-cli --hilfe\n";
+  return Tr(kProse.usage) + Fill(Tr("Befehle: %1\nMehr mit: tovrin-cli --hilfe\n"), {commands});
 }
 
 std::string HelpText() {
-  std::string text = std::string(kProse.usage) + "\n" + std::string(kProse.description) +
-                     "\nOptionen (vor oder nach dem Befehl):\n";
+  std::string text =
+      Tr(kProse.usage) + "\n" + Tr(kProse.description) + "\n" + Tr("Optionen (vor oder nach dem Befehl):") + "\n";
   for (const Option& option : kGlobalOptions) AppendOptionHelp(text, option, "  ");
-  text += "\nBefehle und ihre Optionen (Vorgaben wie im Fenster):\n";
+  text += "\n" + Tr("Befehle und ihre Optionen (Vorgaben wie im Fenster):") + "\n";
   for (const CommandSpec& command : kCommands) {
-    std::string name(command.name);
-    text += "  " + name + std::string(name.size() + 2 < 12 ? 12 - name.size() : 2, ' ') +
-            std::string(command.help) + "\n";
+    std::string name(ShownName(command));
+    text += "  " + name + std::string(name.size() + 2 < 12 ? 12 - name.size() : 2, ' ') + Tr(command.help) + "\n";
     for (const Option& option : command.options) AppendOptionHelp(text, option, "    ");
   }
-  return text + "\n" + std::string(kProse.output) + "\nR\u00FCckgabewert: " +
-         std::string(kProse.exitStatus);
+  return text + "\n" + Tr(kProse.output) + "\n" + Tr("R\u00FCckgabewert: ") + Tr(kProse.exitStatus);
 }
 
 std::string VersionText() { return tovrin::VersionText("tovrin-cli"); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/pages.h"
+#include "text/language.h"
 #include "text/text.h"
 
 namespace tovrin::cli {
@@ -37,6 +38,7 @@ struct CommandLine : PageOptionSet {
   std::string filesFrom;      // --dateien-aus: the file that names the files ("-": stdin)
   bool nulSeparated = false;  // -0: its names end with NUL, not with a line end
   bool resolveConflicts = false;  // --umordnen
+  Language language = Language::German;  // --sprache, else the environment's
   // The page whose rule the command runs; none for the other commands.
   std::optional<Page> page;
   std::vector<Text> files;    // DATEI arguments and the names of --dateien-aus, as given
@@ -66,27 +68,43 @@ struct OptionValue {
   size_t Choice() const { return Choice(text); }
 };
 
+// A help text of the table: German with the places %1, %2, ... for the start
+// values it names, "(file)" or "(Vorgabe)", which come from the options
+// structs when it is shown, in the language shown.
+struct HelpText {
+  HelpText() = default;
+  HelpText(std::string_view german, std::vector<std::string> (*startValues)() = nullptr)
+      : pattern(german), values(startValues) {}
+  HelpText(const char* german) : pattern(german) {}
+  bool empty() const { return pattern.empty(); }
+  std::string Shown() const;  // translated, with the places filled
+
+  std::string_view pattern;
+  std::vector<std::string> (*values)() = nullptr;
+};
+
 // One value of a few allowed ones; with help of its own, --hilfe gives it a line.
 struct AllowedValue {
   std::string_view name;
-  std::string help;
+  HelpText help;
+  std::string_view english;  // the English name, also taken; empty where it is the same
 };
 
 // One row: an option of the whole tool or of one command. Adding an option
 // is one row and its binding.
 struct Option {
   std::string_view name;                  // "--stamm"
+  std::string_view english;               // "--stem", also taken; empty where it is the same
   std::vector<std::string_view> aliases;  // other names that do the same, such as "-h"
   std::string_view valueName;             // "TEXT"; empty: the option takes no value
   std::vector<AllowedValue> values;       // the allowed values, where there are few
-  // German; lines split by "\n". The start values it names, "(file)" or
-  // "(Vorgabe)", come from the options structs.
-  std::string help;
+  HelpText help;  // lines split by "\n"
   void (*bind)(CommandLine&, const OptionValue&);  // nullptr: the parser itself acts on it
 };
 
 struct CommandSpec {
-  std::string_view name;  // as typed: "nummer"
+  std::string_view name;     // as typed: "nummer"
+  std::string_view english;  // "number", also taken; empty where it is the same
   Command command;
   std::string_view help;  // one line
   // The page whose rule the command runs; a rename command takes DATEI and --probe.
@@ -114,6 +132,15 @@ const HelpProse& Prose();
 // --dateien-aus are read from the file, or with "-" from stdin.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream& in);
 CommandLine ParseCommandLine(const std::vector<std::string>& args);  // stdin: std::cin
+
+// The language of --sprache (or --language) among the arguments, before
+// anything is parsed: the messages of a wrong command line speak it too.
+// nullopt without one (or with a wrong value, which the parser reports).
+std::optional<Language> LanguageOfArguments(const std::vector<std::string>& args);
+
+// The names of an option as --hilfe shows them: under English its English
+// name first, under German its German names alone.
+std::vector<std::string_view> ShownNames(const Option& option);
 
 // The help text of --hilfe, and the short reminder after a wrong command line.
 std::string HelpText();

@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   using namespace tovrin::cli;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  tovrin::SetLanguage(LanguageOfArguments(args).value_or(tovrin::LanguageFromEnvironment()));
   CommandLine line;
   try {
     line = ParseCommandLine(args);

@@ -1,6 +1,7 @@
 // Writes the man page and the bash and zsh completion of tovrin-cli from its
 // option table, so every option of the table shows up in all three.
-//   tovrin-cli-texts FILE man VERSION DATE | FILE bash | FILE zsh
+//   tovrin-cli-texts FILE man VERSION DATE [en] | FILE bash | FILE zsh
+// (the man page in German, or with "en" in English)
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -8,12 +9,14 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "text/translate.h"
 
 namespace {
 
 using tovrin::cli::AllowedValue;
 using tovrin::cli::CommandSpec;
 using tovrin::cli::Option;
+using tovrin::Tr;
 
 std::vector<std::string_view> Names(const Option& option) {
   std::vector<std::string_view> names{option.name};
@@ -63,24 +66,40 @@ std::string Roff(std::string_view text) {
 std::string Bold(std::string_view text) { return "\\fB" + Roff(text) + "\\fR"; }
 std::string Italic(std::string_view text) { return "\\fI" + Roff(text) + "\\fR"; }
 
+// The names for the language of the page.
+std::string_view ShownName(const AllowedValue& value) {
+  return tovrin::CurrentLanguage() == tovrin::Language::English && !value.english.empty() ? value.english
+                                                                                           : value.name;
+}
+std::string_view ShownName(const CommandSpec& command) {
+  return tovrin::CurrentLanguage() == tovrin::Language::English && !command.english.empty() ? command.english
+                                                                                             : command.name;
+}
+std::string_view ShownName(const Option& option) { return tovrin::cli::ShownNames(option).front(); }
+
 void ManOption(std::ostream& out, const Option& option) {
   if (!option.values.empty() && !option.values.front().help.empty()) {
     for (const AllowedValue& value : option.values) {
-      out << ".TP\n" << Bold(option.name) << " " << Bold(value.name) << "\n" << Roff(value.help) << "\n";
+      std::string names;
+      for (const std::string_view name : tovrin::cli::ShownNames(option)) {
+        if (!names.empty()) names += ", ";
+        names += Bold(name);
+      }
+      out << ".TP\n" << names << " " << Bold(ShownName(value)) << "\n" << Roff(value.help.Shown()) << "\n";
     }
     return;
   }
   out << ".TP\n";
   std::string names;
-  for (const std::string_view name : Names(option)) {
+  for (const std::string_view name : tovrin::cli::ShownNames(option)) {
     if (!names.empty()) names += ", ";
     names += Bold(name);
     if (!option.valueName.empty()) {
       names += ' ';
-      names += Italic(option.valueName);
+      names += Italic(Tr(option.valueName));
     }
   }
-  out << names << "\n" << Roff(option.help) << "\n";
+  out << names << "\n" << Roff(option.help.Shown()) << "\n";
 }
 
 void ManParagraphs(std::ostream& out, std::string_view text) {
@@ -94,54 +113,7 @@ void ManParagraphs(std::ostream& out, std::string_view text) {
   }
 }
 
-void Man(std::ostream& out, std::string_view version, std::string_view date) {
-  const auto& prose = tovrin::cli::Prose();
-  out << "'\\\" -*- coding: UTF-8 -*-\n"
-      << ".\\\" Made by the build from the option table of tovrin-cli.\n"
-      << ".TH TOVRIN\\-CLI 1 \"" << date << "\" \"Tovrin " << version << "\" \"Benutzerbefehle\"\n"
-      << ".nh\n"
-      << ".SH NAME\n"
-      << "tovrin\\-cli \\- viele Dateien eines Ordners auf einmal umbenennen, ohne Fenster\n"
-      << ".SH \u00DCBERSICHT\n";
-  std::string synopsis = Bold("tovrin-cli");
-  std::vector<const Option*> alone;
-  for (const Option& option : tovrin::cli::GlobalOptions()) {
-    if (option.bind == nullptr) {
-      if (option.name != "--") alone.push_back(&option);
-      continue;
-    }
-    synopsis += " [" + Bold(option.name);
-    if (!option.values.empty()) {
-      std::string values;
-      for (const AllowedValue& value : option.values) {
-        if (!values.empty()) values += '|';
-        values += Bold(value.name);
-      }
-      synopsis += "\\ " + values;
-    } else if (!option.valueName.empty()) {
-      synopsis += "\\ " + Italic(option.valueName);
-    }
-    synopsis += "]";
-  }
-  out << synopsis << " " << Italic("BEFEHL") << " [" << Italic("OPTIONEN") << "] [" << Italic("DATEI")
-      << "\\ ...]\n";
-  for (const Option* option : alone) out << ".br\n" << Bold("tovrin-cli") << " " << Bold(option->name) << "\n";
-  out << ".SH BESCHREIBUNG\n";
-  ManParagraphs(out, prose.description);
-  out << ".SH OPTIONEN\n"
-      << "Diese Optionen gelten f\u00FCr jeden Befehl und stehen vor oder nach ihm.\n";
-  for (const Option& option : tovrin::cli::GlobalOptions()) ManOption(out, option);
-  out << ".SH BEFEHLE\n"
-      << "Die Optionen eines Befehls stehen nach ihm; ihre Vorgaben sind die des Fensters.\n";
-  for (const CommandSpec& command : tovrin::cli::Commands()) {
-    out << ".SS " << Roff(command.name) << "\n" << Roff(command.help) << "\n";
-    for (const Option& option : command.options) ManOption(out, option);
-  }
-  out << ".SH AUSGABE\n";
-  ManParagraphs(out, prose.output);
-  out << ".SH R\u00DCCKGABEWERT\n";
-  ManParagraphs(out, prose.exitStatus);
-  out << R"(.SH DATEIEN
+const char kGermanManTail[] = R"(.SH DATEIEN
 .TP
 .B UnDoTovrin.udo
 das Journal des letzten Laufs im Ordner; \fBundo\fR liest es
@@ -186,9 +158,164 @@ die erste gesetzte bestimmt die Reihenfolge der Liste und damit die der
 Nummern: die Sortierung der Sprache (ICU), Zahlen nach ihrem Wert, wie in einem
 Dateimanager; in Schwedisch etwa kommt \[u00C4] nach Z. C, C.UTF\-8 und POSIX
 sortieren nach der Grundordnung von Unicode.
+.TP
+.BR LC_ALL ", " LC_MESSAGES ", " LANG ", " LANGUAGE
+die Sprache der Meldungen, wie gettext sie liest: Englisch, wenn die erste
+gesetzte der ersten drei mit \(Bqen\(lq beginnt oder LANGUAGE Englisch vor
+Deutsch nennt und das Locale nicht C oder POSIX ist, sonst Deutsch.
+\fB\-\-sprache\fR w\[u00E4]hlt sie ausdr\[u00FC]cklich.
 .SH "SIEHE AUCH"
 .BR tovrin (1)
 )";
+
+const char kEnglishManTail[] = R"(.SH FILES
+.TP
+.B UnDoTovrin.udo
+the journal of the last run in the folder; \fBundo\fR reads it
+.TP
+.B Old_UnDoTovrin.udo
+the journal of the run before
+.SH EXAMPLES
+Look first, then rename:
+.PP
+.EX
+tovrin\-cli \-C Holiday \-\-dry\-run number \-\-stem holiday_ \-\-digits 3
+tovrin\-cli \-C Holiday number \-\-stem holiday_ \-\-digits 3
+.EE
+.PP
+Take the run back:
+.PP
+.EX
+tovrin\-cli \-C Holiday undo
+.EE
+.PP
+Number all files ending in .JPG in the current folder:
+.PP
+.EX
+find . \-maxdepth 1 \-name \(aq*.JPG\(aq \-exec tovrin\-cli number {} +
+.EE
+.PP
+The same with the names on standard input, also for names with a line end:
+.PP
+.EX
+find . \-maxdepth 1 \-name \(aq*.JPG\(aq \-print0 | tovrin\-cli \-\-files\-from \- \-0 number
+.EE
+.PP
+The dry run for a script, as JSON:
+.PP
+.EX
+tovrin\-cli \-\-dry\-run \-\-json number
+.EE
+.SH ENVIRONMENT
+.TP
+.BR LC_ALL ", " LC_COLLATE ", " LANG
+the first one set decides the order of the list and so that of the
+numbers: the collation of the language (ICU), numbers by their value, as in a
+file manager; in Swedish, for instance, \[u00C4] comes after Z. C, C.UTF\-8 and
+POSIX sort by the basic order of Unicode.
+.TP
+.BR LC_ALL ", " LC_MESSAGES ", " LANG ", " LANGUAGE
+the language of the messages, as gettext reads them: English where the
+first one set of the first three starts with \(lqen\(rq, or where LANGUAGE
+names English before German and the locale is not C or POSIX; German
+otherwise. \fB\-\-language\fR chooses it outright.
+.SH "SEE ALSO"
+.BR tovrin (1)
+)";
+
+// The fixed words of the man page in its two languages.
+struct ManWords {
+  const char* section;
+  const char* name;
+  const char* synopsis;
+  const char* command;
+  const char* options;
+  const char* file;
+  const char* description;
+  const char* optionsTitle;
+  const char* optionsLead;
+  const char* commandsTitle;
+  const char* commandsLead;
+  const char* output;
+  const char* exitStatus;
+};
+
+const ManWords kGermanMan = {"Benutzerbefehle",
+                             "viele Dateien eines Ordners auf einmal umbenennen, ohne Fenster",
+                             "\u00DCBERSICHT",
+                             "BEFEHL",
+                             "OPTIONEN",
+                             "DATEI",
+                             "BESCHREIBUNG",
+                             "OPTIONEN",
+                             "Diese Optionen gelten f\u00FCr jeden Befehl und stehen vor oder nach ihm.",
+                             "BEFEHLE",
+                             "Die Optionen eines Befehls stehen nach ihm; ihre Vorgaben sind die des Fensters.",
+                             "AUSGABE",
+                             "R\u00DCCKGABEWERT"};
+const ManWords kEnglishMan = {"User Commands",
+                              "rename many files of a folder at once, without a window",
+                              "SYNOPSIS",
+                              "COMMAND",
+                              "OPTIONS",
+                              "FILE",
+                              "DESCRIPTION",
+                              "OPTIONS",
+                              "These options hold for every command and stand before or after it.",
+                              "COMMANDS",
+                              "The options of a command stand after it; their defaults are the window's.",
+                              "OUTPUT",
+                              "EXIT STATUS"};
+
+
+void Man(std::ostream& out, std::string_view version, std::string_view date) {
+  const bool english = tovrin::CurrentLanguage() == tovrin::Language::English;
+  const ManWords& words = english ? kEnglishMan : kGermanMan;
+  const auto& prose = tovrin::cli::Prose();
+  out << "'\\\" -*- coding: UTF-8 -*-\n"
+      << ".\\\" Made by the build from the option table of tovrin-cli.\n"
+      << ".TH TOVRIN\\-CLI 1 \"" << date << "\" \"Tovrin " << version << "\" \"" << words.section << "\"\n"
+      << ".nh\n"
+      << ".SH NAME\n"
+      << "tovrin\\-cli \\- " << words.name << "\n"
+      << ".SH " << words.synopsis << "\n";
+  std::string synopsis = Bold("tovrin-cli");
+  std::vector<const Option*> alone;
+  for (const Option& option : tovrin::cli::GlobalOptions()) {
+    if (option.bind == nullptr) {
+      if (option.name != "--") alone.push_back(&option);
+      continue;
+    }
+    synopsis += " [" + Bold(ShownName(option));
+    if (!option.values.empty()) {
+      std::string values;
+      for (const AllowedValue& value : option.values) {
+        if (!values.empty()) values += '|';
+        values += Bold(ShownName(value));
+      }
+      synopsis += "\\ " + values;
+    } else if (!option.valueName.empty()) {
+      synopsis += "\\ " + Italic(Tr(option.valueName));
+    }
+    synopsis += "]";
+  }
+  out << synopsis << " " << Italic(words.command) << " [" << Italic(words.options) << "] [" << Italic(words.file)
+      << "\\ ...]\n";
+  for (const Option* option : alone) out << ".br\n" << Bold("tovrin-cli") << " " << Bold(ShownName(*option)) << "\n";
+  out << ".SH " << words.description << "\n";
+  ManParagraphs(out, Tr(prose.description));
+  out << ".SH " << words.optionsTitle << "\n" << words.optionsLead << "\n";
+  for (const Option& option : tovrin::cli::GlobalOptions()) ManOption(out, option);
+  out << ".SH " << words.commandsTitle << "\n" << words.commandsLead << "\n";
+  for (const CommandSpec& command : tovrin::cli::Commands()) {
+    out << ".SS " << Roff(ShownName(command)) << "\n" << Roff(Tr(command.help)) << "\n";
+    for (const Option& option : command.options) ManOption(out, option);
+  }
+  out << ".SH " << words.output << "\n";
+  ManParagraphs(out, Tr(prose.output));
+  out << ".SH " << words.exitStatus << "\n";
+  ManParagraphs(out, Tr(prose.exitStatus));
+  out << (english ? kEnglishManTail : kGermanManTail);
 }
 
 // ---- bash -------------------------------------------------------------------
@@ -319,22 +446,31 @@ std::string ZshHelp(std::string_view help) {
   return out;
 }
 
+// The names zsh offers: in English the English name too.
+std::vector<std::string_view> ZshNames(const Option& option) {
+  if (tovrin::CurrentLanguage() == tovrin::Language::German) return Names(option);
+  return tovrin::cli::ShownNames(option);
+}
+
 void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string_view indent) {
   for (const Option& option : options) {
     if (option.name == "--") continue;
-    for (const std::string_view name : Names(option)) {
+    std::vector<std::string_view> values;
+    for (const AllowedValue& value : option.values) values.push_back(ShownName(value));
+    for (const std::string_view name : ZshNames(option)) {
       out << indent << "'" << name;
       if (!option.valueName.empty()) out << (name.starts_with("--") ? "=" : "+");
       // An option whose values have help of their own is described by its values.
-      std::string help(option.help);
-      if (help.empty()) help = Joined(ValueNames(option), ", ");
+      std::string help = option.help.Shown();
+      if (help.empty()) help = Joined(values, ", ");
       out << "[" << ZshHelp(help) << "]";
       if (!option.valueName.empty()) {
-        out << ":" << option.valueName << ":";
+        out << ":" << Tr(option.valueName) << ":";
         if (!option.values.empty()) {
-          out << "(" << Joined(ValueNames(option), " ") << ")";
+          out << "(" << Joined(values, " ") << ")";
         } else if (TakesFolder(option)) {
-          out << "_files -/";        } else if (TakesFile(option)) {
+          out << "_files -/";
+        } else if (TakesFile(option)) {
           out << "_files";
         } else {
           out << " ";
@@ -345,33 +481,74 @@ void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string
   }
 }
 
+// The case label of a command: its German and its English name.
+std::string ZshCommandLabel(const CommandSpec& command) {
+  return command.english.empty() ? std::string(command.name)
+                                 : std::string(command.name) + "|" + std::string(command.english);
+}
+
+// The options and commands with their descriptions in the current language.
+void ZshLists(std::ostream& out) {
+  out << "    global_options=(\n";
+  ZshSpecs(out, tovrin::cli::GlobalOptions(), "      ");
+  out << "    )\n"
+      << "    commands=(\n";
+  for (const CommandSpec& command : tovrin::cli::Commands()) {
+    out << "      '" << ShownName(command) << ":" << ZshHelp(Tr(command.help)) << "'\n";
+  }
+  out << "    )\n";
+}
+
+void ZshCommandOptions(std::ostream& out) {
+  const bool english = tovrin::CurrentLanguage() == tovrin::Language::English;
+  out << "        case $words[1] in\n";
+  for (const CommandSpec& command : tovrin::cli::Commands()) {
+    out << "          " << ZshCommandLabel(command) << ")\n            command_options=(\n";
+    ZshSpecs(out, command.options, "              ");
+    if (command.renames()) out << (english ? "              '*:file:_files'\n" : "              '*:Datei:_files'\n");
+    out << "            ) ;;\n";
+  }
+  out << "        esac\n";
+}
+
 void Zsh(std::ostream& out) {
   out << "#compdef tovrin-cli\n"
       << "# zsh completion for tovrin-cli; made by the build from the tool's option table.\n\n"
+      << "# Whether tovrin-cli speaks English here: the locale as it reads it.\n"
+      << "_tovrin_cli_english() {\n"
+      << "  local locale=${LC_ALL:-${LC_MESSAGES:-$LANG}} entry\n"
+      << "  [[ -z $locale || $locale == POSIX || ${locale%%[_.@]*} == C ]] && return 1\n"
+      << "  for entry in ${(s.:.)LANGUAGE}; do\n"
+      << "    case ${entry%%[_.@]*} in\n"
+      << "      en) return 0 ;;\n"
+      << "      de) return 1 ;;\n"
+      << "    esac\n"
+      << "  done\n"
+      << "  [[ ${locale%%[_.@]*} == en ]]\n"
+      << "}\n\n"
       << "_tovrin_cli() {\n"
-      << "  local curcontext=$curcontext state state_descr line ret=1\n"
+      << "  local curcontext=$curcontext state state_descr line ret=1 english=\n"
       << "  typeset -A opt_args\n"
-      << "  local -a global_options=(\n";
-  ZshSpecs(out, tovrin::cli::GlobalOptions(), "    ");
-  out << "  )\n"
-      << "  local -a commands=(\n";
-  for (const CommandSpec& command : tovrin::cli::Commands()) {
-    out << "    '" << command.name << ":" << ZshHelp(command.help) << "'\n";
-  }
-  out << "  )\n"
+      << "  local -a global_options commands command_options\n"
+      << "  _tovrin_cli_english && english=1\n"
+      << "  if [[ -n $english ]]; then\n";
+  tovrin::SetLanguage(tovrin::Language::English);
+  ZshLists(out);
+  out << "  else\n";
+  tovrin::SetLanguage(tovrin::Language::German);
+  ZshLists(out);
+  out << "  fi\n"
       << "  _arguments -C -S $global_options '1:Befehl:->command' '*::Argument:->argument' && ret=0\n"
       << "  case $state in\n"
       << "    command) _describe -t commands Befehl commands && ret=0 ;;\n"
       << "    argument)\n"
-      << "      local -a command_options\n"
-      << "      case $words[1] in\n";
-  for (const CommandSpec& command : tovrin::cli::Commands()) {
-    out << "        " << command.name << ")\n          command_options=(\n";
-    ZshSpecs(out, command.options, "            ");
-    if (command.renames()) out << "            '*:Datei:_files'\n";
-    out << "          ) ;;\n";
-  }
-  out << "      esac\n"
+      << "      if [[ -n $english ]]; then\n";
+  tovrin::SetLanguage(tovrin::Language::English);
+  ZshCommandOptions(out);
+  out << "      else\n";
+  tovrin::SetLanguage(tovrin::Language::German);
+  ZshCommandOptions(out);
+  out << "      fi\n"
       << "      _arguments -S $global_options $command_options && ret=0 ;;\n"
       << "  esac\n"
       << "  return ret\n"
@@ -384,14 +561,15 @@ void Zsh(std::ostream& out) {
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   std::ofstream out(args.empty() ? std::string() : std::string(args[0]), std::ios::binary);
-  if (args.size() == 4 && args[1] == "man") {
+  if ((args.size() == 4 || (args.size() == 5 && args[4] == "en")) && args[1] == "man") {
+    if (args.size() == 5) tovrin::SetLanguage(tovrin::Language::English);
     Man(out, args[2], args[3]);
   } else if (args.size() == 2 && args[1] == "bash") {
     Bash(out);
   } else if (args.size() == 2 && args[1] == "zsh") {
     Zsh(out);
   } else {
-    std::cerr << "Aufruf: tovrin-cli-texts DATEI man VERSION DATUM | DATEI bash | DATEI zsh\n";
+    std::cerr << "Aufruf: tovrin-cli-texts DATEI man VERSION DATUM [en] | DATEI bash | DATEI zsh\n";
     return 2;
   }
   out.close();

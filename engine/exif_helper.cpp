@@ -18,6 +18,7 @@
 #include "engine/exif_protocol.h"
 #include "engine/photo_dates.h"
 #include "text/error.h"
+#include "text/translate.h"
 
 extern char** environ;
 
@@ -64,8 +65,8 @@ Text ExifHelperProgram() {
 }
 
 Text MissingExifHelperMessage(const Text& program, int errnum) {
-  return U"Das Hilfsprogramm f\u00FCr das Aufnahmedatum kann nicht gestartet werden: \u201E" + program +
-         U"\u201C. " + SystemReason(errnum);
+  return Fill(Tr(U"Das Hilfsprogramm f\u00FCr das Aufnahmedatum kann nicht gestartet werden: \u201E%1\u201C. %2"),
+              {program, SystemReason(errnum)});
 }
 
 ExifHelper::ExifHelper(Text program, std::chrono::milliseconds perFile)

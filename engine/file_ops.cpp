@@ -71,7 +71,7 @@ FolderEntries ReadFolderEntries(const Text& folder, bool withModes) {
 PlanCache::Read* PlanCache::Look(const Text& name, const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return nullptr;
-  const Key key{st.st_size, st.st_mtim};
+  const Key key{st.st_size, st.st_mtim, st.st_ctim, st.st_ino, st.st_dev};
   Read& read = reads_[name];
   if (!(read.key == key)) read = Read{key, {}, {}, {}};
   return &read;

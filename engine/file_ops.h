@@ -179,16 +179,22 @@ using FolderEntries = NameMap<FolderEntry>;
 FolderEntries ReadFolderEntries(const Text& folder, bool withModes = false);
 
 // What a plan read from a file, kept for the next plan: a file is read again
-// only when its name, size or last-write time changed. One cache serves one
-// folder and one thread at a time.
+// when its name, size, last-write time, change time or inode changed (tags
+// rewritten in place with the same size and the old last-write time put
+// back still move the change time; a file put in its place has another
+// inode). One cache serves one folder and one thread at a time.
 class PlanCache {
  public:
   struct Key {
     off_t size = 0;
     struct timespec mtime{};
+    struct timespec ctime{};
+    ino_t inode = 0;
+    dev_t device = 0;
     bool operator==(const Key& other) const {
       return size == other.size && mtime.tv_sec == other.mtime.tv_sec &&
-             mtime.tv_nsec == other.mtime.tv_nsec;
+             mtime.tv_nsec == other.mtime.tv_nsec && ctime.tv_sec == other.ctime.tv_sec &&
+             ctime.tv_nsec == other.ctime.tv_nsec && inode == other.inode && device == other.device;
     }
   };
   struct Read {

@@ -7,13 +7,14 @@
 
 #include "engine/fs.h"
 #include "text/error.h"
+#include "text/translate.h"
 
 namespace tovrin {
 
 Text ActiveRunMessage(const Text& folder) {
-  return U"Im Verzeichnis " + folder +
-         U" läuft gerade schon ein anderer Lauf oder ein UnDo. Versuche es noch einmal, wenn er "
-         U"fertig ist.";
+  return Fill(Tr(U"Im Verzeichnis %1 läuft gerade schon ein anderer Lauf oder ein UnDo. Versuche es noch "
+                 U"einmal, wenn er fertig ist."),
+              {folder});
 }
 
 FolderLock::~FolderLock() { Release(); }

@@ -13,6 +13,7 @@
 #include "engine/error.h"
 #include "engine/fs.h"
 #include "engine/journal_io.h"
+#include "text/translate.h"
 
 namespace tovrin {
 
@@ -37,8 +38,7 @@ int OpenJournalFile(const Text& fileName, struct stat& st) {
   }
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
-    throw TovrinError(U"Datei " + fileName +
-                      U" wird nicht gelesen: sie ist keine gewöhnliche Datei.");
+    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist keine gewöhnliche Datei."), {fileName}));
   }
   return fd;
 }
@@ -50,7 +50,7 @@ MappedJournalFile::MappedJournalFile(const Text& fileName) {
   const int fd = OpenJournalFile(fileName, st);
   if (st.st_size > kMaxUndoJournalBytes) {
     ::close(fd);
-    throw TovrinError(U"Datei " + fileName + U" wird nicht gelesen: sie ist größer als 6 GiB.");
+    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist größer als 6 GiB."), {fileName}));
   }
   size_ = static_cast<size_t>(st.st_size);
   if (size_ > 0) {
@@ -88,7 +88,7 @@ std::string ReadJournalFileBytes(const Text& fileName) {
   const int err = errno;
   ::close(fd);
   if (st.st_size > kMaxJournalBytes || bytes.size() > static_cast<size_t>(kMaxJournalBytes)) {
-    throw TovrinError(U"Datei " + fileName + U" wird nicht gelesen: sie ist größer als 64 MiB.");
+    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist größer als 64 MiB."), {fileName}));
   }
   if (!ok) throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
   return bytes;
@@ -129,7 +129,7 @@ void PassOverJournalFiles(std::vector<Text>& names) {
 }
 
 Text NotOwnFileMessage(const Text& fileName) {
-  return U"Datei " + fileName + U" wird nicht gelesen: sie hat mehr als einen Namen.";
+  return Fill(Tr(U"Datei %1 wird nicht gelesen: sie hat mehr als einen Namen."), {fileName});
 }
 
 void RefuseWhenJournalCannotRotate() {
@@ -146,22 +146,22 @@ void RefuseWhenJournalCannotRotate() {
     return fixed;
   };
   const EntryKind old = KindOfEntry(kOldJournalFileName);
-  const char32_t* what = nullptr;
+  const char32_t* refusal = nullptr;
   if (old == EntryKind::Folder) {
-    what = U"ein Verzeichnis";
+    refusal = TrMark(U"Es wird nichts umbenannt: Old_UnDoTovrin.udo ist ein Verzeichnis, und das vorige "
+                     U"Journal UnDoTovrin.udo ginge verloren.");
   } else if (old == EntryKind::Other) {
-    what = U"keine gewöhnliche Datei";
+    refusal = TrMark(U"Es wird nichts umbenannt: Old_UnDoTovrin.udo ist keine gewöhnliche Datei, und das "
+                     U"vorige Journal UnDoTovrin.udo ginge verloren.");
   } else if (old == EntryKind::FileOrLink && unchangeable(kOldJournalFileName)) {
-    what = U"unveränderlich";
+    refusal = TrMark(U"Es wird nichts umbenannt: Old_UnDoTovrin.udo ist unveränderlich, und das vorige "
+                     U"Journal UnDoTovrin.udo ginge verloren.");
   }
-  if (what) {
-    throw TovrinError(U"Es wird nichts umbenannt: Old_UnDoTovrin.udo ist " + Text(what) +
-                      U", und das vorige Journal UnDoTovrin.udo ginge verloren.");
-  }
+  if (refusal) throw TovrinError(Tr(refusal));
   if (unchangeable(kJournalFileName)) {
     throw TovrinError(
-        U"Es wird nichts umbenannt: UnDoTovrin.udo ist unveränderlich und ließe sich nicht "
-        U"als Old_UnDoTovrin.udo aufheben.");
+        Tr(U"Es wird nichts umbenannt: UnDoTovrin.udo ist unveränderlich und ließe sich nicht "
+           U"als Old_UnDoTovrin.udo aufheben."));
   }
 }
 

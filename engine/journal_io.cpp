@@ -12,6 +12,7 @@
 
 #include "engine/error.h"
 #include "engine/fs.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -27,10 +28,8 @@ void SetJournalRenameCall(RenameFn renameCall) { g_rename = renameCall ? renameC
 
 namespace journal_io {
 
-constexpr char kCreatePattern[] = "Datei %s kann nicht erstellt werden. %s";
-
 TovrinError CreateError(const Text& name, int err) {
-  return IoError(FromUtf8(kCreatePattern), name, err);
+  return IoError(U"Datei %s kann nicht erstellt werden. %s", name, err);
 }
 
 TovrinError PartWriteError(int err) {
@@ -38,7 +37,7 @@ TovrinError PartWriteError(int err) {
 }
 
 TovrinError RecordKeptError(const Text& error, const char32_t* stillUndoable) {
-  return TovrinError(error + U"\n" + stillUndoable);
+  return TovrinError(error + U"\n" + Tr(stillUndoable));
 }
 
 bool WriteAllAt(int fd, const std::string& bytes, off_t offset) {

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/journal.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -110,19 +111,19 @@ Text RefusalText(Refusal refusal, TextView givenTo) {
     case Refusal::None:
       return {};
     case Refusal::InvalidName:
-      return U"ung\u00FCltiger Name";
+      return Tr(U"ung\u00FCltiger Name");
     case Refusal::JournalCannotHold:
-      return U"das Journal kann diesen Namen nicht halten";
+      return Tr(U"das Journal kann diesen Namen nicht halten");
     case Refusal::JournalName:
-      return U"Name einer Journaldatei";
+      return Tr(U"Name einer Journaldatei");
     case Refusal::GivenBefore:
-      return U"derselbe neue Name wie f\u00FCr \u201E" + Text(givenTo) + U"\u201C";
+      return Fill(Tr(U"derselbe neue Name wie f\u00FCr \u201E%1\u201C"), {givenTo});
     case Refusal::TooLong:
-      return U"Name zu lang";
+      return Tr(U"Name zu lang");
     case Refusal::Exists:
-      return U"existiert schon";
+      return Tr(U"existiert schon");
     case Refusal::FileSystem:
-      return U"das Dateisystem lehnt ab";
+      return Tr(U"das Dateisystem lehnt ab");
   }
   return {};
 }

@@ -54,7 +54,7 @@ enum class Refusal {
 };
 
 // The words of a refusal after "„old“ → „new“: ", as every message and the
-// preview show it; givenTo is the old name of the file that has the new
+// preview show it, in the current language; givenTo is the old name of the file that has the new
 // name already (Refusal::GivenBefore). Empty for Refusal::None.
 Text RefusalText(Refusal refusal, TextView givenTo = {});
 

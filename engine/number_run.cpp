@@ -10,6 +10,7 @@
 #include "engine/exif_helper.h"
 #include "engine/rename_loop.h"
 #include "engine/writecheck.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -103,7 +104,7 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
                     const DateTakenReader& readDateTaken) {
   ctx.status.SetCount(Text());
   if (ctx.state.riskyExtensionSelected) {
-    if (!ctx.prompts.Warn(kRiskyWarning)) return;
+    if (!ctx.prompts.Warn(Tr(kRiskyWarning))) return;
     ctx.state.riskyExtensionSelected = false;
   }
   RunWithClosingSteps(ctx, true, [&] {

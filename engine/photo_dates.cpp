@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/exif_helper.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -106,15 +107,16 @@ FileDate PhotoDate(const Text& name, const DateTakenReader& readDateTaken) {
 
 Text UndatedFilesLine(const std::vector<Text>& names) {
   constexpr size_t kNamed = 3;
-  Text line = U"Ohne lesbares Aufnahmedatum, nach der \u00C4nderungszeit: " +
-              ToText(static_cast<long long>(names.size())) +
-              (names.size() == 1 ? U" Datei (" : U" Dateien (");
+  Text shown;
   for (size_t i = 0; i < names.size() && i < kNamed; ++i) {
-    if (i > 0) line += U", ";
-    line += U"\u201E" + names[i] + U"\u201C";
+    if (i > 0) shown += U", ";
+    shown += Quoted(names[i]);
   }
-  if (names.size() > kNamed) line += U", \u2026";
-  return line + U")";
+  if (names.size() > kNamed) shown += U", \u2026";
+  const auto count = static_cast<long long>(names.size());
+  return Fill(TrCount(U"Ohne lesbares Aufnahmedatum, nach der \u00C4nderungszeit: %1 Datei (%2)",
+                      U"Ohne lesbares Aufnahmedatum, nach der \u00C4nderungszeit: %1 Dateien (%2)", count),
+              {ToText(count), shown});
 }
 
 }  // namespace tovrin

@@ -8,6 +8,16 @@
 namespace tovrin {
 namespace {
 
+// Why the page's run does not look at a file at all, or empty.
+Text LeftAloneReason(const PageOptions& page, const Text& name) {
+  const auto* tags = std::get_if<TagOptions>(&page);
+  if (tags == nullptr || TakesPartInTagRun(name, *tags)) return {};
+  return tags->otherFormats ? U"keine Audiodatei" : U"keine MP3-Datei";
+}
+
+}  // namespace
+namespace {
+
 // The dialogs of a plan: nothing shown; the read-only question "Nein".
 class SilentPrompts : public Prompts {
  public:
@@ -142,6 +152,7 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
       line.newName = name;
       const FolderEntry* entry = entries.Find(name);
       line.status = entry && entry->isFile ? PlanStatus::Unchanged : PlanStatus::Missing;
+      if (line.status == PlanStatus::Unchanged) line.reason = LeftAloneReason(request.page, name);
     }
     plan.lines.push_back(std::move(line));
   }

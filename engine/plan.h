@@ -58,7 +58,10 @@ struct PlanLine {
   Text oldName;
   Text newName;  // the old name unless a rename was tried
   PlanStatus status = PlanStatus::Unchanged;
-  Text reason;  // for Refused: "existiert schon", "derselbe neue Name wie für „…“", …
+  // For Refused: "existiert schon", "derselbe neue Name wie für „…“", …; for
+  // Unchanged the reason the page leaves the file alone ("keine MP3-Datei"),
+  // or empty.
+  Text reason;
   // The place of its rename in the run's order (the list's order except when
   // numbering by date taken), or -1 without a rename.
   long long step = -1;

@@ -4,6 +4,7 @@
 #include "engine/error.h"
 #include "engine/fs.h"
 #include "engine/journal.h"
+#include "text/translate.h"
 
 namespace tovrin {
 
@@ -187,15 +188,13 @@ Text GiveBackTemporary(RunContext& ctx, FileOps& files, const Text& temporary,
                        const Text& oldName, bool recordJournal) {
   if (!files.EntryExists(temporary)) return {};
   if (Move(ctx, files, temporary, oldName, recordJournal).empty()) return {};
-  return U"\n\u201E" + oldName + U"\u201C liegt jetzt unter dem Namen \u201E" + temporary +
-         U"\u201C.";
+  return U"\n" + Fill(Tr(U"\u201E%1\u201C liegt jetzt unter dem Namen \u201E%2\u201C."), {oldName, temporary});
 }
 
 }  // namespace
 
 Text RenameFailedMessage(const Text& oldName, const Text& newName, const Text& reason) {
-  return Text(kRenameFailed) + U"\n\u201E" + oldName + U"\u201C \u2192 \u201E" + newName +
-         U"\u201C: " + reason;
+  return Tr(kRenameFailed) + U"\n" + Quoted(oldName) + U" \u2192 " + Quoted(newName) + U": " + reason;
 }
 
 void StopIfCancelled(const RunContext& ctx) {

@@ -5,6 +5,7 @@
 #include "rules/numbering.h"
 #include "tags/audio_tags.h"
 #include "tags/id3.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -49,7 +50,7 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
                                runningNumber, options.digits);
                            file.carried = runningNumber - 1 - file.renamedBefore;
                            const Text name = ComposeTagName(options.choices, separator, parts);
-                           if (name.empty()) throw TovrinError(kAllNothing);
+                           if (name.empty()) throw TovrinError(Tr(kAllNothing));
                            return name + ExtensionOf(file.name);
                          },
                      .policy = {.journal = true, .stamps = StampRule::None}});

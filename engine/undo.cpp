@@ -18,6 +18,7 @@
 #include "engine/journal.h"
 #include "engine/undo_progress.h"
 #include "engine/writecheck.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -325,8 +326,8 @@ bool Replay(RunContext& ctx) {
       // A record that could not be written without its marks is read past them.
       if (record && IsRecordMark(line)) continue;
       if (lines.size() == kMaxUndoLines) {
-        throw TovrinError(U"Datei " + source + U" wird nicht gelesen: sie hat mehr als " +
-                          ToText(static_cast<long long>(kMaxUndoLines)) + U" Zeilen.");
+        throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie hat mehr als %2 Zeilen."),
+                               {source, ToText(static_cast<long long>(kMaxUndoLines))}));
       }
       wellFormed = check(line);
     }
@@ -346,7 +347,7 @@ bool Replay(RunContext& ctx) {
     }
   }
   if (!wellFormed) {
-    ctx.prompts.Message(kUndoFailed);
+    ctx.prompts.Message(Tr(kUndoFailed));
     ctx.status.SetCount(ToText(0));
     return false;
   }

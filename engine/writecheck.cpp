@@ -1,11 +1,12 @@
 #include "engine/writecheck.h"
 
 #include "engine/fs.h"
+#include "text/translate.h"
 
 namespace tovrin {
 
 Text MissingFileMessage(const Text& name) {
-  return U"Keine Rechte für Datei \"" + name + U"\"\n oder Datei existiert nicht (mehr).";
+  return Fill(Tr(U"Keine Rechte für Datei \"%1\"\n oder Datei existiert nicht (mehr)."), {name});
 }
 
 void MissingFileReport::Report(const Text& name, Prompts& prompts) {
@@ -21,7 +22,7 @@ void MissingFileReport::ShowCollected(Prompts& prompts) {
   std::vector<Text> names = std::move(later_);
   later_.clear();
   shownOne_ = false;
-  if (!names.empty()) prompts.MessageList(kMoreMissingFiles, names);
+  if (!names.empty()) prompts.MessageList(Tr(kMoreMissingFiles), names);
 }
 
 bool EnsureWritable(const Text& name, ProgramState& state, Prompts& prompts,
@@ -35,7 +36,7 @@ bool EnsureWritable(const Text& name, const FileCheck& file, ProgramState& state
   if (file.exists) {
     if (file.readOnly) {
       if (!state.readOnlyQuestionAsked) {
-        if (prompts.Confirm(kReadOnlyQuestion)) state.clearReadOnlyForAll = true;
+        if (prompts.Confirm(Tr(kReadOnlyQuestion))) state.clearReadOnlyForAll = true;
         state.readOnlyQuestionAsked = true;
       }
       if (state.clearReadOnlyForAll) files.ClearReadOnly(name);

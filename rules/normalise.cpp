@@ -4,6 +4,7 @@
 #include <set>
 
 #include "text/error.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -35,8 +36,7 @@ int HexDigitValue(char32_t c) {
   const char32_t u = (c >= U'a' && c <= U'z') ? c - (U'a' - U'A') : c;
   if (IsDecimalDigit(u)) return static_cast<int>(u - U'0');
   if (u >= U'A' && u <= U'F') return static_cast<int>(u - U'A') + 10;
-  throw TovrinError(U"Can not convert \"" + Text(1, c) +
-                    U"\" to hex - not in range from \"0\" to \"F\"!");
+  throw TovrinError(Fill(Tr(U"Can not convert \"%1\" to hex - not in range from \"0\" to \"F\"!"), {Text(1, c)}));
 }
 
 std::int64_t HexToInt(const Text& digits) {

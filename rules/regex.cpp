@@ -6,6 +6,8 @@
 #include <bitset>
 #include <chrono>
 
+#include "text/translate.h"
+
 namespace tovrin {
 namespace {
 
@@ -57,7 +59,35 @@ Text WithEscapes(Text text, int block) {
   return text;
 }
 
+// The mistakes met most often in a typed expression, in the program's own
+// words (and through the catalogue in the user's language); PCRE2 words the
+// rest.
+const char32_t* GermanErrorMessage(int code) {
+  switch (code) {
+    case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS:
+      return TrMark(U"schlie\u00DFende Klammer fehlt");
+    case PCRE2_ERROR_UNMATCHED_CLOSING_PARENTHESIS:
+      return TrMark(U"schlie\u00DFende Klammer ohne \u00F6ffnende");
+    case PCRE2_ERROR_MISSING_SQUARE_BRACKET:
+      return TrMark(U"schlie\u00DFende eckige Klammer fehlt");
+    case PCRE2_ERROR_QUANTIFIER_INVALID:
+      return TrMark(U"nichts zu wiederholen");
+    case PCRE2_ERROR_END_BACKSLASH:
+      return TrMark(U"\\ am Ende des Ausdrucks");
+    case PCRE2_ERROR_UNKNOWN_ESCAPE:
+    case PCRE2_ERROR_UNSUPPORTED_ESCAPE_SEQUENCE:
+    case PCRE2_ERROR_BADREPESCAPE:
+      return TrMark(U"unbekanntes Zeichen nach \\");
+    case PCRE2_ERROR_BAD_SUBPATTERN_REFERENCE:
+    case PCRE2_ERROR_NOSUBSTRING:
+      return TrMark(U"unbekannte Gruppe");
+    default:
+      return nullptr;
+  }
+}
+
 Text ErrorMessage(int code) {
+  if (const char32_t* german = GermanErrorMessage(code)) return Tr(german);
   PCRE2_UCHAR buffer[256];
   const int length = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
   if (length < 0) return U"PCRE2 error " + ToText(code);

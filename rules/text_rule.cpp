@@ -4,6 +4,7 @@
 
 #include "rules/normalise.h"
 #include "text/fold.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -28,12 +29,12 @@ Text ReplaceAnyCase(const Text& name, const Text& search, const Text& replacemen
   return out;
 }
 
-Text Quoted(const Text& text) { return U"\u201E" + text + U"\u201C"; }
-
-Text PositionAndMessage(const RegexError& error) {
-  return (error.position > 0 ? U" an Stelle " + ToText(static_cast<long long>(error.position))
-                             : Text()) +
-         U": " + Quoted(error.message);
+// "... an Stelle 3: „message“", or without the place where the error has none.
+Text ErrorAt(const char32_t* withPlace, const char32_t* withoutPlace, const RegexError& error) {
+  if (error.position > 0) {
+    return Fill(Tr(withPlace), {ToText(static_cast<long long>(error.position)), Quoted(error.message)});
+  }
+  return Fill(Tr(withoutPlace), {Quoted(error.message)});
 }
 
 }  // namespace
@@ -61,7 +62,8 @@ TextRule::TextRule(const TextOptions& options, const RegexLimits& limits) : opti
   if (!options_.regex || options_.search.empty()) return;
   regex_.emplace(options_.search, options_.ignoreCase, limits);
   if (regex_->error()) {
-    error_ = U"Fehler im regul\u00E4ren Ausdruck" + PositionAndMessage(*regex_->error());
+    error_ = ErrorAt(TrMark(U"Fehler im regul\u00E4ren Ausdruck an Stelle %1: %2"),
+                     TrMark(U"Fehler im regul\u00E4ren Ausdruck: %1"), *regex_->error());
   }
 }
 
@@ -72,14 +74,17 @@ Text TextRule::Replaced(const Text& name, bool all) const {
     Regex::Result result = regex_->Substitute(name, options_.replacement, all);
     switch (result.status) {
       case Regex::Result::LimitReached:
-        throw ExpressionError(U"Der regul\u00E4re Ausdruck braucht f\u00FCr " + Quoted(name) +
-                              U" zu viele Suchschritte; es wird keine Datei umbenannt.");
+        throw ExpressionError(Fill(Tr(U"Der regul\u00E4re Ausdruck braucht f\u00FCr %1 zu viele Suchschritte; "
+                                      U"es wird keine Datei umbenannt."),
+                                   {Quoted(name)}));
       case Regex::Result::MatchError:
-        throw ExpressionError(U"Der regul\u00E4re Ausdruck scheitert an " + Quoted(name) + U": " +
-                              Quoted(result.error.message) +
-                              U"; es wird keine Datei umbenannt.");
+        throw ExpressionError(Fill(Tr(U"Der regul\u00E4re Ausdruck scheitert an %1: %2; es wird keine Datei "
+                                      U"umbenannt."),
+                                   {Quoted(name), Quoted(result.error.message)}));
       case Regex::Result::BadReplacement:
-        throw ExpressionError(U"Fehler im Ersatztext" + PositionAndMessage(result.error));
+        throw ExpressionError(
+            ErrorAt(TrMark(U"Fehler im Ersatztext an Stelle %1: %2"), TrMark(U"Fehler im Ersatztext: %1"),
+                    result.error));
       case Regex::Result::Done:
         replaced = std::move(result.text);
         break;
@@ -115,12 +120,14 @@ std::vector<std::optional<Text>> TextRule::NewNamesOfAll(
         std::snprintf(seconds, sizeof seconds, "%.1f",
                       std::chrono::duration<double>(spent).count());
         Text shown = FromUtf8(seconds);
-        for (char32_t& c : shown) c = c == U'.' ? U',' : c;
-        throw ExpressionError(
-            U"Der regul\u00E4re Ausdruck braucht zu lange: nach " + shown +
-            U" Sekunden sind erst " + ToText(static_cast<long long>(newNames.size())) + U" der " +
-            ToText(static_cast<long long>(names.size())) + U" Namen durchsucht (bis " +
-            Quoted(names[newNames.size() - 1]) + U"); es wird keine Datei umbenannt.");
+        if (CurrentLanguage() == Language::German) {
+          for (char32_t& c : shown) c = c == U'.' ? U',' : c;  // the German decimal comma
+        }
+        throw ExpressionError(Fill(
+            Tr(U"Der regul\u00E4re Ausdruck braucht zu lange: nach %1 Sekunden sind erst %2 der %3 Namen "
+               U"durchsucht (bis %4); es wird keine Datei umbenannt."),
+            {shown, ToText(static_cast<long long>(newNames.size())), ToText(static_cast<long long>(names.size())),
+             Quoted(names[newNames.size() - 1])}));
       }
     }
     Text newName = NewName(name);

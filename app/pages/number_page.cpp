@@ -59,6 +59,10 @@ NumberPage::NumberPage(PageContext& context)
   extensionEdit = MakeEdit();
   extensionEdit->setValidator(new LowerCaseValidator(extensionEdit));
   extensionEdit->setMaximumWidth(extensionEdit->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 6);
+  // The field keeps its room while hidden: ticking the box moves nothing.
+  QSizePolicy extensionPolicy = extensionEdit->sizePolicy();
+  extensionPolicy.setRetainSizeWhenHidden(true);
+  extensionEdit->setSizePolicy(extensionPolicy);
   layout->addWidget(extensionEdit, 3, 3);
   wholeExtensionCheck = MakeCheck("Extension nicht kürzen",
                                   "Die Extension bleibt ganz, auch mit mehr als drei Buchstaben "

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "tests/app/window_fixture.h"
+#include "text/language.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -125,6 +126,35 @@ class AboutTest : public QObject {
     QDir().rmpath(shared);
     QVERIFY(window.prompts.shown.empty());
     QCOMPARE(window.opened, (std::vector<QUrl>{QUrl::fromLocalFile(page)}));
+  }
+
+  // In English F1 opens the English page, and the German one where no
+  // English page is installed; in German always the German one.
+  void helpPageOfTheLanguage_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("englishPage");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("German") << false << true << "tovrin.htm";
+    QTest::newRow("English") << true << true << "tovrin.en.htm";
+    QTest::newRow("English without its page") << true << false << "tovrin.htm";
+  }
+  void helpPageOfTheLanguage() {
+    QFETCH(bool, english);
+    QFETCH(bool, englishPage);
+    QFETCH(QString, opened);
+    const HelpBesideProgram german(HelpBesideProgram::File);
+    const QString englishPath = QCoreApplication::applicationDirPath() + "/tovrin.en.htm";
+    if (englishPage) {
+      QFile file(englishPath);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    SetLanguage(english ? Language::English : Language::German);
+    TestWindow window;
+    window->helpAction->trigger();
+    SetLanguage(Language::German);
+    QFile::remove(englishPath);
+    QCOMPARE(window.opened,
+             (std::vector<QUrl>{QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/" + opened)}));
   }
 
   void helpIsFoundBesideTheProgramFromAnotherFolder() {

@@ -2,13 +2,17 @@
 // refused name and the files after it, follows the pages, the selection and
 // the options, plans nothing while hidden; and a long run's progress with
 // its "Abbrechen".
+#include <QStatusBar>
 #include <QtTest>
 
 #include <algorithm>
 #include <random>
 #include <set>
 
+#include "app/controls.h"
+#include "app/counts.h"
 #include "app/preview_model.h"
+#include "app/qt_text.h"
 #include "engine/journal.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/exif_jpeg.h"
@@ -171,11 +175,11 @@ class PreviewTest : public QObject {
     QCOMPARE(Cell(*window.main, 0, Qt::ForegroundRole), QVariant());
     QCOMPARE(Cell(*window.main, 2, PreviewModel::NoteColumn).toString(), QStringLiteral("existiert schon"));
     QCOMPARE(Cell(*window.main, 2, PreviewModel::NewNameColumn, Qt::ForegroundRole).value<QBrush>().color(),
-             QColor(kRed));
+             QColor(kStopRed));
     QVERIFY(Cell(*window.main, 2, 0, Qt::ToolTipRole).toString().contains(QStringLiteral("abgelehnt: existiert schon")));
     for (int row : {3, 4}) {
       QCOMPARE(Cell(*window.main, row, PreviewModel::NoteColumn).toString(), QStringLiteral("nicht erreicht"));
-      QCOMPARE(Cell(*window.main, row, 0, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::gray));
+      QCOMPARE(Cell(*window.main, row, 0, Qt::ForegroundRole).value<QBrush>().color(), QColor(kPassedGrey));
     }
     QCOMPARE(window->previewSummaryLabel->text(),
              QString::fromUtf8("Der Lauf endet bei „Chor.jpg“: existiert schon. Vorher: 2 Dateien werden umbenannt."));
@@ -194,6 +198,146 @@ class PreviewTest : public QObject {
     QVERIFY(WaitForPreview(*window.main));
     QCOMPARE(window->previewSummaryLabel->text(),
              QString::fromUtf8("Der Lauf endet mit: Alles Nichts macht keinen Sinn."));
+  }
+
+  // Files created, deleted or written by others after the table is shown:
+  // the preview plans again from the folder as it is and says that the list
+  // is behind; the program's own journal files are no change; F5 reads the
+  // list again.
+  void folderChangedOutsideIsPlannedAgain() {
+    TempFolder folder;
+    for (const char* name : {"Anna.jpg", "Berg.jpg", "Chor.jpg"}) folder.Create(name);
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window->fileList->SelectAll();
+    QVERIFY(WaitForPreview(*window.main));
+    QCOMPARE(Cell(*window.main, 1, PreviewModel::NewNameColumn).toString(), QStringLiteral("file02.jpg"));
+    const QString behind = QString::fromUtf8("Der Ordner hat sich geändert; F5 liest die Liste neu.");
+    QVERIFY(!window->previewSummaryLabel->text().contains(behind));
+
+    // Only the program's own files: nothing to tell.
+    folder.Create(ToFsName(kJournalFileName));
+    folder.Create(".UnDoTovrin.udo.part");
+    QTest::qWait(600);
+    QVERIFY(!window->previewSummaryLabel->text().contains(behind));
+
+    folder.Remove("Anna.jpg");
+    folder.Create("file02.jpg");
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return window->previewCurrent() &&
+                 Cell(*window.main, 0, PreviewModel::NoteColumn).toString() == QStringLiteral("fehlt");
+        },
+        10000));
+    QVERIFY(window->previewSummaryLabel->text().startsWith(behind));
+    // Berg.jpg now is the first file and becomes file01; Chor.jpg meets the new file02.jpg.
+    QCOMPARE(Cell(*window.main, 1, PreviewModel::NewNameColumn).toString(), QStringLiteral("file01.jpg"));
+    QCOMPARE(Cell(*window.main, 2, PreviewModel::NoteColumn).toString(), QStringLiteral("existiert schon"));
+    // The list itself is as it was read.
+    QCOMPARE(window->fileList->Model().RowOf(U"Anna.jpg"), 0);
+
+    // What the preview now says is what the run does.
+    const RenamePlan plan = *window->previewModel->Plan();
+    window->renameButton->click();
+    for (const PlanLine& line : plan.lines) {
+      if (line.status == PlanStatus::Renamed) QVERIFY(Files(folder).contains(ToFsName(line.newName)));
+      if (line.status == PlanStatus::Refused) QVERIFY(Files(folder).contains(ToFsName(line.oldName)));
+    }
+
+    window->refreshListAction->trigger();
+    window->fileList->SelectAll();
+    QVERIFY(WaitForPreview(*window.main));
+    QVERIFY(!window->previewSummaryLabel->text().contains(behind));
+  }
+
+  // The notes and looks of the rows, the names written out on one line, the
+  // counter over the table.
+  void rowsSayWhatHappensToThem() {
+    TempFolder folder;
+    for (const char* name : {"file01.txt", "lied.txt", "a\nb.txt", "c\u202Eab.txt", "caf\xE9.txt"}) {
+      folder.Create(name);
+    }
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window->fileList->SelectAll();
+    QVERIFY(WaitForPreview(*window.main));
+    QCOMPARE(window->selectionCountLabel->text(), QStringLiteral("5 Dateien, 5 markiert"));
+    const struct {
+      const char* name;
+      QString shown;
+    } rows[] = {
+        {"a\nb.txt", QStringLiteral("a\\nb.txt")},
+        {"c\u202Eab.txt", QStringLiteral("c<U+202E>ab.txt")},
+        {"caf\xE9.txt", QStringLiteral("caf\\xE9.txt")},
+    };
+    for (const auto& r : rows) {
+      const int row = static_cast<int>(
+          std::find_if(window->previewModel->Plan()->lines.begin(), window->previewModel->Plan()->lines.end(),
+                       [&](const PlanLine& l) { return l.oldName == FromFsName(r.name); }) -
+          window->previewModel->Plan()->lines.begin());
+      QVERIFY2(row < window->previewModel->rowCount(), r.name);
+      QCOMPARE(Cell(*window.main, row, PreviewModel::OldNameColumn).toString(), r.shown);
+      // The list shows the same, its editor gets the name itself.
+      const QModelIndex item = window->fileList->Model().index(window->fileList->Model().RowOf(FromFsName(r.name)), 0);
+      QCOMPARE(item.data(Qt::DisplayRole).toString(), r.shown);
+      QCOMPARE(FromQ(item.data(Qt::EditRole).toString()), FromFsName(r.name).find(U'\xDCE9') == Text::npos
+                                                              ? FromFsName(r.name)
+                                                              : FromQ(ToQ(FromFsName(r.name))));
+    }
+    QVERIFY(Select(*window.main, {"file01.txt"}));
+    QVERIFY(WaitForPreview(*window.main));
+    QCOMPARE(window->selectionCountLabel->text(), QStringLiteral("5 Dateien, 1 markiert"));
+    // A file that keeps its name says so and looks apart.
+    QCOMPARE(Cell(*window.main, 0, PreviewModel::NoteColumn).toString(), QString::fromUtf8("unverändert"));
+    QVERIFY(Cell(*window.main, 0, 0, Qt::FontRole).value<QFont>().italic());
+
+    // The MP3-Tag page leaves what is no MP3 file alone, and says why.
+    window->pageAction(Page::Tags)->trigger();
+    QVERIFY(WaitForPreview(*window.main));
+    QCOMPARE(Cell(*window.main, 0, PreviewModel::NoteColumn).toString(), QStringLiteral("keine MP3-Datei"));
+  }
+
+  // Every text colour of the preview and the line over it reads at 4.5:1 on
+  // its ground, in a light and in a dark palette.
+  void textColoursReadInLightAndDark() {
+    QCOMPARE(ContrastRatio(kBlack, qRgb(255, 255, 255)), 21.0);
+    for (QRgb colour : {kStopRed, kPassedGrey, kBlack}) {
+      QVERIFY2(ContrastRatio(colour, kCream) >= 4.5, qPrintable(QColor(colour).name()));
+    }
+    const QRgb grounds[] = {QPalette().color(QPalette::Window).rgb(), qRgb(239, 239, 239), qRgb(53, 53, 53),
+                            qRgb(30, 30, 30)};
+    for (QRgb ground : grounds) {
+      QVERIFY2(ContrastRatio(StopRedOn(ground), ground) >= 4.5, qPrintable(QColor(ground).name()));
+    }
+  }
+
+  // Without a folder the list says what to do; with one, it says nothing.
+  void emptyListSaysToPickAFolder() {
+    TestWindow window;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.main.get()));
+    const auto* hint = window->findChild<QLabel*>(QStringLiteral("emptyListHint"));
+    QVERIFY(hint != nullptr);
+    QCOMPARE(hint->text(), QString::fromUtf8("Wähle links einen Ordner"));
+    QCOMPARE(hint->isVisible(), window->fileList->ListView()->isVisible());
+    QVERIFY(!hint->isHidden());
+    TempFolder folder;
+    folder.Create("a.txt");
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(hint->isHidden());
+  }
+
+  // Sizes in the details view count in the same words: "1 Byte".
+  void sizesCountInWords() {
+    QCOMPARE(BytesCount(1), QStringLiteral("1 Byte"));
+    QCOMPARE(BytesCount(0), QStringLiteral("0 Bytes"));
+    QCOMPARE(FilesCount(1), QStringLiteral("1 Datei"));
+    QCOMPARE(SelectionCount(31, 31), QStringLiteral("31 Dateien, 31 markiert"));
+    TempFolder folder;
+    folder.Create("a.txt", "x");
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QCOMPARE(window->fileList->Model().index(0, 1).data().toString(), QStringLiteral("1 Byte"));
   }
 
   // Every kind of field, the page, the selection and the options re-plan.
@@ -358,9 +502,20 @@ class PreviewTest : public QObject {
     window.control<QSpinBox>("digitsSpin")->setValue(4);
     window->progressAfterMs = 0;
     bool disabledMeanwhile = false;
-    QTimer::singleShot(0, window.main.get(), [&window, &disabledMeanwhile] {
+    // The progress takes no room of its own: the window and panel 3 keep their sizes.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.main.get()));
+    const QSize sizeBefore = window->size();
+    const int panelBefore = window->statusPanel(StatusPanel::Example)->width();
+    QSize sizeMeanwhile;
+    int panelMeanwhile = 0;
+    bool progressInside = false;
+    QTimer::singleShot(0, window.main.get(), [&] {
       disabledMeanwhile = !window->centralWidget()->isEnabled() && window->cancelRunButton->isVisible() &&
                           window->runProgressLabel->text().endsWith(QStringLiteral(" von 300 Dateien"));
+      sizeMeanwhile = window->size();
+      panelMeanwhile = window->statusPanel(StatusPanel::Example)->width();
+      progressInside = window->statusBar()->rect().contains(window->runProgressArea->geometry());
       // A second command does not start while the first one works.
       window->renameButton->click();
       window->undoAction->trigger();
@@ -368,6 +523,9 @@ class PreviewTest : public QObject {
     });
     window->renameButton->click();
     QVERIFY(disabledMeanwhile);
+    QCOMPARE(sizeMeanwhile, sizeBefore);
+    QCOMPARE(panelMeanwhile, panelBefore);
+    QVERIFY(progressInside);
     QCOMPARE(window.prompts.shown, (std::vector<Shown>{{Dialog::Inform, kRunCancelled}}));
     QVERIFY(window->centralWidget()->isEnabled());
     QVERIFY(!window->cancelRunButton->isVisible());

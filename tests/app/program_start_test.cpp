@@ -131,6 +131,41 @@ class ProgramStartTest : public QObject {
     QCOMPARE(ChooseStartMode(static_cast<int>(argv.size()), argv.data()),
              window ? StartMode::Window : StartMode::NoDisplay);
   }
+
+  // --sprache and --language are taken out of the arguments, so neither they
+  // nor their value become a path; the last one given wins.
+  void languageArgument_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("wrong");
+    QTest::newRow("none") << QStringList{"a.jpg"} << QStringList{"a.jpg"} << false << false;
+    QTest::newRow("--sprache en") << QStringList{"--sprache", "en", "a.jpg"} << QStringList{"a.jpg"} << true << false;
+    QTest::newRow("--language=en") << QStringList{"-n", "--language=en"} << QStringList{"-n"} << true << false;
+    QTest::newRow("the last wins") << QStringList{"--sprache=en", "--sprache", "de"} << QStringList{} << false << false;
+    QTest::newRow("wrong value") << QStringList{"--sprache", "fr", "b"} << QStringList{"b"} << false << true;
+    QTest::newRow("no value") << QStringList{"--sprache"} << QStringList{} << false << true;
+  }
+  void languageArgument() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, kept);
+    QFETCH(bool, english);
+    QFETCH(bool, wrong);
+    std::vector<QByteArray> bytes{"tovrin"};
+    for (const QString& argument : arguments) bytes.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    const LanguageChoice choice = TakeLanguageArgument(argc, argv.data());
+    QStringList left;
+    for (int i = 1; i < argc; ++i) left << QString::fromUtf8(argv[i]);
+    QCOMPARE(left, kept);
+    QCOMPARE(argv[argc], nullptr);
+    QCOMPARE(!choice.error.empty(), wrong);
+    // The test runs under C.UTF-8: without a valid option the language is German.
+    QCOMPARE(choice.language == Language::English, english);
+  }
 };
 
 QTEST_MAIN(ProgramStartTest)

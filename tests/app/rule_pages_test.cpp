@@ -71,7 +71,7 @@ class RulePagesTest : public QObject {
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("preview");
     QTest::addColumn<QString>("message");
-    const QString wrong = QString::fromUtf8("Fehler im regulären Ausdruck an Stelle 3: „missing closing parenthesis“");
+    const QString wrong = QString::fromUtf8("Fehler im regulären Ausdruck an Stelle 3: „schließende Klammer fehlt“");
     QTest::newRow("wrong expression") << "(a" << wrong << wrong;
     // The example name is short; a selected name needs too many steps.
     QTest::newRow("match limit") << "^(a+)+$" << QString::fromUtf8("Beispiel DateiName.ext")

@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "--zeitstempel erwartet jetzt oder inkrement, nicht \u201Emorgen\u201C."},
         UsageCase{{"text", "--ersetzen", "b"}, "text braucht --suchen."},
         UsageCase{{"text", "--regex", "--suchen", "(a"},
-                  "Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Emissing closing "
-                  "parenthesis\u201C"},
+                  "Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Eschlie\u00DFende "
+                  "Klammer fehlt\u201C"},
         UsageCase{{"nummer", "--reihenfolge", "datum"},
                   "--reihenfolge erwartet liste oder aufnahme, nicht \u201Edatum\u201C."},
         UsageCase{{"diverse", "--leer-zu-unterstrich", "--unterstrich-zu-leer"},

@@ -2,12 +2,14 @@
 // and renumbering in place.
 #include "engine/plan.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -160,21 +162,44 @@ TEST_F(PlanTest, NeedsNeitherTheProgramStateNorTheCurrentFolder) {
   EXPECT_TRUE(PlanRun(request, ReadFolderEntries(request.folder), cache, &cancel).cancelled);
 }
 
-// What a plan read from a file serves the next plan until the file changes.
+// What a plan read from a file serves the next plan until the file changes,
+// also when the change keeps the size and puts the last-write time back.
 TEST_F(PlanTest, ReadsEachFileOnceUntilItChanges) {
   const std::string path = folder.path() + "/a.mp3";
   folder.Create("a.mp3", test::Mp3With({"A", "B", "7", "Erst"}));
-  struct stat before;
-  ::stat(path.c_str(), &before);
   EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})), (Names{"a.mp3>A - 07 - Erst.mp3 renamed"}));
-  // Same size, same time: the cache answers.
-  folder.Create("a.mp3", test::Mp3With({"A", "B", "7", "Dann"}));
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-  EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})), (Names{"a.mp3>A - 07 - Erst.mp3 renamed"}));
-  // Another size: read again.
-  folder.Create("a.mp3", test::Mp3With({"A", "B", "7", "Zuletzt"}));
-  EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})), (Names{"a.mp3>A - 07 - Zuletzt.mp3 renamed"}));
+  const auto keepTimes = [&](const std::function<void()>& change) {
+    struct stat before;
+    ::stat(path.c_str(), &before);
+    change();
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::string title;
+  } cases[] = {
+      {"rewritten in place, same size, time put back",
+       [&] { keepTimes([&] { folder.Create("a.mp3", test::Mp3With({"A", "B", "7", "Dann"})); }); },
+       "Dann"},
+      {"another file put in its place, same size, time put back",
+       [&] {
+         keepTimes([&] {
+           folder.Create("b.tmp", test::Mp3With({"A", "B", "7", "Neu1"}));
+           ::rename((folder.path() + "/b.tmp").c_str(), path.c_str());
+         });
+       },
+       "Neu1"},
+      {"another size", [&] { folder.Create("a.mp3", test::Mp3With({"A", "B", "7", "Zuletzt"})); },
+       "Zuletzt"},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_EQ(Lines(Plan(TagOptions{}, {"a.mp3"})),
+              (Names{"a.mp3>A - 07 - " + c.title + ".mp3 renamed"}))
+        << c.what;
+  }
 }
 
 // What one MP3 reader read does not answer for the other: the window's check

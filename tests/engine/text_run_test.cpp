@@ -31,13 +31,13 @@ TEST_F(TextExpressionRunTest, RefusedRunsRenameNothingAndKeepTheJournalFile) {
     Text message;
   } cases[] = {
       {"wrong expression", Expression(U"(a", U""),
-       U"Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Emissing closing parenthesis\u201C"},
+       U"Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Eschlie\u00DFende Klammer fehlt\u201C"},
       // The last name reaches the limit: the first is not renamed either.
       {"match limit", Expression(U"^(a+)+$", U"x"),
        U"Der regul\u00E4re Ausdruck braucht f\u00FCr \u201E" + slowName +
            U"\u201C zu viele Suchschritte; es wird keine Datei umbenannt."},
       {"wrong replacement", Expression(U"a", U"$7"),
-       U"Fehler im Ersatztext an Stelle 3: \u201Eunknown substring\u201C"},
+       U"Fehler im Ersatztext an Stelle 3: \u201Eunbekannte Gruppe\u201C"},
       {"depth limit", Expression(U"(?:a?){1,65535}", U"x"),
        U"Der regul\u00E4re Ausdruck braucht f\u00FCr \u201Eaaaa\u201C zu viele Suchschritte; es "
        U"wird keine Datei umbenannt."},

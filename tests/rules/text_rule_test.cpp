@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "tests/support/fakes.h"
+#include "text/language.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -164,9 +166,16 @@ TEST(TextRule, WrongExpressionsAndReplacementsGiveTheirMessage) {
   const struct {
     Text search, replacement, message;
   } cases[] = {
-      {U"(abc", U"", U"Fehler im regul\u00E4ren Ausdruck an Stelle 5: \u201Emissing closing parenthesis\u201C"},
-      {U"a[", U"", U"Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Emissing terminating ] for character class\u201C"},
-      {U"a", U"$3", U"Fehler im Ersatztext an Stelle 3: \u201Eunknown substring\u201C"},
+      // The mistakes met most often, in German.
+      {U"(abc", U"", U"Fehler im regul\u00E4ren Ausdruck an Stelle 5: \u201Eschlie\u00DFende Klammer fehlt\u201C"},
+      {U"ab)", U"", U"Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Eschlie\u00DFende Klammer ohne \u00F6ffnende\u201C"},
+      {U"a[", U"", U"Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Eschlie\u00DFende eckige Klammer fehlt\u201C"},
+      {U"*a", U"", U"Fehler im regul\u00E4ren Ausdruck an Stelle 1: \u201Enichts zu wiederholen\u201C"},
+      {U"a\\", U"", U"Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201E\\ am Ende des Ausdrucks\u201C"},
+      {U"a\\i", U"", U"Fehler im regul\u00E4ren Ausdruck an Stelle 3: \u201Eunbekanntes Zeichen nach \\\u201C"},
+      {U"(a)\\2", U"", U"Fehler im regul\u00E4ren Ausdruck an Stelle 5: \u201Eunbekannte Gruppe\u201C"},
+      {U"a", U"$3", U"Fehler im Ersatztext an Stelle 3: \u201Eunbekannte Gruppe\u201C"},
+      // The rest in PCRE2's words.
       {U"a", U"${x", U"Fehler im Ersatztext an Stelle 4: \u201Eexpected closing curly bracket in replacement string\u201C"},
   };
   for (const auto& c : cases) {
@@ -176,7 +185,17 @@ TEST(TextRule, WrongExpressionsAndReplacementsGiveTheirMessage) {
   // The same search without an expression is a text like any other.
   EXPECT_EQ(TextPreview(U"x(abc.txt", {U"(abc", U"", false, false, false}), U"x.txt");
   EXPECT_EQ(TextRule({U"(abc", U"", false, true, false}).Error(),
-            U"Fehler im regul\u00E4ren Ausdruck an Stelle 5: \u201Emissing closing parenthesis\u201C");
+            U"Fehler im regul\u00E4ren Ausdruck an Stelle 5: \u201Eschlie\u00DFende Klammer fehlt\u201C");
+}
+
+// Under English the program's own words for an expression error come from
+// the catalogue too, not German inside an English sentence.
+TEST(TextRule, ExpressionErrorsSpeakTheLanguageOfTheProgram) {
+  SetLanguage(Language::English);
+  const Text error = TextRule({U"(abc", U"", false, true, false}).Error();
+  const Text expected = U"Error in the regular expression at position 5: " + Quoted(U"missing closing parenthesis");
+  SetLanguage(Language::German);
+  EXPECT_EQ(error, expected) << test::Show(error);
 }
 
 TEST(TextRule, NameThatAnExpressionFailsOnIsNamed) {

@@ -1,0 +1,90 @@
+#include "app/folder_watch.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/journal.h"
+#include "text/text.h"
+
+namespace tovrin {
+namespace {
+
+// Changes within this time are told as one.
+constexpr int kCoalesceMs = 250;
+
+constexpr uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
+                              IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+}  // namespace
+
+FolderWatch::FolderWatch(QObject* parent) : QObject(parent) {
+  coalesce_.setSingleShot(true);
+  coalesce_.setInterval(kCoalesceMs);
+  connect(&coalesce_, &QTimer::timeout, this, [this] {
+    if (!paused_) emit Changed();
+  });
+  fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd_ < 0) return;  // no watch: the preview follows the list only
+  notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &FolderWatch::ReadEvents);
+}
+
+FolderWatch::~FolderWatch() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FolderWatch::Concerns(const Text& name) {
+  return !name.starts_with(U".UnDoTovrin.") && name != kJournalFileName && name != kOldJournalFileName;
+}
+
+void FolderWatch::Watch(const Text& folder) {
+  if (fd_ < 0 || folder == folder_) return;
+  if (watch_ >= 0) ::inotify_rm_watch(fd_, watch_);
+  watch_ = -1;
+  folder_ = folder;
+  if (!folder.empty()) watch_ = ::inotify_add_watch(fd_, ToFsName(folder).c_str(), kWatched);
+  Forget();
+}
+
+void FolderWatch::Forget() {
+  Drain();
+  coalesce_.stop();
+}
+
+void FolderWatch::SetPaused(bool paused) {
+  paused_ = paused;
+  if (paused) Forget();
+}
+
+void FolderWatch::ReadEvents() {
+  if (Drain() && !paused_ && !coalesce_.isActive()) coalesce_.start();
+}
+
+bool FolderWatch::Drain() {
+  if (fd_ < 0) return false;
+  bool concerns = false;
+  alignas(inotify_event) char buffer[16 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got <= 0) break;  // EAGAIN: nothing more waiting
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->wd != watch_ && !(event->mask & IN_Q_OVERFLOW)) continue;  // an old folder's
+      if (event->len == 0 || (event->mask & IN_Q_OVERFLOW)) {
+        concerns = true;  // the folder itself, or more changes than were kept
+        continue;
+      }
+      const std::string name(event->name, ::strnlen(event->name, event->len));
+      if (Concerns(FromFsName(name))) concerns = true;
+    }
+  }
+  return concerns;
+}
+
+}  // namespace tovrin
