@@ -149,10 +149,10 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   state_.riskyExtensionSelected = false;
   state_.clearReadOnlyForAll = false;
   state_.readOnlyQuestionAsked = false;
-  // Every page starts with its options' start values; panel 3 shows the
+  // Every page starts with its options' start values; the example panel shows the
   // first page's example, whatever page the arguments opened.
   for (RulePage* page : pages_) page->setPageOptions(StartOptions(page->page()));
-  panels_[1]->setText(QStringLiteral("Umbenannt:"));
+  panels_[StatusPanel::CountLabel]->setText(QStringLiteral("Umbenannt:"));
   SetName(pages_.front()->example());
   SetCount(Text());
   state_.undoJournal.clear();
@@ -226,15 +226,15 @@ Text MainWindow::commandFolder() const {
   return folderTree->Path();
 }
 
-void MainWindow::SetCount(const Text& text) { panels_[2]->setText(ToQ(text)); }
-void MainWindow::SetName(const Text& text) { panels_[3]->setText(ShownQ(text)); }
+void MainWindow::SetCount(const Text& text) { panels_[StatusPanel::Count]->setText(ToQ(text)); }
+void MainWindow::SetName(const Text& text) { panels_[StatusPanel::Example]->setText(ShownQ(text)); }
 
 bool MainWindow::event(QEvent* event) {
-  // The hint of the control or menu item under the mouse goes to panel 0;
+  // The hint of the control or menu item under the mouse goes to the hint panel;
   // the status bar's own message line would hide the panels.
   if (event->type() == QEvent::StatusTip) {
     const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-    if (!tip.isEmpty()) panels_[0]->setText(tip);
+    if (!tip.isEmpty()) panels_[StatusPanel::Hint]->setText(tip);
     return true;
   }
   return QMainWindow::event(event);
@@ -270,10 +270,13 @@ void MainWindow::guard(const std::function<void()>& command) {
 }
 
 RunContext MainWindow::makeContext(std::vector<Text> selected) {
-  RunContext ctx{state_, prompts_, *this, [this] { fileList->Refresh(); },
-                 journalFileAction->isChecked(), std::move(selected)};
-  ctx.resolveConflicts = resolveConflictsAction->isChecked();
-  return ctx;
+  return RunContext{.state = state_,
+                    .prompts = prompts_,
+                    .status = *this,
+                    .refreshList = [this] { fileList->Refresh(); },
+                    .journalFileOn = journalFileAction->isChecked(),
+                    .selected = std::move(selected),
+                    .resolveConflicts = resolveConflictsAction->isChecked()};
 }
 
 void MainWindow::connectHandlers() {

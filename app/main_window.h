@@ -65,9 +65,9 @@ class MainWindow : public QMainWindow, private StatusSink {
 
   ProgramState& state() { return state_; }
   Prompts& prompts() { return prompts_; }
-  // Status bar panel 0 to 3.
-  StatusPanel* statusPanel(int index) const { return panels_[index]; }
-  QString statusText(int index) const { return panels_[index]->text(); }
+  // The panels of the status bar.
+  StatusPanel* statusPanel(StatusPanel::Place place) const { return panels_[place]; }
+  QString statusText(StatusPanel::Place place) const { return panels_[place]->text(); }
   // The example name of the previews (the field on the "Position" page).
   Text exampleName() const;
   // The rule pages and their items of the "Datei" menu.
@@ -242,13 +242,13 @@ class MainWindow : public QMainWindow, private StatusSink {
   void endCommand();
   void onBetweenFiles();
 
-  // StatusSink: panels 2 and 3.
+  // StatusSink: the count and the example panel.
   void SetCount(const Text& text) override;
   void SetName(const Text& text) override;
 
   Prompts& prompts_;
   ProgramState state_;
-  StatusPanel* panels_[4];
+  StatusPanel* panels_[StatusPanel::kPlaces];
   // What the pages use of the window; the pages in Page's order, and the
   // two the window talks to of its own.
   std::unique_ptr<PageContext> pageContext_;

@@ -42,13 +42,13 @@ void MainWindow::onRenameClicked() {
       }
       ~Hourglass() { Set(false); }
     } hourglass;
-    // The files numbered by their last-write time are named in panel 0, as
+    // The files numbered by their last-write time are named in the hint panel, as
     // the preview named them before.
     struct Undated {
       MainWindow& window;
       const RunContext& ctx;
       ~Undated() {
-        if (!ctx.undatedFiles.empty()) window.panels_[0]->setText(ToQ(UndatedFilesLine(ctx.undatedFiles)));
+        if (!ctx.undatedFiles.empty()) window.panels_[StatusPanel::Hint]->setText(ToQ(UndatedFilesLine(ctx.undatedFiles)));
       }
     } undated{*this, ctx};
     RunPage(ctx, page->pageOptions(), {}, [&hourglass](bool on) { hourglass.Set(on); });

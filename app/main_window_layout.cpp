@@ -18,8 +18,8 @@ namespace {
 
 // The widths of the status bar's panels where the window is wide enough,
 // and the least each keeps; the last one gives way first.
-constexpr int kPanelWidths[4] = {279, 80, 50, 453};
-constexpr int kPanelMinimumWidths[4] = {279, 80, 50, 40};
+constexpr int kPanelWidths[StatusPanel::kPlaces] = {279, 80, 50, 453};
+constexpr int kPanelMinimumWidths[StatusPanel::kPlaces] = {279, 80, 50, 40};
 
 }  // namespace
 
@@ -160,9 +160,9 @@ void MainWindow::buildProfilesBox() {
 void MainWindow::buildStatusBar() {
   auto* bar = new QStatusBar(this);
   bar->setSizeGripEnabled(true);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < StatusPanel::kPlaces; ++i) {
     panels_[i] = new StatusPanel(kPanelWidths[i], kPanelMinimumWidths[i], bar);
-    bar->addWidget(panels_[i], i == 3 ? 1 : 0);
+    bar->addWidget(panels_[i], i == StatusPanel::Example ? 1 : 0);  // the example takes the rest
   }
   setStatusBar(bar);
 }
@@ -252,7 +252,7 @@ void MainWindow::nameControls() {
   };
 #undef NAMED
   for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
-  for (int i = 0; i < 4; ++i) panels_[i]->setObjectName(QStringLiteral("statusPanel%1").arg(i));
+  for (int i = 0; i < StatusPanel::kPlaces; ++i) panels_[i]->setObjectName(QStringLiteral("statusPanel%1").arg(i));
 }
 
 }  // namespace tovrin

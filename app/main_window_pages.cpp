@@ -29,7 +29,7 @@ void MainWindow::applyProfile(int profile) {
 void MainWindow::onPageChanged() {
   RulePage* page = currentPage();
   // The page's hint is its tab's tool tip.
-  panels_[0]->setText(page->hint());
+  panels_[StatusPanel::Hint]->setText(page->hint());
   page->showOnEntry();
   const bool recordsUndo = TraitsOf(page->page()).recordsUndo;
   undoButton->setEnabled(recordsUndo);

@@ -119,6 +119,11 @@ class SoftSpinBox : public QSpinBox {
 class StatusPanel : public QLabel {
   Q_OBJECT
  public:
+  // The four panels of the window's status bar, from left to right: the
+  // hint of the control under the mouse (and a run's notes), the word
+  // "Umbenannt:", the count of the last run or undo, and the page's example
+  // or the name given last.
+  enum Place { Hint, CountLabel, Count, Example, kPlaces };
   StatusPanel(int preferredWidth, int minimumWidth, QWidget* parent = nullptr);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     PageOptions options;
   } pages[] = {
       {"Nummer", NumberOptions{}},
-      {"Diverse", DiverseOptions{}},
+      {"Diverse", CleanupOptions{}},
       {"Position", PositionOptions{1, 4, U"IMG"}},
       {"Text", TextOptions{U"img_", U"Foto "}},
   };

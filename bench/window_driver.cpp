@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
 
   std::printf("open=%.4f select=%.4f fill=%.4f key=%.4f textkey=%.4f run=%.4f files=%d renamed=%s "
               "rss_empty_kib=%ld hwm_kib=%ld\n",
-              open, select, fill, key, textKey, run, files, window.statusText(2).toUtf8().constData(), rssEmpty,
+              open, select, fill, key, textKey, run, files, window.statusText(StatusPanel::Count).toUtf8().constData(), rssEmpty,
               StatusKib("VmHWM:"));
   return prompts.shown == 0 ? 0 : 1;
 }

@@ -272,9 +272,13 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   if (line.probe) return Probe(line, folder, state, selected, prompts, out, err);
 
   // The run takes the list: no copy of every name.
-  RunContext ctx{state, prompts, status, {}, line.journalFileOn, std::move(selected)};
-  ctx.missingFiles.collect = false;  // every message on stderr as it comes
-  ctx.resolveConflicts = line.resolveConflicts;
+  RunContext ctx{.state = state,
+                 .prompts = prompts,
+                 .status = status,
+                 .journalFileOn = line.journalFileOn,
+                 .selected = std::move(selected),
+                 .missingFiles = MissingFileReport::EachAtOnce(),  // every message on stderr as it comes
+                 .resolveConflicts = line.resolveConflicts};
   BeginRenameCommand(ctx, folder);
   std::optional<Text> stopped;
   // An expression that cannot be used for these names is a wrong command
@@ -347,8 +351,11 @@ int Execute(const CommandLine& line, std::ostream& out, std::ostream& err, bool 
     if (line.command == Command::Undo || line.command == Command::DeleteJournal) {
       ConsoleStatus status(err, terminal, 0);
       ConsolePrompts prompts(err, status, line.yes, false);
-      RunContext ctx{state, prompts, status, {}, line.journalFileOn};
-      ctx.missingFiles.collect = false;
+      RunContext ctx{.state = state,
+                     .prompts = prompts,
+                     .status = status,
+                     .journalFileOn = line.journalFileOn,
+                     .missingFiles = MissingFileReport::EachAtOnce()};
       if (line.command == Command::DeleteJournal) {
         SetCurrentDirectory(folder);
         DeleteJournalFile(ctx);

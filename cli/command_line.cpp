@@ -219,23 +219,23 @@ const std::vector<CommandSpec> kCommands = {
           "2024-07-14 Urlaub01.jpg"),
           [](CommandLine& line, const OptionValue&) { line.number.datePrefix = true; }},
      }},
-    {"diverse", "cleanup", Command::Diverse, TrMark("Aufr\u00E4umen, ohne UnDo"), Page::Cleanup,
+    {"diverse", "cleanup", Command::Cleanup, TrMark("Aufr\u00E4umen, ohne UnDo"), Page::Cleanup,
      {
          {"--ohne-prozent", "--keep-percent", {}, {}, {}, TrMark("%nn nicht ersetzen (sonst wird %20 zum Leerzeichen)"),
-          [](CommandLine& line, const OptionValue&) { line.diverse.percentCodes = false; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.percentCodes = false; }},
          {"--joliet", {}, {}, {}, {}, TrMark("auf 64 Zeichen k\u00FCrzen"),
-          [](CommandLine& line, const OptionValue&) { line.diverse.joliet = true; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.joliet = true; }},
          {"--leer-zu-unterstrich", "--spaces-to-underscores", {}, {}, {}, TrMark("Leerzeichen durch Unterstrich ersetzen"),
-          [](CommandLine& line, const OptionValue&) { line.diverse.spacesToUnderscores = true; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.spacesToUnderscores = true; }},
          {"--unterstrich-zu-leer", "--underscores-to-spaces", {}, {}, {}, TrMark("Unterstrich durch Leerzeichen ersetzen"),
-          [](CommandLine& line, const OptionValue&) { line.diverse.underscoresToSpaces = true; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.underscoresToSpaces = true; }},
          {"--umlaute", "--umlauts", {}, {}, {}, TrMark("\u00E4 zu ae, \u00F6 zu oe, \u00FC zu ue, \u00DF zu ss usw."),
-          [](CommandLine& line, const OptionValue&) { line.diverse.umlauts = true; }},
+          [](CommandLine& line, const OptionValue&) { line.cleanup.umlauts = true; }},
          {"--schreibweise", "--case", {}, "S", {{"unveraendert", {}, "unchanged"}, {"capitalize", {}, {}}, {"gross", {}, "upper"}, {"klein", {}, "lower"}},
           {TrMark("unveraendert, capitalize, gross oder klein (%1)"),
            [] {
              constexpr std::string_view kEnglish[] = {"unchanged", "capitalize", "upper", "lower"};
-             const auto style = static_cast<int>(DiverseOptions().caseStyle);
+             const auto style = static_cast<int>(CleanupOptions().caseStyle);
              return Values{std::string(CurrentLanguage() == Language::English ? kEnglish[style] : kCaseStyleNames[style])};
            }},
           [](CommandLine& line, const OptionValue& value) {
@@ -243,7 +243,7 @@ const std::vector<CommandSpec> kCommands = {
             const std::string& given = value.text == "unver\u00E4ndert" ? "unveraendert"  // typed, not shown
                                        : value.text == "gro\u00DF"      ? "gross"  // typed, not shown
                                                                         : value.text;
-            line.diverse.caseStyle = static_cast<CaseStyle>(value.Choice(given));
+            line.cleanup.caseStyle = static_cast<CaseStyle>(value.Choice(given));
           }},
      }},
     {"position", {}, Command::Position, TrMark("Zeichen an fester Position ersetzen"), Page::Position,
@@ -279,7 +279,7 @@ const std::vector<CommandSpec> kCommands = {
           "auch IMG, \u00E4 auch \u00C4"),
           [](CommandLine& line, const OptionValue&) { line.text.ignoreCase = true; }},
      }},
-    {"mp3", "tags", Command::Mp3, TrMark("Namen aus den ID3-Tags der MP3-Dateien"), Page::Tags,
+    {"mp3", "tags", Command::Tags, TrMark("Namen aus den ID3-Tags der MP3-Dateien"), Page::Tags,
      {
          {"--teile", "--parts", {}, "A,B,C,D", {},
           {TrMark("vier Teile aus Interpret, Album, Nummer, Titel und\n"
@@ -572,7 +572,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
     return line;
   }
   if (command == nullptr) throw UsageError(Tr("Es fehlt der Befehl."));
-  if (line.diverse.spacesToUnderscores && line.diverse.underscoresToSpaces) {
+  if (line.cleanup.spacesToUnderscores && line.cleanup.underscoresToSpaces) {
     throw UsageError(Tr("--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus."));
   }
   if (given.contains("--teile") && given.contains("--profil")) {

@@ -22,10 +22,10 @@ inline constexpr int kExitDone = 0;     // the command ran to its end
 inline constexpr int kExitStopped = 1;  // an error stopped it (or, probed, would stop it)
 inline constexpr int kExitUsage = 2;    // the command line is wrong
 
-enum class Command { Help, Version, Number, Diverse, Position, Text, Mp3, Undo, DeleteJournal };
+enum class Command { Help, Version, Number, Cleanup, Position, Text, Tags, Undo, DeleteJournal };
 
 // Every option starts at the start value of its control in the window: the
-// page options (number, diverse, position, text, tag) are the window's
+// page options (number, cleanup, position, text, tag) are the window's
 // options structs, whose defaults are the start values of both.
 struct CommandLine : PageOptionSet {
   Command command = Command::Help;

@@ -1,5 +1,5 @@
 // The file work of a page's run, behind one small interface: the real one
-// works on the current folder, the dry one on a picture of a folder held in
+// works on the current folder, the dry one on the entries of a folder held in
 // memory, so that a plan of the run touches nothing and asks the disk only
 // for what it must read from the files.
 #pragma once
@@ -214,8 +214,8 @@ class PlanCache {
   std::unordered_map<Text, Read> reads_;
 };
 
-// The file operations of a plan: names and renames answered from the picture
-// of the folder (renames change only the picture), writes not done at all,
+// The file operations of a plan: names and renames answered from the folder's
+// entries in memory (renames change only them), writes not done at all,
 // the files read by their path in the folder (no chdir) through the cache.
 class DryFiles : public FileOps {
  public:

@@ -37,24 +37,6 @@ testing::UnlinkFn g_unlink = ::unlink;
 
 constexpr unsigned kRenameNoReplace = 1;  // RENAME_NOREPLACE
 
-bool IsReservedDeviceName(const Text& name) {
-  // The part before the first dot decides: "con.txt" is as reserved as "con".
-  // Only stems of three or four characters can be reserved: most names are
-  // passed without a copy.
-  const size_t stemLength = std::min(name.find(U'.'), name.size());
-  if (stemLength != 3 && stemLength != 4) return false;
-  const Text stem = ToUpper(TextView(name).substr(0, stemLength));
-  static const char32_t* const kNames[] = {U"CON", U"PRN", U"AUX", U"NUL"};
-  for (const char32_t* reserved : kNames) {
-    if (stem == reserved) return true;
-  }
-  if (stem.size() == 4 && (stem.starts_with(U"COM") || stem.starts_with(U"LPT")) &&
-      stem[3] >= U'1' && stem[3] <= U'9') {
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool ListsEntryExactly(const std::string& name) {
@@ -135,28 +117,6 @@ bool RenameChecked(const Text& oldName, const Text& newName) {
 
 }  // namespace
 
-bool IsValidFileName(const Text& name) {
-  if (name.empty() || name == U"." || name == U"..") return false;
-  // The characters below 128 that no name may hold, as bits.
-  static constexpr auto kRefused = [] {
-    std::array<uint64_t, 2> bits{};
-    auto refuse = [&](unsigned c) { bits[c / 64] |= uint64_t{1} << (c % 64); };
-    for (unsigned c = 0; c < 32; ++c) refuse(c);
-    for (const char c : std::string_view("<>:\"/\\|?*")) refuse(static_cast<unsigned char>(c));
-    return bits;
-  }();
-  for (const char32_t c : name) {
-    if (c < 128 && (kRefused[c / 64] >> (c % 64) & 1) != 0) return false;
-  }
-  if (name.back() == U' ' || name.back() == U'.') return false;
-  return !IsReservedDeviceName(name);
-}
-
-bool IsBareName(TextView name) {
-  return !name.empty() && name != U"." && name != U".." && name.find(U'/') == TextView::npos &&
-         name.find(U'\0') == TextView::npos;
-}
-
 bool RenameFile(const Text& oldName, const Text& newName) {
   if (!IsBareName(oldName)) return false;
   if (oldName == newName) return Exists(ToFsName(oldName));
@@ -211,26 +171,26 @@ FileId IdOfEntry(const std::string& name) {
   return FileId{st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size)};
 }
 
-EntryLook LookAtEntry(const std::string& name) {
+EntryStat StatEntry(const std::string& name) {
   struct stat st;
-  EntryLook look;
-  if (g_lstat(name.c_str(), &st) != 0) return look;
-  look.id = FileId{st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size)};
-  look.size = st.st_size;
+  EntryStat seen;
+  if (g_lstat(name.c_str(), &st) != 0) return seen;
+  seen.id = FileId{st.st_dev, st.st_ino, static_cast<unsigned long long>(st.st_size)};
+  seen.size = st.st_size;
   if (S_ISLNK(st.st_mode)) {
-    look.kind = EntryKind::FileOrLink;
+    seen.kind = EntryKind::FileOrLink;
     // The write check asks about what the link leads to.
     struct stat target;
     if (g_stat(name.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) {
-      look.file = FileCheck{true, (target.st_mode & S_IWUSR) == 0};
+      seen.file = FileCheck{true, (target.st_mode & S_IWUSR) == 0};
     }
-    return look;
+    return seen;
   }
-  look.kind = S_ISREG(st.st_mode) ? EntryKind::FileOrLink
+  seen.kind = S_ISREG(st.st_mode) ? EntryKind::FileOrLink
               : S_ISDIR(st.st_mode) ? EntryKind::Folder
                                     : EntryKind::Other;
-  if (!S_ISDIR(st.st_mode)) look.file = FileCheck{true, (st.st_mode & S_IWUSR) == 0};
-  return look;
+  if (!S_ISDIR(st.st_mode)) seen.file = FileCheck{true, (st.st_mode & S_IWUSR) == 0};
+  return seen;
 }
 
 NameHashes::NameHashes(size_t names) : slots_(std::bit_ceil(2 * names + 2), 0) {}
@@ -278,36 +238,36 @@ GivenOverSelected::GivenOverSelected(const std::vector<Text>& selected)
   }
 }
 
-LooksAhead::LooksAhead(size_t count, std::function<std::optional<std::string>(size_t)> nameOf)
-    : nameOf_(std::move(nameOf)), looks_(count) {
+StatPrefetcher::StatPrefetcher(size_t count, std::function<std::optional<std::string>(size_t)> nameOf)
+    : nameOf_(std::move(nameOf)), stats_(count) {
   if (count < 2) return;
   try {
-    thread_ = std::thread([this] { LookAll(); });
+    thread_ = std::thread([this] { StatAll(); });
   } catch (const std::system_error&) {
-    // No thread: Get looks itself.
+    // No thread: Get stats the entry itself.
   }
 }
 
-LooksAhead::~LooksAhead() {
+StatPrefetcher::~StatPrefetcher() {
   stop_.store(true, std::memory_order_relaxed);
   if (thread_.joinable()) thread_.join();
 }
 
-void LooksAhead::LookAll() {
-  for (size_t i = 0; i < looks_.size() && !stop_.load(std::memory_order_relaxed); ++i) {
-    if (const std::optional<std::string> name = nameOf_(i)) looks_[i] = LookAtEntry(*name);
+void StatPrefetcher::StatAll() {
+  for (size_t i = 0; i < stats_.size() && !stop_.load(std::memory_order_relaxed); ++i) {
+    if (const std::optional<std::string> name = nameOf_(i)) stats_[i] = StatEntry(*name);
     done_.store(i + 1, std::memory_order_release);
   }
 }
 
-std::optional<EntryLook> LooksAhead::Get(size_t i) {
+std::optional<EntryStat> StatPrefetcher::Get(size_t i) {
   if (!thread_.joinable()) {
     const std::optional<std::string> name = nameOf_(i);
-    return name ? std::optional<EntryLook>(LookAtEntry(*name)) : std::nullopt;
+    return name ? std::optional<EntryStat>(StatEntry(*name)) : std::nullopt;
   }
   // The thread is nearly always ahead: a look costs a fraction of a rename.
   while (done_.load(std::memory_order_acquire) <= i) std::this_thread::yield();
-  return looks_[i];
+  return stats_[i];
 }
 
 namespace {

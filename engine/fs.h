@@ -9,17 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/name_checks.h"
 #include "text/text.h"
 
 struct stat;
 
 namespace tovrin {
-
-// A name that every supported file system can hold: not empty, not "." or
-// "..", no character below 32, none of < > : " / \ | ? *, not ending in a
-// space or dot, and not a reserved device name (CON, PRN, AUX, NUL, COM1-9,
-// LPT1-9, with or without extension).
-bool IsValidFileName(const Text& name);
 
 // Renames a file within the current folder and never overwrites: false when
 // the new name exists, is not valid, or the file system refuses. A new name
@@ -28,10 +23,6 @@ bool IsValidFileName(const Text& name);
 // plain rename.
 // The old name must be a bare name (below).
 bool RenameFile(const Text& oldName, const Text& newName);
-
-// One entry of the current folder: not empty, not "." or "..", no "/" and no
-// NUL character.
-bool IsBareName(TextView name);
 
 // As RenameFile (never overwrites), but the new name need only be a bare
 // name: the undo gives a file back a name that this program would not give,
@@ -60,7 +51,7 @@ struct FileCheck {
 FileCheck CheckFile(const Text& name);
 // Which file an entry is: its device and inode (the entry itself, a link not
 // followed); all zero when not known. Its size comes with it from the same
-// look.
+// seen.
 struct FileId {
   unsigned long long device = 0;
   unsigned long long inode = 0;
@@ -72,13 +63,13 @@ FileId IdOfEntry(const std::string& name);
 // KindOfEntry and CheckFile together, and the entry's FileId: one look that
 // follows no link, and a second one only through a link. name is the name's
 // bytes (ToFsName).
-struct EntryLook {
+struct EntryStat {
   EntryKind kind = EntryKind::None;
   FileCheck file;
   FileId id;
   long long size = 0;  // the entry's own size (a link's, not its target's)
 };
-EntryLook LookAtEntry(const std::string& name);
+EntryStat StatEntry(const std::string& name);
 
 // A set of names kept as hashes of their folded characters (a file system
 // may ignore case), for the question whether a name may have been touched:
@@ -131,27 +122,27 @@ class GivenOverSelected {
   NameHashes given_;  // the names given that are selected names as well
 };
 
-// Looks at entries of the current folder (LookAtEntry) on a thread of its
+// Looks at entries of the current folder (StatEntry) on a thread of its
 // own, in the order in which they will be asked for, so that a long run
-// pays for its looks while it renames. nameOf(i) gives the i-th name, or
+// pays for its stats while it renames. nameOf(i) gives the i-th name, or
 // nothing when the caller must look itself at the moment it asks, because
 // its own renames before may change that entry. nameOf and the current
-// folder must stay as they are until the looks are destroyed. Without a
+// folder must stay as they are until the stats are destroyed. Without a
 // thread (none could be started) every look is taken when it is asked for.
-class LooksAhead {
+class StatPrefetcher {
  public:
-  LooksAhead(size_t count, std::function<std::optional<std::string>(size_t)> nameOf);
-  ~LooksAhead();
-  LooksAhead(const LooksAhead&) = delete;
-  LooksAhead& operator=(const LooksAhead&) = delete;
+  StatPrefetcher(size_t count, std::function<std::optional<std::string>(size_t)> nameOf);
+  ~StatPrefetcher();
+  StatPrefetcher(const StatPrefetcher&) = delete;
+  StatPrefetcher& operator=(const StatPrefetcher&) = delete;
   // The look at the i-th name, waiting for it; nothing when nameOf gave
   // nothing for it. Asked by one thread only.
-  std::optional<EntryLook> Get(size_t i);
+  std::optional<EntryStat> Get(size_t i);
 
  private:
-  void LookAll();
+  void StatAll();
   std::function<std::optional<std::string>(size_t)> nameOf_;
-  std::vector<std::optional<EntryLook>> looks_;
+  std::vector<std::optional<EntryStat>> stats_;
   std::atomic<size_t> done_{0};
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -195,7 +186,7 @@ using Renameat2Fn = int (*)(int, const char*, int, const char*, unsigned);
 using LinkFn = int (*)(const char*, const char*);
 void SetRenameCalls(Renameat2Fn renameat2Call, LinkFn linkCall);
 void ResetRenameCalls();
-// The looks at entries and the deletion, for a fake of a folder that
+// The stats of entries and the deletion, for a fake of a folder that
 // compares names without case: lstat and stat (by path, as the C library's),
 // and unlink. Null restores the system's.
 using StatFn = int (*)(const char*, struct stat*);

@@ -18,10 +18,6 @@ inline constexpr char32_t kOldJournalFileName[] = U"Old_UnDoTovrin.udo";
 
 Text JournalLine(const Text& newName, const Text& oldName);
 
-// A line can be read back only when the new name holds no backslash and the
-// old name no line end; a run that records a journal refuses other renames.
-bool CanJournal(const Text& newName, const Text& oldName);
-
 // Splits at the first backslash after the first character (a backslash in the
 // very first position is dropped); false for an empty line or one without such
 // a backslash.
@@ -89,15 +85,6 @@ inline constexpr char32_t kTempJournalFileName[] = U".UnDoTovrin.udo.tmp";
 inline constexpr char32_t kUndoProgressFileName[] = U".UnDoTovrin.ids";
 inline constexpr char32_t kOldUndoProgressFileName[] = U".Old_UnDoTovrin.ids";
 
-// The names of the journal files, the part file, the temporary journal and
-// the undo's records, in any case of their ASCII letters: a folder may
-// compare names without case. No run gives them to a file: the journal's
-// rotation would take such a file for a journal, push it aside and delete it
-// at the run after.
-bool IsJournalName(TextView name);
-// The same for the bytes of a name (ToFsName): the names are ASCII.
-bool IsJournalName(std::string_view name);
-
 // An entry of the current folder that is one of the journal files, spelled
 // exactly so: on a folder that ignores case another spelling of the name
 // reaches someone else's file, which is never deleted, moved or replaced as
@@ -124,26 +111,45 @@ inline constexpr char32_t kKilledRunStillUndoable[] =
 // undo that finds the folder held by another one.
 Text ActiveRunMessage(const Text& folder);
 
-// A run's (or an undo's) hold on the journal files of the current folder, and
-// its write-ahead record. The hold is a lock on the folder itself, which never
-// moves while the record and the journal are moved around inside it: from the
-// recovery of a killed run to the last move of the closing steps no other
-// process recovers, rotates or replaces anything here. The kernel lets go of
-// the lock when the process dies.
-class JournalPart {
+// A run's (or an undo's) hold on the journal files of the current folder: a
+// lock on the folder itself, which never moves while the record and the
+// journal are moved around inside it. From the recovery of a killed run to
+// the last move of the closing steps no other process recovers, rotates or
+// replaces anything here. The kernel lets go of the lock when the process
+// dies.
+class FolderLock {
  public:
-  JournalPart() = default;
-  ~JournalPart();
-  JournalPart(const JournalPart&) = delete;
-  JournalPart& operator=(const JournalPart&) = delete;
+  FolderLock() = default;
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
 
   // Takes the lock of the current folder; raises ActiveRunMessage(folder)
   // while another run or undo holds it. A file system that cannot lock at
   // all (some network file systems) is worked on without the lock.
-  void HoldFolder(const Text& folder);
-  // As HoldFolder, but gives false instead of raising.
-  bool TryHoldFolder();
-  void ReleaseFolder();
+  void Hold(const Text& folder);
+  // As Hold, but gives false instead of raising.
+  bool TryHold();
+  void Release();
+  // The held folder's descriptor; -1 when not held, or when the folder could
+  // not be opened.
+  int FolderFd() const { return folderFd_; }
+
+ private:
+  int folderFd_ = -1;
+  bool holding_ = false;
+};
+
+// A run's write-ahead record, the part file. It borrows the run's folder
+// lock: it takes it at its first line when it is not held yet, and syncs the
+// folder through the lock's descriptor after the record's move into place;
+// the lock outlives the record and is let go of only after that sync.
+class RunRecord {
+ public:
+  explicit RunRecord(FolderLock& lock) : lock_(lock) {}
+  ~RunRecord();
+  RunRecord(const RunRecord&) = delete;
+  RunRecord& operator=(const RunRecord&) = delete;
 
   // Appends the line and CR LF to the part file in the current folder,
   // creating it at the first line (after recovering one that an interrupted
@@ -199,9 +205,8 @@ class JournalPart {
   // then as it was.
   void WriteAtEnd(const std::string& bytes);
   void Close();
+  FolderLock& lock_;
   int fd_ = -1;
-  int folderFd_ = -1;
-  bool holding_ = false;
   // Where the mark lines of the batches start and end in the record.
   std::vector<std::pair<long long, long long>> marks_;
   long long size_ = 0;
@@ -234,7 +239,7 @@ bool IsRecordMark(std::string_view line);
 // plugged in again. The marks of batches are left out. Nothing happens
 // without a part file; a part file with more than one name raises
 // NotOwnFileMessage and is left as it is. Called while holding the folder
-// (JournalPart::HoldFolder). Gives the file-creation error when the part
+// (FolderLock::Hold). Gives the file-creation error when the part
 // file cannot be moved into place (it then stays, its last line already
 // dropped), and an empty text otherwise.
 Text RecoverInterruptedRun();
@@ -265,7 +270,7 @@ void RecoverBeforeRun();
 void SaveUndoJournal(ProgramState& state, bool journalFileOn);
 
 namespace testing {
-// A seam for the tests of two runs at once: called by JournalPart::Promote
+// A seam for the tests of two runs at once: called by RunRecord::Promote
 // between the run's last rename and the move of its record into place.
 void SetBeforeJournalInPlace(std::function<void()> hook);
 // The rename that moves records into place (nullptr: the system's).

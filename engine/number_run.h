@@ -27,7 +27,7 @@ struct NumberOptions {
 // The numbering run. Warns first when a risky file is selected; "Nein" ends
 // it before any file is visited and without the closing steps. With
 // "Aufnahmedatum" the files are visited, numbered and journalled in the
-// order of their dates (PhotoDates: the date taken, or else the last-write
+// order of their dates (PhotoDate: the date taken, or else the last-write
 // time; equal dates in the list's order); "Datum voranstellen" puts that
 // date before the stem. The dates are read before the first rename, off the
 // calling thread, through a helper process of the run's own unless
@@ -36,7 +36,7 @@ struct NumberOptions {
 void RenameByNumber(RunContext& ctx, const NumberOptions& options,
                     const DateTakenReader& readDateTaken = {});
 
-// The page's preview in panel 3: stem, start value and the typed extension
+// The page's preview in the example panel: stem, start value and the typed extension
 // (shown whether it is used or not); with "Datum voranstellen" the place of
 // the date as "JJJJ-MM-TT ".
 Text NumberPreview(const NumberOptions& options);

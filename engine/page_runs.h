@@ -15,9 +15,6 @@ struct PositionOptions {
   friend bool operator==(const PositionOptions&, const PositionOptions&) = default;
 };
 
-// The "Diverse" page's controls are the clean-up options.
-using DiverseOptions = CleanupOptions;
-
 // Every selected file goes through the write check and the rename, also when
 // its name stays the same; each renamed file is journalled and stamped by
 // its place in the run.
@@ -37,6 +34,6 @@ void RenameByText(RunContext& ctx, const TextOptions& options, const RegexLimits
 // As the text run, but with the clean-ups, without any journal line and
 // without writing the journal file. Starts by resetting the risky-extension
 // flag and the read-only flags.
-void RenameDiverse(RunContext& ctx, const DiverseOptions& options);
+void RenameByCleanup(RunContext& ctx, const CleanupOptions& options);
 
 }  // namespace tovrin

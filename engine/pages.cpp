@@ -25,7 +25,7 @@ PageOptions OptionsAt(const Tuple& all, std::size_t index, std::index_sequence<I
 
 static_assert(kPages[IndexOf(Page::Tags)].page == Page::Tags && kPages.back().page == Page::Tags);
 static_assert(std::is_same_v<std::variant_alternative_t<IndexOf(Page::Cleanup), PageOptions>,
-                             DiverseOptions>);
+                             CleanupOptions>);
 static_assert(std::is_same_v<std::variant_alternative_t<IndexOf(Page::Tags), PageOptions>,
                              TagOptions>);
 
@@ -36,7 +36,7 @@ PageOptions StartOptions(Page page) {
 }
 
 PageOptions PageOptionSet::Of(Page page) const {
-  return OptionsAt(std::tie(number, diverse, position, text, tag), IndexOf(page),
+  return OptionsAt(std::tie(number, cleanup, position, text, tag), IndexOf(page),
                    std::make_index_sequence<kPageCount>());
 }
 

@@ -22,7 +22,7 @@ enum class Page : std::uint8_t { Number, Cleanup, Position, Text, Tags };
 // struct's default values are the page's start values, in the window and in
 // the command-line tool alike.
 using PageOptions =
-    std::variant<NumberOptions, DiverseOptions, PositionOptions, TextOptions, TagOptions>;
+    std::variant<NumberOptions, CleanupOptions, PositionOptions, TextOptions, TagOptions>;
 
 inline constexpr std::size_t kPageCount = std::variant_size_v<PageOptions>;
 
@@ -52,7 +52,7 @@ PageOptions StartOptions(Page page);
 // The options of every page at once, each at its start values until set.
 struct PageOptionSet {
   NumberOptions number;
-  DiverseOptions diverse;
+  CleanupOptions cleanup;
   PositionOptions position;
   TextOptions text;
   TagOptions tag;

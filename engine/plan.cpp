@@ -50,7 +50,7 @@ struct PageRun {
   const DateTakenReader& readDateTaken;
   const BusyCallback& busy;
   void operator()(const NumberOptions& options) const { RenameByNumber(ctx, options, readDateTaken); }
-  void operator()(const DiverseOptions& options) const { RenameDiverse(ctx, options); }
+  void operator()(const CleanupOptions& options) const { RenameByCleanup(ctx, options); }
   void operator()(const PositionOptions& options) const { RenameByPosition(ctx, options); }
   void operator()(const TextOptions& options) const { RenameByText(ctx, options); }
   void operator()(const TagOptions& options) const { RenameByTag(ctx, options, busy); }
@@ -75,16 +75,20 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
   std::vector<RenameAttempt> attempts;
   attempts.reserve(request.selected.size());
   files.Reserve(request.selected.size());
-  RunContext ctx{state, prompts, status, {}, request.journalFileOn, request.selected};
-  ctx.journalPart = nullptr;
-  ctx.files = &files;
-  ctx.cancel = cancel;
-  ctx.attempts = &attempts;
-  ctx.missingFiles.collect = false;
-  ctx.givenNames.Reserve(request.selected.size());
-  // As the rename command begins, on the plan's own state and picture.
+  RunContext ctx{.state = state,
+                 .prompts = prompts,
+                 .status = status,
+                 .journalFileOn = request.journalFileOn,
+                 .selected = request.selected,
+                 .folderLock = nullptr,
+                 .missingFiles = MissingFileReport::EachAtOnce(),
+                 .files = &files,
+                 .resolveConflicts = request.resolveConflicts,
+                 .cancel = cancel,
+                 .attempts = &attempts};
+  ctx.loop.givenNames.Reserve(request.selected.size());
+  // As the rename command begins, on the plan's own state and folder entries.
   PassOverJournalFiles(ctx.selected);
-  ctx.resolveConflicts = request.resolveConflicts;
   WaitWithRenames(ctx);
 
   RenamePlan plan;

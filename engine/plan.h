@@ -1,5 +1,5 @@
 // The plan of a rename run: every selected file with the name the run would
-// give it, computed by the page's own run on a picture of the folder, so
+// give it, computed by the page's own run on the folder's entries held in memory, so
 // that the window's preview, the command-line tool's --probe and the run
 // itself can never disagree.
 #pragma once
@@ -19,7 +19,7 @@
 
 namespace tovrin {
 
-// The page's run (RenameByNumber, RenameDiverse, ...) with these options;
+// The page's run (RenameByNumber, RenameByCleanup, ...) with these options;
 // busy goes to the tag run (BusyCallback), which alone shows the hourglass.
 void RunPage(RunContext& ctx, const PageOptions& page,
              const DateTakenReader& readDateTaken = {}, const BusyCallback& busy = {});

@@ -27,7 +27,8 @@ class Prompts {
   virtual void ShowError(const Text& text) = 0;
 };
 
-// Panel 2 shows the count of the last run or undo, panel 3 the name given last.
+// The count panel shows the count of the last run or undo, the example panel
+// the name given last.
 class StatusSink {
  public:
   virtual ~StatusSink() = default;

@@ -8,10 +8,6 @@
 
 namespace tovrin {
 
-namespace {
-constexpr size_t kNameMax = 255;  // bytes of one name, as Linux file systems hold them
-}  // namespace
-
 // The renames that wait while the run resolves its conflicts, and the writes
 // to their files: the read-only clearing and the time stamps wait with them,
 // so that a file the run does not reach stays untouched.
@@ -62,67 +58,69 @@ void Settle(RunContext& ctx, const Text& oldName, const Text& newName, const Tex
   }
 }
 
-// The file that an expected rename will move, from the look taken ahead at
+// The file that an expected rename will move, from the stat taken ahead at
 // it, when there is one and the run has not given its name since.
 FileId ExpectedFile(RunContext& ctx, const ExpectedRename& rename) {
-  if (!ctx.looks || rename.index >= ctx.selected.size() ||
-      ctx.givenOverSelected.MayHaveBeenGiven(rename.index)) {
+  if (!ctx.loop.stats || rename.index >= ctx.selected.size() ||
+      ctx.loop.givenOverSelected.MayHaveBeenGiven(rename.index)) {
     return FileId();
   }
-  const std::optional<EntryLook> look = ctx.looks->Get(rename.index);
-  return look ? look->id : FileId();
+  const std::optional<EntryStat> seen = ctx.loop.stats->Get(rename.index);
+  return seen ? seen->id : FileId();
 }
 
 // What the refusal of a rename asks.
 enum class Ask {
-  All,        // RenameRefusal
+  All,        // every refusal the names and the run decide
   Names,      // only what the two names decide
   GivenOnly,  // only whether the new name is given: the names passed before
 };
 
-// RenameRefusal, given the new name's HashName (not used by Ask::Names).
-Text Refusal(const RunContext& ctx, const Text& oldName, const Text& newName, bool recordJournal,
-             size_t newHash, Ask ask) {
+// Why the rename of oldName to newName is refused before the file system is
+// asked, in this order: an invalid new name, one the journal cannot hold
+// (with recordJournal), a journal file's name, a new name that a file of
+// this run has already, a name too long; empty when none holds. A name that
+// exists is refused by the rename itself. newHash: the new name's HashName
+// (not used by Ask::Names).
+Text RefusalOf(const RunContext& ctx, const Text& oldName, const Text& newName,
+               bool recordJournal, size_t newHash, Ask ask) {
   const bool namesPass = ask == Ask::GivenOnly;
   if (!namesPass) {
-    if (oldName != newName && !IsValidFileName(newName)) return Tr(U"ung\u00FCltiger Name");
+    if (oldName != newName && !IsValidFileName(newName)) return RefusalText(Refusal::InvalidName);
     if (recordJournal && !CanJournal(newName, oldName)) {
-      return Tr(U"das Journal kann diesen Namen nicht halten");
+      return RefusalText(Refusal::JournalCannotHold);
     }
   }
   if (oldName == newName) return {};
-  if (!namesPass && IsJournalName(newName)) return Tr(U"Name einer Journaldatei");
+  if (!namesPass && IsJournalName(newName)) return RefusalText(Refusal::JournalName);
   if (ask != Ask::Names) {
-    if (const TextView* taken = ctx.givenNames.Find(newName, newHash)) {
-      return Fill(Tr(U"derselbe neue Name wie f\u00FCr \u201E%1\u201C"), {*taken});
+    if (const TextView* taken = ctx.loop.givenNames.Find(newName, newHash)) {
+      return RefusalText(Refusal::GivenBefore, *taken);
     }
   }
-  // A character takes at most four bytes: only a long name is encoded.
-  if (!namesPass && newName.size() * 4 > kNameMax && ToFsName(newName).size() > kNameMax) {
-    return Tr(U"Name zu lang");
-  }
+  if (!namesPass && IsTooLongName(newName)) return RefusalText(Refusal::TooLong);
   return {};
 }
 
-// The rename is the next one the loop expected (ctx.expected).
+// The rename is the next one the loop expected (ctx.loop.expected).
 bool IsExpectedNext(const RunContext& ctx, const Text& from, const Text& to) {
-  return !ctx.expected.empty() && ctx.expected.front().oldName == from &&
-         ctx.expected.front().newName == to;
+  return !ctx.loop.expected.empty() && ctx.loop.expected.front().oldName == from &&
+         ctx.loop.expected.front().newName == to;
 }
 
 // Writes the lines of the expected renames ahead in one write, up to the
 // first whose names will be refused before it is tried (the first one is
 // not: its rename is about to be tried). A new name given before is found at
 // its turn, and its line is cut back with the rest of the batch.
-void WriteExpectedAhead(RunContext& ctx, JournalPart& part) {
-  std::vector<JournalPart::AheadLine>& lines = ctx.aheadLines;
+void WriteExpectedAhead(RunContext& ctx, RunRecord& part) {
+  std::vector<RunRecord::AheadLine>& lines = ctx.loop.aheadLines;
   lines.clear();
-  for (ExpectedRename& rename : ctx.expected) {
+  for (ExpectedRename& rename : ctx.loop.expected) {
     if (lines.size() == kMaxLinesAhead) break;
     if (!lines.empty()) {
       rename.namesPass =
           rename.index < ctx.selected.size() &&
-          Refusal(ctx, ctx.selected[rename.index], rename.newName, true, 0, Ask::Names).empty();
+          RefusalOf(ctx, ctx.selected[rename.index], rename.newName, true, 0, Ask::Names).empty();
       if (!rename.namesPass) break;
     }
     lines.push_back({rename.newName, rename.oldName, ExpectedFile(ctx, rename)});
@@ -131,7 +129,7 @@ void WriteExpectedAhead(RunContext& ctx, JournalPart& part) {
 }
 
 // One move of a file, journalled: gives the reason when the file system
-// refuses it. expectedNext: it is the rename that ctx.expected names next.
+// refuses it. expectedNext: it is the rename that ctx.loop.expected names next.
 Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, bool recordJournal,
           bool expectedNext = false) {
   const bool journal = recordJournal && !ctx.attempts;
@@ -141,10 +139,13 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
   // The rename the loop expected: its line is in the batch written ahead.
   const bool expected = writeAhead && expectedNext;
   // A rename the loop did not expect: the rest of what it expected no longer holds.
-  if (!expectedNext) ctx.expected.drop();
+  if (!expectedNext) ctx.loop.expected.drop();
   if (writeAhead) {
-    if (!ctx.journalPart) ctx.journalPart = std::make_shared<JournalPart>();
-    JournalPart& part = *ctx.journalPart;
+    if (!ctx.record) {
+      if (!ctx.folderLock) ctx.folderLock = std::make_shared<FolderLock>();
+      ctx.record = std::make_shared<RunRecord>(*ctx.folderLock);
+    }
+    RunRecord& part = *ctx.record;
     if (!expected) {
       part.Append(JournalLine(to, from));  // cuts back what is left of a batch first
     } else if (part.LinesAhead() == 0) {
@@ -153,17 +154,18 @@ Text Move(RunContext& ctx, FileOps& files, const Text& from, const Text& to, boo
   }
   if (!files.RenameFile(from, to)) {
     if (expected) {
-      ctx.journalPart->CutBack();
+      ctx.record->CutBack();
     } else if (writeAhead) {
-      ctx.journalPart->TakeBack();
+      ctx.record->TakeBack();
     }
-    ctx.expected.drop();
+    ctx.loop.expected.drop();
     // Asked only now: a rename that succeeds costs no look more.
-    return from != to && files.EntryExists(to) ? Tr(U"existiert schon") : Tr(U"das Dateisystem lehnt ab");
+    return RefusalText(from != to && files.EntryExists(to) ? Refusal::Exists
+                                                           : Refusal::FileSystem);
   }
   if (expectedNext) {
-    if (expected) ctx.journalPart->ConfirmNext();
-    ctx.expected.pop_front();
+    if (expected) ctx.record->ConfirmNext();
+    ctx.loop.expected.pop_front();
   }
   ctx.status.SetName(to);
   if (journal && !writeAhead) ctx.state.undoJournal.push_back(JournalLine(to, from));
@@ -202,20 +204,20 @@ void StopIfCancelled(const RunContext& ctx) {
 
 bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
   FileOps& real = RealFiles();
-  const bool onDisk = ctx.files == &real || (ctx.queue && &ctx.queue->files == &real);
+  const bool onDisk = ctx.files == &real || (ctx.loop.queue && &ctx.loop.queue->files == &real);
   if (onDisk && index < ctx.selected.size() && !ctx.attempts) {
-    if (!ctx.looks) {
+    if (!ctx.loop.stats) {
       // Every selected file is looked at once, in the list's order.
-      ctx.looks = std::make_shared<LooksAhead>(
+      ctx.loop.stats = std::make_shared<StatPrefetcher>(
           ctx.selected.size(), [names = &ctx.selected](size_t i) -> std::optional<std::string> {
             return ToFsName((*names)[i]);
           });
-      ctx.givenOverSelected = GivenOverSelected(ctx.selected);
+      ctx.loop.givenOverSelected = GivenOverSelected(ctx.selected);
     }
     // A name that this run gave has another file now.
-    if (!ctx.givenOverSelected.MayHaveBeenGiven(index)) {
-      if (const std::optional<EntryLook> look = ctx.looks->Get(index)) {
-        return EnsureWritable(name, look->file, ctx.state, ctx.prompts, ctx.missingFiles,
+    if (!ctx.loop.givenOverSelected.MayHaveBeenGiven(index)) {
+      if (const std::optional<EntryStat> seen = ctx.loop.stats->Get(index)) {
+        return EnsureWritable(name, seen->file, ctx.state, ctx.prompts, ctx.missingFiles,
                               *ctx.files);
       }
     }
@@ -225,12 +227,12 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
 
 void ExpectRenames(RunContext& ctx,
                    const std::function<std::optional<ExpectedRename>(size_t)>& next) {
-  ctx.expected.clear();
-  if (ctx.attempts || ctx.queue) return;
+  ctx.loop.expected.clear();
+  if (ctx.attempts || ctx.loop.queue) return;
   for (size_t i = 0; i < kMaxLinesAhead; ++i) {
     std::optional<ExpectedRename> rename = next(i);
     if (!rename) break;
-    ctx.expected.push_back(std::move(*rename));
+    ctx.loop.expected.push_back(std::move(*rename));
   }
 }
 
@@ -238,79 +240,76 @@ void BeginRenameCommand(RunContext& ctx, const Text& folder) {
   ctx.state.undoJournal.clear();
   SetCurrentDirectory(folder);
   PassOverJournalFiles(ctx.selected);
-  ctx.journalPart = std::make_shared<JournalPart>();
-  ctx.journalPart->HoldFolder(folder);
+  ctx.record.reset();  // it borrows the lock of the command before
+  ctx.folderLock = std::make_shared<FolderLock>();
+  ctx.folderLock->Hold(folder);
+  ctx.record = std::make_shared<RunRecord>(*ctx.folderLock);
   RecoverBeforeRun();
   if (ctx.journalFileOn) RefuseWhenJournalCannotRotate();
   ctx.state.clearReadOnlyForAll = false;
   ctx.state.readOnlyQuestionAsked = false;
   if (!ctx.selected.empty()) ctx.state.baseTimeStamp = GetFileTimeStamp(ctx.selected.front());
-  ctx.givenNames.Clear();
-  ctx.givenNames.Reserve(ctx.selected.size());  // no rehashing while the run gives names
+  ctx.loop.givenNames.Clear();
+  ctx.loop.givenNames.Reserve(ctx.selected.size());  // no rehashing while the run gives names
   // Without the journal file the lines stay in memory: room for one per file.
   if (!ctx.journalFileOn) ctx.state.undoJournal.reserve(ctx.selected.size());
-  ctx.looks.reset();
-  ctx.expected.clear();
-  ctx.givenOverSelected = GivenOverSelected();
+  ctx.loop.stats.reset();
+  ctx.loop.expected.clear();
+  ctx.loop.givenOverSelected = GivenOverSelected();
   WaitWithRenames(ctx);
 }
 
 void WaitWithRenames(RunContext& ctx) {
-  if (ctx.queue) {  // a context used for another command before
-    ctx.files = &ctx.queue->files;
-    ctx.queue.reset();
+  if (ctx.loop.queue) {  // a context used for another command before
+    ctx.files = &ctx.loop.queue->files;
+    ctx.loop.queue.reset();
   }
   if (!ctx.resolveConflicts) return;
-  ctx.queue = std::make_shared<RenameQueue>(*ctx.files);
-  ctx.files = ctx.queue.get();
-}
-
-Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newName,
-                   bool recordJournal) {
-  return Refusal(ctx, oldName, newName, recordJournal, HashName(newName), Ask::All);
+  ctx.loop.queue = std::make_shared<RenameQueue>(*ctx.files);
+  ctx.files = ctx.loop.queue.get();
 }
 
 bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal) {
   const bool expectedNext = IsExpectedNext(ctx, oldName, newName);
-  const ExpectedRename* expected = expectedNext ? &ctx.expected.front() : nullptr;
+  const ExpectedRename* expected = expectedNext ? &ctx.loop.expected.front() : nullptr;
   const bool hashed = expected && expected->hashed;
   const size_t newHash = hashed ? expected->newHash : HashName(newName);
   const uint64_t foldedHash =
-      !ctx.looks ? 0 : hashed ? expected->foldedHash : NameHashes::HashOf(newName);
-  if (expected && ctx.expected.size() > 1) {
+      !ctx.loop.stats ? 0 : hashed ? expected->foldedHash : NameHashes::HashOf(newName);
+  if (expected && ctx.loop.expected.size() > 1) {
     // The lookups of the next rename would mostly miss the cache: they are
     // started now, and their lines come while this rename is done.
-    ExpectedRename& next = ctx.expected[1];
+    ExpectedRename& next = ctx.loop.expected[1];
     next.newHash = HashName(next.newName);
     next.foldedHash = NameHashes::HashOf(next.newName);
     next.hashed = true;
-    ctx.givenNames.Prefetch(next.newHash);
-    if (ctx.looks) ctx.givenOverSelected.Prefetch(next.foldedHash);
+    ctx.loop.givenNames.Prefetch(next.newHash);
+    if (ctx.loop.stats) ctx.loop.givenOverSelected.Prefetch(next.foldedHash);
   }
   const bool namesPass = expected && recordJournal && expected->namesPass;
-  Text refusal = Refusal(ctx, oldName, newName, recordJournal, newHash,
-                         namesPass ? Ask::GivenOnly : Ask::All);
+  Text refusal = RefusalOf(ctx, oldName, newName, recordJournal, newHash,
+                           namesPass ? Ask::GivenOnly : Ask::All);
   // Asked before the rename, while its answer is in the cache.
-  const bool givesSelected = ctx.looks && ctx.givenOverSelected.IsSelected(foldedHash);
+  const bool givesSelected = ctx.loop.stats && ctx.loop.givenOverSelected.IsSelected(foldedHash);
   // A name given stays given: its file takes it, at once or (waiting) in
   // its turn.
   auto give = [&] {
-    ctx.givenNames.At(newName, newHash) = ctx.givenNames.Keep(oldName);
-    if (givesSelected) ctx.givenOverSelected.GivenSelected(foldedHash);
+    ctx.loop.givenNames.At(newName, newHash) = ctx.loop.givenNames.Keep(oldName);
+    if (givesSelected) ctx.loop.givenOverSelected.GivenSelected(foldedHash);
   };
-  if (ctx.queue) {
+  if (ctx.loop.queue) {
     const bool refused = !refusal.empty();
     if (!refused) give();
-    ctx.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});
+    ctx.loop.queue->renames.push_back({oldName, newName, recordJournal, std::move(refusal)});
     if (refused && !ctx.attempts) FinishRenames(ctx);  // the run ends at this file
     return true;
   }
   if (refusal.empty()) {
     refusal = Move(ctx, *ctx.files, oldName, newName, recordJournal, expectedNext);
-    // The file went after the look taken ahead at it: the rename's own
+    // The file went after the stat taken ahead at it: the rename's own
     // failure tells, and the file is missing as the write check says it.
-    if (!refusal.empty() && ctx.looks && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
+    if (!refusal.empty() && ctx.loop.stats && !ctx.attempts && !ctx.files->EntryExists(oldName)) {
       ++ctx.missingFiles.count;
       if (!ctx.state.readOnlyQuestionAsked) ctx.missingFiles.Report(oldName, ctx.prompts);
       return false;
@@ -322,8 +321,8 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
 }
 
 void FinishRenames(RunContext& ctx) {
-  if (!ctx.queue) return;
-  RenameQueue& queue = *ctx.queue;
+  if (!ctx.loop.queue) return;
+  RenameQueue& queue = *ctx.loop.queue;
   const std::vector<RenameQueue::Rename> renames = std::move(queue.renames);
   const std::vector<Text> clears = std::move(queue.clears);
   const std::vector<std::pair<Text, DateTime>> stamps = std::move(queue.stamps);
@@ -355,7 +354,7 @@ void FinishRenames(RunContext& ctx) {
       if (ToLower(r.oldName) == ToLower(r.newName)) continue;
       if (files.EntryExists(r.newName)) {
         end = i;
-        endRefusal = Tr(U"existiert schon");
+        endRefusal = RefusalText(Refusal::Exists);
         shortened = true;
         break;
       }
@@ -474,7 +473,7 @@ void StampAndAdvance(RunContext& ctx, const Text& name, bool accepted) {
 }
 
 void SaveRunJournal(RunContext& ctx) {
-  JournalPart* part = ctx.journalPart.get();
+  RunRecord* part = ctx.record.get();
   // With the journal file on, the part file holds the run's lines (none are
   // kept in memory) and becomes the journal; without it the lines in memory
   // are written, and a part file goes only once they are.
@@ -504,8 +503,8 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
       if (ctx.refreshList) ctx.refreshList();
       if (saveJournal) {
         SaveRunJournal(ctx);
-      } else if (ctx.journalPart) {
-        ctx.journalPart->Discard();
+      } else if (ctx.record) {
+        ctx.record->Discard();
       }
     } catch (...) {
       EndCommand(ctx);
@@ -537,9 +536,9 @@ void RunWithClosingSteps(RunContext& ctx, bool saveJournal, const std::function<
 }
 
 void EndCommand(RunContext& ctx) {
-  ctx.looks.reset();  // before the folder is let go: the looks are taken in it
-  ctx.expected.clear();
-  if (ctx.journalPart) ctx.journalPart->ReleaseFolder();
+  ctx.loop.stats.reset();  // before the folder is let go: the stats are taken in it
+  ctx.loop.expected.clear();
+  if (ctx.folderLock) ctx.folderLock->Release();
   ctx.missingFiles.ShowCollected(ctx.prompts);
 }
 

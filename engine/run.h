@@ -50,7 +50,7 @@ struct ExpectedRename {
   Text newName;
   size_t index = SIZE_MAX;
   // Set when its batch is written: no refusal that the two names decide
-  // holds for it (RenameRefusal then only asks for the names given).
+  // holds for it (its rename then only asks whether its new name is given).
   bool namesPass = false;
   // Set while the rename before it is done: the new name's HashName and
   // NameHashes::HashOf.
@@ -85,23 +85,50 @@ class ExpectedRenames {
   size_t next_ = 0;
 };
 
+// The loop's own state while a run renames: built by BeginRenameCommand
+// (or a plan) and read by the rename steps below; no caller sets it.
+struct RunLoopState {
+  // The new names given so far in this run, each with its file's old name.
+  NameMap<TextView> givenNames{};
+  // The waiting renames while resolveConflicts is on.
+  std::shared_ptr<RenameQueue> queue{};
+  // The renames the page's loop expects next (old name, new name), in
+  // order: their journal lines are written ahead in one write, and a rename
+  // that is not the one expected drops the rest (ExpectRenames).
+  ExpectedRenames expected{};
+  // The lines of the batch written ahead (kept for the next batch's write).
+  std::vector<RunRecord::AheadLine> aheadLines{};
+  // The lstat of each selected file for the write check, taken ahead on a
+  // thread of its own while the run renames (real file operations only).
+  std::shared_ptr<StatPrefetcher> stats{};
+  // The selected names that the run has given, for the question whether a
+  // stat taken ahead may be out of date (cheaper than givenNames).
+  GivenOverSelected givenOverSelected{};
+};
+
+// What the caller of a run or an undo gives it: the program's state, the
+// window's or the console's prompts and status, the selection, the options
+// of the menu and where the file work goes. Each caller builds it in one
+// place, with designated initialisers.
 struct RunContext {
   ProgramState& state;
   Prompts& prompts;
   StatusSink& status;
   // Re-reads the folder into the file list (the first closing step).
-  std::function<void()> refreshList;
+  std::function<void()> refreshList{};
   // The check mark of "&UnDo-Datei": the journal is written to its file.
   bool journalFileOn = true;
   // The file names of the selected items, in list order.
   std::vector<Text> selected{};
-  // The run's hold on the folder and its write-ahead journal (while the
-  // journal file option is on).
-  std::shared_ptr<JournalPart> journalPart = std::make_shared<JournalPart>();
+  // The run's (or undo's) hold on the folder.
+  std::shared_ptr<FolderLock> folderLock = std::make_shared<FolderLock>();
+  // The run's write-ahead record while the journal file option is on; it
+  // borrows folderLock, which outlives it.
+  std::shared_ptr<RunRecord> record{};
   // The missing-file messages of the command: the first at once, the rest
   // in one list by the closing steps.
   MissingFileReport missingFiles{};
-  // Where the run's file work goes: the file system, or a plan's picture.
+  // Where the run's file work goes: the file system, or a plan's folder entries.
   FileOps* files = &RealFiles();
   // "Konflikte in der Auswahl auflösen": the renames wait until the run has
   // seen them all and are then done in an order in which a new name that is
@@ -122,25 +149,11 @@ struct RunContext {
   // The selected files that the run numbered or prefixed by their last-write
   // time because no date taken could be read, in the list's order.
   std::vector<Text> undatedFiles{};
-  // Set by PlanRun: every rename is tried on the picture and recorded here,
+  // Set by PlanRun: every rename is tried on the folder entries and recorded here,
   // and a refused one does not end the run.
   std::vector<RenameAttempt>* attempts = nullptr;
-  // The new names given so far in this run, each with its file's old name.
-  NameMap<TextView> givenNames{};
-  // The waiting renames while resolveConflicts is on.
-  std::shared_ptr<RenameQueue> queue{};
-  // The renames the page's loop expects next (old name, new name), in
-  // order: their journal lines are written ahead in one write, and a rename
-  // that is not the one expected drops the rest (ExpectRenames).
-  ExpectedRenames expected{};
-  // The lines of the batch written ahead (kept for the next batch's write).
-  std::vector<JournalPart::AheadLine> aheadLines{};
-  // The looks at the selected files for the write check, taken ahead on a
-  // thread of their own while the run renames (real file operations only).
-  std::shared_ptr<LooksAhead> looks{};
-  // The selected names that the run has given, for the question whether a
-  // look taken ahead may be out of date (cheaper than givenNames).
-  GivenOverSelected givenOverSelected{};
+  // The loop's own state (not the caller's).
+  RunLoopState loop{};
 };
 
 // With resolveConflicts: from now on the renames, the read-only clearing and
@@ -154,26 +167,17 @@ void StopIfCancelled(const RunContext& ctx);
 
 // The write check of a file in the run (EnsureWritable) through its file
 // operations. index: its place in ctx.selected, when it has one; the look
-// at it is then taken ahead (ctx.looks), unless an earlier rename of the
+// at it is then taken ahead (ctx.loop.stats), unless an earlier rename of the
 // run gave its name, which is then looked at now.
 bool CheckWritable(RunContext& ctx, const Text& name, size_t index = SIZE_MAX);
 
 // The renames that the page's loop will do next if every file is there,
 // given by next(i) for i = 0, 1, ... until it gives nothing: the loop calls
-// it when ctx.expected is empty, and, with the journal file on, the first of
+// it when ctx.loop.expected is empty, and, with the journal file on, the first of
 // them writes the journal lines of up to kMaxLinesAhead of them in one
 // write. A plan and a run that waits with its renames keep nothing.
 void ExpectRenames(RunContext& ctx,
                    const std::function<std::optional<ExpectedRename>(size_t)>& next);
-
-// Why the rename of oldName to newName is refused before the file system is
-// asked, in this order: "ungültiger Name", "das Journal kann diesen Namen
-// nicht halten" (with recordJournal), "Name einer Journaldatei", "derselbe
-// neue Name wie für „…“" (a file of this run has it already), "Name zu
-// lang"; empty when none holds. A name that exists is refused by the rename
-// itself ("existiert schon").
-Text RenameRefusal(const RunContext& ctx, const Text& oldName, const Text& newName,
-                   bool recordJournal);
 
 // With resolveConflicts: does the waiting renames in an order in which every
 // new name is free by its turn, through a temporary hidden name only for a
@@ -196,13 +200,14 @@ void FinishRenames(RunContext& ctx);
 // With resolveConflicts the renames of the run wait (FinishRenames).
 void BeginRenameCommand(RunContext& ctx, const Text& folder);
 
-// Renames a file or ends the run with RenameFailedMessage (RenameRefusal,
-// or the file system refused), then shows the new name in panel 3. With
+// Renames a file or ends the run with RenameFailedMessage (a refusal that the
+// names or the run decide, in the order of name_checks.h's Refusal, or the
+// file system refused), then shows the new name in the example panel. With
 // recordJournal the journal line is recorded: while the journal file option
 // is on, in the run's write-ahead journal before the rename (taken back when
 // the rename is refused), otherwise in memory. With resolveConflicts the
 // rename waits for FinishRenames. False when the file was gone at its rename
-// although the write check's look taken ahead still saw it: it is reported
+// although the write check's stat taken ahead still saw it: it is reported
 // as missing, and the run goes on without it.
 bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
                   bool recordJournal);

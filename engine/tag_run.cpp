@@ -1,6 +1,6 @@
 #include "engine/tag_run.h"
 
-#include "engine/writecheck.h"
+#include "engine/rename_loop.h"
 #include "text/error.h"
 #include "rules/numbering.h"
 #include "tags/audio_tags.h"
@@ -37,24 +37,23 @@ void RenameByTag(RunContext& ctx, const TagOptions& options, const BusyCallback&
   const Text separator = CleanSeparator(options.separator);
   RunWithClosingSteps(ctx, true, [&] {
     const BusyScope scope(busy);
-    long long runningNumber = 1;
-    long long count = 0;
-    for (const Text& oldName : ctx.selected) {
-      StopIfCancelled(ctx);
-      if (!TakesPartInTagRun(oldName, options)) continue;
-      const Text extension = ExtensionOf(oldName);
-      const TagParts parts = CompleteTagParts(
-          ctx.files->TagFieldsOf(oldName, options.mp3ByTagLib ? Mp3Reader::TagLib : Mp3Reader::Own),
-          runningNumber, options.digits);
-      const Text name = ComposeTagName(options.choices, separator, parts);
-      if (name.empty()) throw TovrinError(Tr(kAllNothing));
-      if (!CheckWritable(ctx, oldName)) continue;
-      if (!RenameOrFail(ctx, oldName, name + extension, true)) continue;
-      ++count;
-      ++runningNumber;
-    }
-    FinishRenames(ctx);
-    ctx.status.SetCount(ToText(count));
+    const Mp3Reader reader = options.mp3ByTagLib ? Mp3Reader::TagLib : Mp3Reader::Own;
+    RenameEach(ctx, {.takesPart =
+                         [&](size_t index) { return TakesPartInTagRun(ctx.selected[index], options); },
+                     .newName =
+                         [&](const NameRequest& file) {
+                           // The running number stands for a missing track or title: it
+                           // counts on from the last track met, by one per file renamed.
+                           long long runningNumber = 1 + file.carried + file.renamedBefore;
+                           const TagParts parts = CompleteTagParts(
+                               ctx.files->TagFieldsOf(ctx.selected[file.index], reader),
+                               runningNumber, options.digits);
+                           file.carried = runningNumber - 1 - file.renamedBefore;
+                           const Text name = ComposeTagName(options.choices, separator, parts);
+                           if (name.empty()) throw TovrinError(Tr(kAllNothing));
+                           return name + ExtensionOf(file.name);
+                         },
+                     .policy = {.journal = true, .stamps = StampRule::None}});
   });
 }
 

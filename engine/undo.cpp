@@ -31,15 +31,9 @@ namespace {
 // are ASCII, each one byte that the bytes of no other character hold, and
 // ToFsName(FromFsName(bytes)) gives the bytes back.
 
-// A name the undo may rename from or to: an entry of this folder (IsBareName)
-// that is not one of the journal files.
-bool MayRename(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (const char b : name) {
-    if (b == '/' || b == '\0') return false;
-  }
-  return !IsJournalName(name);
-}
+// A name the undo may rename from or to: an entry of this folder that is
+// not one of the journal files.
+bool MayRename(std::string_view name) { return IsBareName(name) && !IsJournalName(name); }
 
 // text = FromFsName(bytes); ASCII bytes go into the memory that text holds
 // already.
@@ -145,60 +139,60 @@ class JournalEntries {
 // looked at ahead (a look at a name that is not there slows the renames in
 // the folder): a rename onto it never overwrites, so an old name that
 // reaches a journal file is refused by the rename itself.
-struct LineLook {
-  EntryLook look;
+struct LineStat {
+  EntryStat entry;
   bool journalFile = false;
 };
 
-// The replay's looks at the lines' new names, taken ahead on a thread of their
-// own as LooksAhead takes them, in the replay's order, except for a line
+// The replay's stats of the lines' new names, taken ahead on a thread of their
+// own as StatPrefetcher takes them, in the replay's order, except for a line
 // whose names an earlier rename of the replay may have touched (chains,
 // swaps): that one is looked at when it is asked for. The thread also tells
 // the lines that name anything but a file of this folder. The thread keeps
-// at most kWindow looks ahead of the renames, so their memory stays the same
+// at most kWindow stats ahead of the renames, so their memory stays the same
 // however long the journal is, and tells how far it has come in steps of
 // many lines, so that the renaming thread seldom waits for a cache line
 // that the other one writes.
-class ReplayLooks {
+class ReplayStats {
  public:
-  ReplayLooks(const std::vector<UndoLine>& lines, const JournalEntries& journal)
-      : lines_(lines), journal_(journal), looks_(std::min(lines.size(), kWindow)) {
+  ReplayStats(const std::vector<UndoLine>& lines, const JournalEntries& journal)
+      : lines_(lines), journal_(journal), stats_(std::min(lines.size(), kWindow)) {
     if (lines.size() < 2) return;
     try {
-      thread_ = std::thread([this] { LookAll(); });
+      thread_ = std::thread([this] { StatAll(); });
     } catch (const std::system_error&) {
-      // No thread: Get looks itself.
+      // No thread: Get stats the entry itself.
     }
   }
-  ~ReplayLooks() {
+  ~ReplayStats() {
     stop_.store(true, std::memory_order_relaxed);
     if (thread_.joinable()) thread_.join();
   }
-  ReplayLooks(const ReplayLooks&) = delete;
-  ReplayLooks& operator=(const ReplayLooks&) = delete;
+  ReplayStats(const ReplayStats&) = delete;
+  ReplayStats& operator=(const ReplayStats&) = delete;
 
-  // The looks for the r-th line of the replay (r = 0 is the last line);
+  // The stats for the r-th line of the replay (r = 0 is the last line);
   // nothing for a line whose names are not both names that the undo may
   // rename from or to (MayRename). Asked for r = 0, 1, 2, ... by one thread
   // only.
-  std::optional<LineLook> Get(size_t r) {
+  std::optional<LineStat> Get(size_t r) {
     if (thread_.joinable()) {
       while (seen_ <= r) {
         seen_ = done_.load(std::memory_order_acquire);
         if (seen_ <= r) std::this_thread::yield();
       }
     } else {
-      looks_[r % kWindow] = LookAhead(r);
+      stats_[r % kWindow] = StatAhead(r);
     }
-    const Kept kept = looks_[r % kWindow];
+    const Kept kept = stats_[r % kWindow];
     if (r % kStep == kStep - 1) taken_.store(r + 1, std::memory_order_release);
     if (kept.bits & kRefused) return std::nullopt;
-    if (kept.bits & kNotTaken) return LookNow(Line(r));
-    LineLook line;
-    line.look.kind = static_cast<EntryKind>(kept.bits & kKindMask);
-    line.look.file = FileCheck{(kept.bits & kExists) != 0, (kept.bits & kReadOnly) != 0};
-    line.look.id.inode = kept.inode;
-    line.look.size = static_cast<long long>(kept.size);
+    if (kept.bits & kNotTaken) return StatNow(Line(r));
+    LineStat line;
+    line.entry.kind = static_cast<EntryKind>(kept.bits & kKindMask);
+    line.entry.file = FileCheck{(kept.bits & kExists) != 0, (kept.bits & kReadOnly) != 0};
+    line.entry.id.inode = kept.inode;
+    line.entry.size = static_cast<long long>(kept.size);
     line.journalFile = (kept.bits & kJournalFile) != 0;
     return line;
   }
@@ -212,9 +206,9 @@ class ReplayLooks {
   static constexpr uint8_t kRefused = 32;
   static constexpr uint8_t kJournalFile = 64;
   static constexpr size_t kStep = 256;  // lines between two reports of either thread
-  static constexpr size_t kWindow = 64 * kStep;  // looks kept ahead at most
+  static constexpr size_t kWindow = 64 * kStep;  // stats kept ahead at most
 
-  // A look as kept: what the replay asks of it (the entry's kind, its write
+  // A stat as kept: what the replay asks of it (the entry's kind, its write
   // check and its identity, no device).
   struct Kept {
     uint8_t bits = 0;
@@ -224,37 +218,37 @@ class ReplayLooks {
 
   const UndoLine& Line(size_t r) const { return lines_[lines_.size() - 1 - r]; }
 
-  LineLook LookNow(const UndoLine& line) const {
-    LineLook now;
-    now.look = LookAtEntry(std::string(line.New()));
-    now.journalFile = journal_.Holds(now.look.id);
+  LineStat StatNow(const UndoLine& line) const {
+    LineStat now;
+    now.entry = StatEntry(std::string(line.New()));
+    now.journalFile = journal_.Holds(now.entry.id);
     return now;
   }
 
-  Kept LookAhead(size_t r) {
+  Kept StatAhead(size_t r) {
     const UndoLine& line = Line(r);
     if (!MayRename(line.New()) || !MayRename(line.Old())) return Kept{kRefused};
     const bool mayBeTouched = touched_.Add(line.New());
     touched_.Add(line.Old());
     if (mayBeTouched) return Kept{kNotTaken};
     name_.assign(line.New());
-    const EntryLook look = LookAtEntry(name_);
-    return Kept{static_cast<uint8_t>(static_cast<uint8_t>(look.kind) |
-                                     (look.file.exists ? kExists : 0) |
-                                     (look.file.readOnly ? kReadOnly : 0) |
-                                     (journal_.Holds(look.id) ? kJournalFile : 0)),
-                look.id.inode, static_cast<uint64_t>(look.size)};
+    const EntryStat seen = StatEntry(name_);
+    return Kept{static_cast<uint8_t>(static_cast<uint8_t>(seen.kind) |
+                                     (seen.file.exists ? kExists : 0) |
+                                     (seen.file.readOnly ? kReadOnly : 0) |
+                                     (journal_.Holds(seen.id) ? kJournalFile : 0)),
+                seen.id.inode, static_cast<uint64_t>(seen.size)};
   }
 
-  void LookAll() {
+  void StatAll() {
     const size_t total = lines_.size();
     for (size_t r = 0; r < total && !stop_.load(std::memory_order_relaxed); ++r) {
-      // The window is full until the renames have taken the oldest looks.
+      // The window is full until the renames have taken the oldest stats.
       while (r >= taken_.load(std::memory_order_acquire) + kWindow) {
         if (stop_.load(std::memory_order_relaxed)) return;
         std::this_thread::yield();
       }
-      looks_[r % kWindow] = LookAhead(r);
+      stats_[r % kWindow] = StatAhead(r);
       if ((r + 1) % kStep == 0 || r + 1 == total) done_.store(r + 1, std::memory_order_release);
     }
   }
@@ -263,9 +257,9 @@ class ReplayLooks {
   const JournalEntries& journal_;
   TouchedNames touched_{2 * lines_.size()};
   std::string name_;  // the thread's buffer for the name it looks at
-  std::vector<Kept> looks_;
+  std::vector<Kept> stats_;
   std::atomic<size_t> done_{0};
-  std::atomic<size_t> taken_{0};  // looks the renames have taken, in steps
+  std::atomic<size_t> taken_{0};  // stats the renames have taken, in steps
   size_t seen_ = 0;  // the last count of the thread that Get has read
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -282,14 +276,14 @@ constexpr size_t kMaxUndoLines = 20'000'000;
 // its file has its old name, judged by the file's identity where the record
 // knows it, else by the names as a line already undone is judged.
 bool InDoubtDone(const UndoLine& line, const FileIdentity& file) {
-  const EntryLook atOld = LookAtEntry(std::string(line.Old()));
-  const EntryLook atNew = LookAtEntry(std::string(line.New()));
+  const EntryStat atOld = StatEntry(std::string(line.Old()));
+  const EntryStat atNew = StatEntry(std::string(line.New()));
   if (atOld.kind != EntryKind::None && IdentityOf(atOld) == file) return true;
   if (atNew.kind != EntryKind::None && IdentityOf(atNew) == file) return false;
   return atNew.kind == EntryKind::None && atOld.kind != EntryKind::None;
 }
 
-// The replay of the journal; sets panel 2 and deletes the journal's file
+// The replay of the journal; sets the count panel and deletes the journal's file
 // after a complete undo. True when no line is left that did not come back.
 bool Replay(RunContext& ctx) {
   // Where the lines come from: a killed run's record that could not be moved
@@ -372,7 +366,7 @@ bool Replay(RunContext& ctx) {
   }
 
   const JournalEntries journalEntries;
-  ReplayLooks looks(lines, journalEntries);
+  ReplayStats stats(lines, journalEntries);
   long long count = 0;
   long long givenBack = 0;
   Text newName, oldName;
@@ -389,20 +383,20 @@ bool Replay(RunContext& ctx) {
     }
     // A line that names anything but a file of this folder is refused
     // before the file system is asked anything about it.
-    const std::optional<LineLook> look = looks.Get(r);
+    const std::optional<LineStat> seen = stats.Get(r);
     if (progress.Done(i)) {
       ++givenBack;  // by an undo that was stopped halfway
       continue;
     }
-    if (!look || look->journalFile) {
+    if (!seen || seen->journalFile) {
       success = false;
       continue;
     }
     // The file under the new name got its name from an earlier undo, for a
     // line before this one: it is not the file this line renamed, which has
     // gone elsewhere.
-    const FileIdentity file = IdentityOf(look->look);
-    if (look->look.kind != EntryKind::None && progress.GaveBackBefore(file, i)) {
+    const FileIdentity file = IdentityOf(seen->entry);
+    if (seen->entry.kind != EntryKind::None && progress.GaveBackBefore(file, i)) {
       success = false;
       continue;
     }
@@ -415,12 +409,12 @@ bool Replay(RunContext& ctx) {
       AssignFsName(newName, line.New());
       AssignFsName(oldName, line.Old());
     }
-    if (look->look.kind == EntryKind::None && EntryExists(oldName)) {
+    if (seen->entry.kind == EntryKind::None && EntryExists(oldName)) {
       ++givenBack;  // undone already, by an undo that was stopped halfway
       continue;
     }
-    EnsureWritable(newName, look->look.file, ctx.state, ctx.prompts, ctx.missingFiles);
-    if (look->look.kind != EntryKind::FileOrLink) {
+    EnsureWritable(newName, seen->entry.file, ctx.state, ctx.prompts, ctx.missingFiles);
+    if (seen->entry.kind != EntryKind::FileOrLink) {
       success = false;
       continue;
     }
@@ -448,8 +442,9 @@ bool Replay(RunContext& ctx) {
 bool UndoLastRun(RunContext& ctx, const Text& folder) {
   ctx.status.SetCount(Text());
   SetCurrentDirectory(folder);
-  ctx.journalPart = std::make_shared<JournalPart>();
-  ctx.journalPart->HoldFolder(folder);
+  ctx.record.reset();  // it borrows the lock of the command before
+  ctx.folderLock = std::make_shared<FolderLock>();
+  ctx.folderLock->Hold(folder);
 
   auto close = [&] {
     ctx.state.undoJournal.clear();
@@ -474,10 +469,11 @@ void DeleteJournalFile(RunContext& ctx) {
     if (IsOwnJournalEntry(name)) DeleteFile(name);
   }
   // A part file that a run still holds is that run's record.
-  ctx.journalPart = std::make_shared<JournalPart>();
-  if (ctx.journalPart->TryHoldFolder()) {
+  ctx.record.reset();
+  ctx.folderLock = std::make_shared<FolderLock>();
+  if (ctx.folderLock->TryHold()) {
     DeleteFile(kJournalPartFileName);
-    ctx.journalPart->ReleaseFolder();
+    ctx.folderLock->Release();
   }
   if (ctx.refreshList) ctx.refreshList();
 }

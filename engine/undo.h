@@ -27,7 +27,7 @@ inline constexpr char32_t kUndoFailed[] =
 // folder are renamed, never a folder and never to or from the name of a
 // journal file (in any case, or an entry that is one of them); such a line
 // and a refused rename count as failed, and the
-// replay goes on. Panel 2 gets the number of files renamed back; the journal
+// replay goes on. The count panel gets the number of files renamed back; the journal
 // (or the part file it came from) and its record are deleted only when every
 // line came back.
 // Closing steps, however it ends: the lines in memory are cleared, the list

@@ -38,8 +38,8 @@ bool ReadNumber(std::string_view& text, uint64_t& value, bool last) {
 
 }  // namespace
 
-FileIdentity IdentityOf(const EntryLook& look) {
-  return FileIdentity{look.id.inode, static_cast<uint64_t>(look.size)};
+FileIdentity IdentityOf(const EntryStat& seen) {
+  return FileIdentity{seen.id.inode, static_cast<uint64_t>(seen.size)};
 }
 
 uint64_t JournalChecksum(std::string_view bytes) {

@@ -35,7 +35,7 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
   auto operator<=>(const FileIdentity&) const = default;
 };
-FileIdentity IdentityOf(const EntryLook& look);
+FileIdentity IdentityOf(const EntryStat& seen);
 
 // The checksum that ties a record to its journal's bytes.
 uint64_t JournalChecksum(std::string_view bytes);

@@ -29,6 +29,13 @@ class MissingFileReport {
   // Shows the collected names in one list (Prompts::MessageList) and starts
   // the next command afresh.
   void ShowCollected(Prompts& prompts);
+  // A report that shows every message as it comes (the command-line tool, a
+  // plan), collecting none.
+  static MissingFileReport EachAtOnce() {
+    MissingFileReport report;
+    report.collect = false;
+    return report;
+  }
   bool collect = true;
   // Every missing file the command met, reported or not (tovrin-cli's exit status).
   size_t count = 0;

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool ended = false;
   std::vector<Text> happened;
   {
-    JournalPart part;
+    FolderLock lock;
+    RunRecord part(lock);
     while (!ended && at < size) {
       // A batch: its length, then one byte per rename (old name, new name).
       const size_t count = 1 + data[at++] % kMaxLinesAhead;
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++i;
       }
       if (files.empty()) continue;
-      std::vector<JournalPart::AheadLine> lines;
+      std::vector<RunRecord::AheadLine> lines;
       for (size_t i = 0; i < files.size(); ++i) {
         lines.push_back({names[2 * i], names[2 * i + 1], files[i]});
       }

@@ -87,7 +87,7 @@ class TextRule {
   Text error_;
 };
 
-// What panel 3 shows for the example name: FirstReplaced, or the message
+// What the example panel shows for the example name: FirstReplaced, or the message
 // that it raises.
 Text TextPreview(const Text& example, const TextOptions& options);
 

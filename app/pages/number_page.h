@@ -27,7 +27,7 @@ class NumberPage : public RulePageOf<NumberOptions> {
   void showOnEntry() override { showPreview(); }
 
  private:
-  // The options as typed: the preview in panel 3 follows the typing.
+  // The options as typed: the preview in the example panel follows the typing.
   NumberOptions typedOptions() const;
   void showPreview();
   void onDigitsChanged();

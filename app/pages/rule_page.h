@@ -1,6 +1,6 @@
 // A rule page of the window's tabs: its controls, which only the page
 // itself knows, behind the little the window and the preview need: the
-// page's options as one value, its example in status panel 3, its title and
+// page's options as one value, its example in the example panel, its title and
 // hint, and a signal whenever a field changes.
 #pragma once
 
@@ -21,7 +21,7 @@ namespace tovrin {
 
 // What a page may use of the window around it.
 struct PageContext {
-  // Status panels 2 and 3: the page's previews go there as the user types.
+  // The count and the example panel: the page's previews go there as the user types.
   StatusSink& status;
   // The example name (the field on the "Position" page).
   std::function<Text()> exampleName;
@@ -40,10 +40,10 @@ class RulePage : public QWidget {
   // Sets every control to the options (setOptions() of the page's class);
   // the alternative must be the page's own.
   virtual void setPageOptions(const PageOptions& options) = 0;
-  // The page's preview of the example name, as panel 3 shows it while the
+  // The page's preview of the example name, as the example panel shows it while the
   // user edits the page.
   virtual Text example() const = 0;
-  // The user turned to the page: panel 3 shows the example name; the pages
+  // The user turned to the page: the example panel shows the example name; the pages
   // that show a sample of their own show their preview as editing them does.
   virtual void showOnEntry() { context_.status.SetName(context_.exampleName()); }
   // Just before the page's run: a page may show the options as the run

@@ -124,12 +124,12 @@ class BrowserTest : public QObject {
     window.control<SoftSpinBox>("fromSpin")->setValue(30);
     window.control<SoftSpinBox>("beforeSpin")->setValue(40);
     window.control<QLineEdit>("exampleEdit")->setText(QStringLiteral("Beispiel DateiName.ext"));
-    window->statusPanel(2)->setText(QStringLiteral("7"));
+    window->statusPanel(StatusPanel::Count)->setText(QStringLiteral("7"));
     QVERIFY(Select(*window.main, selected));
     emit window->fileList->Clicked();
     QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), example);
-    QCOMPARE(window->statusText(3), example);
-    QCOMPARE(window->statusText(2), QString());
+    QCOMPARE(window->statusText(StatusPanel::Example), example);
+    QCOMPARE(window->statusText(StatusPanel::Count), QString());
     QCOMPARE(window.control<SoftSpinBox>("fromSpin")->softMaximum(), maximum);
     QCOMPARE(window.control<SoftSpinBox>("beforeSpin")->softMaximum(), maximum);
     // A new maximum leaves the numbers the spin boxes hold.
@@ -202,7 +202,7 @@ class BrowserTest : public QObject {
     QCOMPARE(SelectedNames(*window.main), (Names{"a.txt", "b.exe", "c.txt"}));
     QVERIFY(window->state().riskyExtensionSelected);
     QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("a.txt"));  // from the first click
-    QCOMPARE(window->statusText(3), QStringLiteral("a.txt"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("a.txt"));
   }
 
   void doubleClickHandlerSelectsAllAndUpdatesNothingElse() {
@@ -211,12 +211,12 @@ class BrowserTest : public QObject {
     TestWindow window;
     QVERIFY(OpenFolder(*window.main, folder.path()));
     window.control<QLineEdit>("exampleEdit")->setText(QStringLiteral("keep"));
-    window->statusPanel(2)->setText(QStringLiteral("3"));
+    window->statusPanel(StatusPanel::Count)->setText(QStringLiteral("3"));
     emit window->fileList->DoubleClicked();
     QCOMPARE(SelectedNames(*window.main), (Names{"a.txt", "b.txt", "z.com"}));
     QVERIFY(window->state().riskyExtensionSelected);
     QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("keep"));
-    QCOMPARE(window->statusText(2), QStringLiteral("3"));
+    QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("3"));
     QCOMPARE(window.control<SoftSpinBox>("fromSpin")->softMaximum(), 255);
   }
 
@@ -343,7 +343,7 @@ class BrowserTest : public QObject {
     QCOMPARE(folder.Read("neu.txt"), std::string("A"));
     QCOMPARE(window->fileList->Name(0), Text(U"neu.txt"));
     QVERIFY(window->state().undoJournal.empty());
-    QCOMPARE(window->statusText(2), QString());
+    QCOMPARE(window->statusText(StatusPanel::Count), QString());
   }
 
   void dropOfTwoFilesFromTwoFolders() {
@@ -352,7 +352,7 @@ class BrowserTest : public QObject {
     TempFolder b;
     for (const char* name : {"setup.exe", "x.mp3", "y.txt", "z.txt"}) b.Create(name);
     TestWindow window;
-    window->statusPanel(2)->setText(QStringLiteral("7"));
+    window->statusPanel(StatusPanel::Count)->setText(QStringLiteral("7"));
     QVERIFY(Drop(*window.main, {a.path() + "/x.mp3", b.path() + "/setup.exe", b.path() + "/y.txt"}));
     QCOMPARE(window->folderTree->Path(), b.text());
     QVERIFY(window->fileList->isEnabled());
@@ -363,8 +363,8 @@ class BrowserTest : public QObject {
     // touches neither maxima nor panels.
     QVERIFY(window->state().riskyExtensionSelected);
     QCOMPARE(window.control<SoftSpinBox>("fromSpin")->softMaximum(), 255);
-    QCOMPARE(window->statusText(2), QStringLiteral("7"));
-    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
+    QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("7"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file01.???"));
     // A drop into the same folder deselects nothing.
     QVERIFY(Drop(*window.main, {b.path() + "/Z.TXT"}));
     QCOMPARE(SelectedNames(*window.main), (Names{"setup.exe", "x.mp3", "y.txt", "z.txt"}));
@@ -398,7 +398,7 @@ class BrowserTest : public QObject {
     QCOMPARE(window->pageTabs->currentWidget(), window->page(Page::Tags));
     QCOMPARE(SelectedNames(*window.main), Names{"Song.MP3"});
     QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("Song.MP3"));
-    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file01.???"));
   }
 
   void dropOnTheDesktopRootLeavesTheListDisabled() {

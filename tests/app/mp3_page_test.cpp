@@ -21,29 +21,29 @@ class Mp3PageTest : public QObject {
   void previewFollowsTheSixControls() {
     TestWindow window;
     window->pageTabs->setCurrentWidget(window->page(Page::Tags));
-    QCOMPARE(window->statusText(3), QStringLiteral("Interpret - 01 - Titel"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("Interpret - 01 - Titel"));
     window.control<QSpinBox>("tagDigitsSpin")->setValue(3);
-    QCOMPARE(window->statusText(3), QStringLiteral("Interpret - 001 - Titel"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("Interpret - 001 - Titel"));
     window.control<QComboBox>("thirdPartCombo")->setCurrentText(QStringLiteral("Nichts"));
     window.control<QComboBox>("fourthPartCombo")->setCurrentText(QStringLiteral("Nichts"));
     window.control<QComboBox>("secondPartCombo")->setCurrentText(QStringLiteral("Album"));
     // A separator follows each shown part among the first three.
-    QCOMPARE(window->statusText(3), QStringLiteral("Interpret - Album - "));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("Interpret - Album - "));
     window.control<QLineEdit>("separatorEdit")->setText(QStringLiteral(":"));
-    QCOMPARE(window->statusText(3), QStringLiteral("Interpret:Album:"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("Interpret:Album:"));
   }
 
   void profilesSetTheChoicesWithoutAPreview() {
     TestWindow window;
     window->pageTabs->setCurrentWidget(window->page(Page::Tags));
-    const QString before = window->statusText(3);
+    const QString before = window->statusText(StatusPanel::Example);
     QVERIFY(window->profilesBox->isHidden());
     Click(window.control<ClickLabel>("profilesLink"));
     QVERIFY(window->profilesBox->isVisible());
     Click(window->fullProfileLabel);
     QVERIFY(window->profilesBox->isHidden());
     QCOMPARE(window.control<QComboBox>("secondPartCombo")->currentText(), QStringLiteral("Album"));
-    QCOMPARE(window->statusText(3), before);
+    QCOMPARE(window->statusText(StatusPanel::Example), before);
     Click(window.control<ClickLabel>("profilesLink"));
     Click(window->samplerProfileLabel);
     QCOMPARE(window.control<QComboBox>("firstPartCombo")->currentText(), QStringLiteral("Nummer"));

@@ -77,13 +77,13 @@ class PageOptionsTest : public QObject {
     for (const PageOptions& options : changed) {
       RulePage* page = window->page(PageOf(options));
       window->pageTabs->setCurrentWidget(page);
-      window->statusPanel(2)->setText(QStringLiteral("7"));
-      window->statusPanel(3)->setText(QStringLiteral("stale"));
+      window->statusPanel(StatusPanel::Count)->setText(QStringLiteral("7"));
+      window->statusPanel(StatusPanel::Example)->setText(QStringLiteral("stale"));
       QSignalSpy reported(page, &RulePage::changed);
       page->setPageOptions(options);
       QCOMPARE(reported.count(), 1);
-      QCOMPARE(window->statusText(2), QStringLiteral("7"));
-      QCOMPARE(window->statusText(3), QStringLiteral("stale"));
+      QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("7"));
+      QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("stale"));
     }
     // The extension field shows with its check box, as a click shows it.
     QVERIFY(window.control<QLineEdit>("extensionEdit")->isVisibleTo(window->page(Page::Number)));
@@ -151,7 +151,7 @@ class PageOptionsTest : public QObject {
     QCOMPARE(std::get<PositionOptions>(page->pageOptions()).before, 40LL);
   }
 
-  // While a number is typed, panel 3 follows the typing, but the options
+  // While a number is typed, the example panel follows the typing, but the options
   // (which the preview and the run read) hold what leaving the field gives.
   void typedNumbersReadAsLeavingTheFieldLeavesThem() {
     TestWindow window;
@@ -161,7 +161,7 @@ class PageOptionsTest : public QObject {
     start->setFocus();
     start->selectAll();
     QTest::keyClicks(start, QStringLiteral("5000"));
-    QCOMPARE(window->statusText(3), QStringLiteral("file5000.???"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file5000.???"));
     QCOMPARE(std::get<NumberOptions>(window->page(Page::Number)->pageOptions()).start, 999LL);
     // A field emptied by the user keeps its last number when left.
     auto* digits = window.control<QSpinBox>("digitsSpin");

@@ -47,17 +47,17 @@ class PagesTest : public QObject {
     QFETCH(QRgb, colour);
     TestWindow window;
     window->pageTabs->tabBar()->setCurrentIndex(page);
-    QCOMPARE(window->statusText(0), hint);
-    QCOMPARE(window->statusText(3), preview);
+    QCOMPARE(window->statusText(StatusPanel::Hint), hint);
+    QCOMPARE(window->statusText(StatusPanel::Example), preview);
     QCOMPARE(window->undoButton->isEnabled(), undoButton);
     QCOMPARE(Background(window->renameFrame), colour);
     QVERIFY(window->undoAction->isEnabled());
   }
 
   // Guards against the pages having no hint of their own under the mouse,
-  // and against panel 0 keeping the last control's hint over a control
+  // and against the hint panel keeping the last control's hint over a control
   // without one ("Anzahl Stellen..." to "Beginne mit").
-  void hoveringShowsTheHintInPanel0() {
+  void hoveringShowsTheHintInTheHintPanel() {
     TestWindow window;
     // The control by its object name; the page itself without one, the tab bar for "tabs".
     struct Hover { Page page; const char* control; QString hint; };
@@ -78,17 +78,17 @@ class PagesTest : public QObject {
     };
     for (const Hover& h : hovers) {
       window->pageTabs->setCurrentWidget(window->page(h.page));
-      window->statusPanel(0)->setText(QStringLiteral("stale"));
+      window->statusPanel(StatusPanel::Hint)->setText(QStringLiteral("stale"));
       QWidget* control = h.control == nullptr                   ? window->page(h.page)
                          : std::string_view(h.control) == "tabs" ? window->pageTabs->tabBar()
                                                                  : window.control<QWidget>(h.control);
       QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)));
       QApplication::sendEvent(control, &enter);
-      QCOMPARE(window->statusText(0), h.hint);
+      QCOMPARE(window->statusText(StatusPanel::Hint), h.hint);
     }
   }
 
-  void menuHintsShowInPanel0() {
+  void menuHintsShowInTheHintPanel() {
     TestWindow window;
     window->show();
     QMenu* menu = window->optionsMenu;
@@ -102,20 +102,20 @@ class PagesTest : public QObject {
     };
     for (const Item& item : items) {
       QTest::mouseMove(menu, menu->actionGeometry(item.action).center());
-      QTRY_COMPARE(window->statusText(0), item.hint);
+      QTRY_COMPARE(window->statusText(StatusPanel::Hint), item.hint);
     }
   }
 
-  void diverseThenNummerKeepsTheRedPanelUntilTheJournalOptionIsSwitched() {
+  void cleanupThenNumberKeepsTheRedPanelUntilTheJournalOptionIsSwitched() {
     TestWindow window;
     window->pageTabs->setCurrentWidget(window->page(Page::Cleanup));
-    window->statusPanel(2)->setText(QStringLiteral("4"));
+    window->statusPanel(StatusPanel::Count)->setText(QStringLiteral("4"));
     window->pageTabs->setCurrentWidget(window->page(Page::Number));
     QVERIFY(window->undoButton->isEnabled());
     QCOMPARE(Background(window->renameFrame), kRed);
-    QCOMPARE(window->statusText(0), QStringLiteral("Dateien durchnummerieren"));
-    QCOMPARE(window->statusText(3), kNumbering);
-    QCOMPARE(window->statusText(2), QString());
+    QCOMPARE(window->statusText(StatusPanel::Hint), QStringLiteral("Dateien durchnummerieren"));
+    QCOMPARE(window->statusText(StatusPanel::Example), kNumbering);
+    QCOMPARE(window->statusText(StatusPanel::Count), QString());
     window->journalFileAction->trigger();
     QCOMPARE(Background(window->renameFrame), kFuchsia);
     window->journalFileAction->trigger();
@@ -129,12 +129,12 @@ class PagesTest : public QObject {
     QCOMPARE(window->pageTabs->currentWidget(), window->page(Page::Tags));
     QVERIFY(!window->undoButton->isEnabled());
     QCOMPARE(Background(window->renameFrame), kRed);
-    QCOMPARE(window->statusText(0), QStringLiteral("Platzhalter %20 durch Leerzeichen ersetzen"));
-    QCOMPARE(window->statusText(3), kExample);
+    QCOMPARE(window->statusText(StatusPanel::Hint), QStringLiteral("Platzhalter %20 durch Leerzeichen ersetzen"));
+    QCOMPARE(window->statusText(StatusPanel::Example), kExample);
     // A later tab change refreshes them.
     window->pageTabs->setCurrentWidget(window->page(Page::Text));
     QVERIFY(window->undoButton->isEnabled());
-    QCOMPARE(window->statusText(0), QStringLiteral("Textteile in den Dateinamen suchen und ersetzen"));
+    QCOMPARE(window->statusText(StatusPanel::Hint), QStringLiteral("Textteile in den Dateinamen suchen und ersetzen"));
   }
 
   void menuItemsRunThePageChangeAlsoOnTheActivePage() {
@@ -150,29 +150,29 @@ class PagesTest : public QObject {
          kExample},
     };
     for (const Item& item : items) {
-      window->statusPanel(0)->setText(QStringLiteral("stale"));
-      window->statusPanel(3)->setText(QStringLiteral("stale"));
-      window->statusPanel(2)->setText(QStringLiteral("9"));
+      window->statusPanel(StatusPanel::Hint)->setText(QStringLiteral("stale"));
+      window->statusPanel(StatusPanel::Example)->setText(QStringLiteral("stale"));
+      window->statusPanel(StatusPanel::Count)->setText(QStringLiteral("9"));
       item.action->trigger();
       QCOMPARE(window->pageTabs->currentWidget(), item.page);
-      QCOMPARE(window->statusText(0), item.hint);
-      QCOMPARE(window->statusText(3), item.preview);
+      QCOMPARE(window->statusText(StatusPanel::Hint), item.hint);
+      QCOMPARE(window->statusText(StatusPanel::Example), item.preview);
       QCOMPARE(window->undoButton->isEnabled(), item.page != window->page(Page::Cleanup));
     }
     // Only the numbering preview clears the count.
     window->pageAction(Page::Number)->trigger();
-    QCOMPARE(window->statusText(2), QString());
+    QCOMPARE(window->statusText(StatusPanel::Count), QString());
   }
 
   void clickOnTheActiveTabChangesNothing() {
     TestWindow window;
     window->pageTabs->setCurrentWidget(window->page(Page::Position));
-    window->statusPanel(0)->setText(QStringLiteral("other hint"));
-    window->statusPanel(3)->setText(QStringLiteral("other name"));
+    window->statusPanel(StatusPanel::Hint)->setText(QStringLiteral("other hint"));
+    window->statusPanel(StatusPanel::Example)->setText(QStringLiteral("other name"));
     QTest::mouseClick(window->pageTabs->tabBar(), Qt::LeftButton, {},
                       window->pageTabs->tabBar()->tabRect(2).center());
-    QCOMPARE(window->statusText(0), QStringLiteral("other hint"));
-    QCOMPARE(window->statusText(3), QStringLiteral("other name"));
+    QCOMPARE(window->statusText(StatusPanel::Hint), QStringLiteral("other hint"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("other name"));
   }
 
   void everyPreviewControlIsBound() {
@@ -229,9 +229,9 @@ class PagesTest : public QObject {
       TestWindow window;
       MainWindow& f = *window.main;
       f.pageTabs->setCurrentWidget(f.page(b.page));
-      f.statusPanel(3)->setText(QStringLiteral("stale"));
+      f.statusPanel(StatusPanel::Example)->setText(QStringLiteral("stale"));
       b.use(f);
-      QVERIFY2(f.statusText(3) == b.preview, (std::string(b.control) + ": " + f.statusText(3).toStdString()).c_str());
+      QVERIFY2(f.statusText(StatusPanel::Example) == b.preview, (std::string(b.control) + ": " + f.statusText(StatusPanel::Example).toStdString()).c_str());
     }
   }
 
@@ -342,10 +342,10 @@ class PagesTest : public QObject {
   void controlsWithOwnClickHandlers() {
     TestWindow window;
     // replaceExtensionCheck shows the extension field and clears the count.
-    window->statusPanel(2)->setText(QStringLiteral("5"));
+    window->statusPanel(StatusPanel::Count)->setText(QStringLiteral("5"));
     window.control<QCheckBox>("replaceExtensionCheck")->click();
     QVERIFY(window.control<QLineEdit>("extensionEdit")->isVisible());
-    QCOMPARE(window->statusText(2), QString());
+    QCOMPARE(window->statusText(StatusPanel::Count), QString());
     // spacesToUnderscoresCheck and underscoresToSpacesCheck exclude each other.
     window->pageTabs->setCurrentWidget(window->page(Page::Cleanup));
     window.control<QCheckBox>("underscoresToSpacesCheck")->click();
@@ -362,12 +362,12 @@ class PagesTest : public QObject {
   void checkBoxesWithoutHandlersRefreshNothing() {
     TestWindow window;
     window->pageTabs->setCurrentWidget(window->page(Page::Cleanup));
-    window->statusPanel(2)->setText(QStringLiteral("3"));
-    window->statusPanel(3)->setText(QStringLiteral("as before"));
+    window->statusPanel(StatusPanel::Count)->setText(QStringLiteral("3"));
+    window->statusPanel(StatusPanel::Example)->setText(QStringLiteral("as before"));
     for (QCheckBox* box : {window.control<QCheckBox>("percentCodesCheck"), window.control<QCheckBox>("jolietCheck"), window.control<QCheckBox>("umlautsCheck"), window.control<QCheckBox>("capitalizeCheck")}) {
       box->click();
-      QCOMPARE(window->statusText(3), QStringLiteral("as before"));
-      QCOMPARE(window->statusText(2), QStringLiteral("3"));
+      QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("as before"));
+      QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("3"));
     }
   }
 };

@@ -58,7 +58,7 @@ class PreviewTest : public QObject {
   Q_OBJECT
  private slots:
   // Numbered by date taken, the files without a readable one are named: in
-  // their note and the line over the table, and after the run in panel 0.
+  // their note and the line over the table, and after the run in the hint panel.
   void filesWithoutADateTakenAreNamed() {
     TempFolder folder;
     folder.Create("a.jpg", ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 10:22:33"}}));
@@ -77,7 +77,7 @@ class PreviewTest : public QObject {
         "Ohne lesbares Aufnahmedatum, nach der Änderungszeit: 2 Dateien („b.jpg“, „c.mov“)");
     QCOMPARE(window->previewSummaryLabel->text(), QStringLiteral("3 Dateien werden umbenannt. ") + line + ".");
     window->renameButton->click();
-    QCOMPARE(window->statusText(0), line);
+    QCOMPARE(window->statusText(StatusPanel::Hint), line);
     QCOMPARE(Files(folder), (std::set<std::string>{"file01.jpg", "file02.jpg", "file03.mov"}));
   }
 
@@ -183,8 +183,8 @@ class PreviewTest : public QObject {
     }
     QCOMPARE(window->previewSummaryLabel->text(),
              QString::fromUtf8("Der Lauf endet bei „Chor.jpg“: existiert schon. Vorher: 2 Dateien werden umbenannt."));
-    // The example name of panel 3 stays the page's own.
-    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
+    // The example name of the example panel stays the page's own.
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file01.???"));
 
     // A stop message of the run comes over the table.
     window->pageAction(Page::Tags)->trigger();
@@ -506,7 +506,7 @@ class PreviewTest : public QObject {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.main.get()));
     const QSize sizeBefore = window->size();
-    const int panelBefore = window->statusPanel(3)->width();
+    const int panelBefore = window->statusPanel(StatusPanel::Example)->width();
     QSize sizeMeanwhile;
     int panelMeanwhile = 0;
     bool progressInside = false;
@@ -514,7 +514,7 @@ class PreviewTest : public QObject {
       disabledMeanwhile = !window->centralWidget()->isEnabled() && window->cancelRunButton->isVisible() &&
                           window->runProgressLabel->text().endsWith(QStringLiteral(" von 300 Dateien"));
       sizeMeanwhile = window->size();
-      panelMeanwhile = window->statusPanel(3)->width();
+      panelMeanwhile = window->statusPanel(StatusPanel::Example)->width();
       progressInside = window->statusBar()->rect().contains(window->runProgressArea->geometry());
       // A second command does not start while the first one works.
       window->renameButton->click();

@@ -29,17 +29,17 @@ class RenameUndoTest : public QObject {
                                       "skip.txt"}));
     QCOMPARE(folder.Read("UnDoTovrin.udo"),
              std::string("file01.jpg\\a.JPG\r\nfile02.jpe\\b.jpeg\r\nfile03\\c\r\n"));
-    QCOMPARE(window->statusText(2), QStringLiteral("3"));
-    QCOMPARE(window->statusText(3), QStringLiteral("file03"));
+    QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("3"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file03"));
     // The list was refreshed before the journal was written.
     QCOMPARE(window->fileList->Count(), 4);
 
     window->undoButton->click();
     QCOMPARE(folder.Listing(), (Names{"a.JPG", "b.jpeg", "c", "skip.txt"}));
-    QCOMPARE(window->statusText(2), QStringLiteral("3"));
+    QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("3"));
     // A second undo finds nothing to do.
     window->undoAction->trigger();
-    QCOMPARE(window->statusText(2), QStringLiteral("0"));
+    QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("0"));
     QVERIFY(window.prompts.shown.empty());
   }
 
@@ -59,7 +59,7 @@ class RenameUndoTest : public QObject {
     QCOMPARE(folder.Listing(), (Names{"Old_UnDoTovrin.udo", "UnDoTovrin.udo", "file01.jpg", "file02.jpg"}));
     QCOMPARE(folder.Read("UnDoTovrin.udo"), std::string("file01.jpg\\a.jpg\r\nfile02.jpg\\b.jpg\r\n"));
     QCOMPARE(folder.Read("Old_UnDoTovrin.udo"), std::string("last\\run\r\n"));
-    QCOMPARE(window->statusText(2), QStringLiteral("2"));
+    QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("2"));
   }
 
   // Guards against a modal box per missing file: the first as ever, the
@@ -97,7 +97,7 @@ class RenameUndoTest : public QObject {
              (std::vector<Shown>{{Dialog::Error, U"Datei kann leider nicht umbenannt werden.\n"
                                                  U"\u201Ex.jpg\u201C \u2192 \u201Efile01.jpg\u201C: existiert schon"}}));
     QCOMPARE(folder.Listing(), (Names{"file01.jpg", "x.jpg"}));
-    QCOMPARE(window->statusText(2), QString());
+    QCOMPARE(window->statusText(StatusPanel::Count), QString());
   }
 
   void riskyWarningNoLeavesEverythingYesRenames() {
@@ -139,7 +139,7 @@ class RenameUndoTest : public QObject {
     TestWindow window;
     window.control<QLineEdit>("stemEdit")->setText(QStringLiteral("img"));
     window.control<QSpinBox>("digitsSpin")->setValue(3);
-    QCOMPARE(window->statusText(3), QStringLiteral("img001.???"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("img001.???"));
     QCOMPARE(window.control<SoftSpinBox>("startSpin")->softMaximum(), 999);
     window.control<QSpinBox>("digitsSpin")->setValue(2);
     QCOMPARE(window.control<SoftSpinBox>("startSpin")->softMaximum(), 99);
@@ -162,10 +162,10 @@ class RenameUndoTest : public QObject {
     window.control<SoftSpinBox>("startSpin")->setFocus();
     window.control<SoftSpinBox>("startSpin")->selectAll();
     QTest::keyClicks(window.control<SoftSpinBox>("startSpin"), QStringLiteral("5000"));
-    QCOMPARE(window->statusText(3), QStringLiteral("file5000.???"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file5000.???"));
     QTest::keyClick(window.control<SoftSpinBox>("startSpin"), Qt::Key_Return);
     QCOMPARE(window.control<SoftSpinBox>("startSpin")->value(), 999);
-    QCOMPARE(window->statusText(3), QStringLiteral("file999.???"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file999.???"));
     QTest::keyClick(window.control<SoftSpinBox>("startSpin"), Qt::Key_Up);
     QCOMPARE(window.control<SoftSpinBox>("startSpin")->value(), 999);
   }
@@ -177,7 +177,7 @@ class RenameUndoTest : public QObject {
     window.control<QSpinBox>("digitsSpin")->setValue(1);
     QCOMPARE(window.control<SoftSpinBox>("startSpin")->softMaximum(), 9);
     QCOMPARE(SpinValue(window.control<SoftSpinBox>("startSpin")), 50LL);
-    QCOMPARE(window->statusText(3), QStringLiteral("file50.???"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file50.???"));
   }
 
   void timeStampMenuKeepsOneModeAtMost() {

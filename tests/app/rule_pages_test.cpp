@@ -21,7 +21,7 @@ class RulePagesTest : public QObject {
     QCOMPARE(window.control<SoftSpinBox>("fromSpin")->value(), 10);
     QCOMPARE(window.control<SoftSpinBox>("beforeSpin")->value(), 15);
     window.control<QLineEdit>("insertEdit")->setText(QStringLiteral("Bild"));
-    QCOMPARE(window->statusText(3), QStringLiteral("Beispiel BildName.ext"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("Beispiel BildName.ext"));
     // Nothing marked, caret at the start: an insertion point at 1.
     window.control<QLineEdit>("exampleEdit")->deselect();
     window.control<QLineEdit>("exampleEdit")->setCursorPosition(0);
@@ -49,14 +49,14 @@ class RulePagesTest : public QObject {
     TestWindow window;
     QVERIFY(OpenFolder(*window.main, folder.path()));
     window.control<QCheckBox>("capitalizeCheck")->setChecked(true);  // no handler: the preview waits for the next edit
-    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file01.???"));
     window.control<QLineEdit>("searchEdit")->setText(QStringLiteral("foto"));
     window.control<QLineEdit>("replacementEdit")->setText(QStringLiteral("bild"));
     // Only the first occurrence is replaced; Capitalize then works on the whole name.
-    QCOMPARE(window->statusText(3), QStringLiteral("Bild_Foto_Foto.jpg"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("Bild_Foto_Foto.jpg"));
     window.control<QCheckBox>("capitalizeCheck")->setChecked(false);
     window.control<QLineEdit>("replacementEdit")->setText(QStringLiteral("bil"));
-    QCOMPARE(window->statusText(3), QStringLiteral("bil_foto_foto.jpg"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("bil_foto_foto.jpg"));
     window.control<QCheckBox>("capitalizeCheck")->setChecked(true);
     window.control<QLineEdit>("replacementEdit")->setText(QStringLiteral("bild"));
     QVERIFY(Select(*window.main, {"foto_foto_foto.jpg"}));
@@ -66,7 +66,7 @@ class RulePagesTest : public QObject {
   }
 
   // An expression the run cannot use renames nothing; the error box says why,
-  // in PCRE2's words, and panel 3 said so before.
+  // in PCRE2's words, and the example panel said so before.
   void refusedExpressionRenamesNothing_data() {
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("preview");
@@ -96,7 +96,7 @@ class RulePagesTest : public QObject {
     window->pageTabs->setCurrentWidget(window->page(Page::Text));
     window.control<QCheckBox>("regexCheck")->click();
     window.control<QLineEdit>("searchEdit")->setText(search);
-    QCOMPARE(window->statusText(3), preview);
+    QCOMPARE(window->statusText(StatusPanel::Example), preview);
     QVERIFY(Select(*window.main, {"aaaa", slow}));
     window->renameButton->click();
     QCOMPARE(window.prompts.shown, (std::vector<Shown>{{Dialog::Error, FromQ(message)}}));
@@ -106,11 +106,11 @@ class RulePagesTest : public QObject {
   void caseStylePreviewAndTheExclusiveExchanges() {
     TestWindow window;
     window.control<QButtonGroup>("caseStyleButtons")->button(2)->click();
-    QCOMPARE(window->statusText(3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("BEISPIEL DATEINAME.EXT"));
     window.control<QCheckBox>("umlautsCheck")->click();  // no handler: the preview stays
     window.control<QCheckBox>("percentCodesCheck")->click();
     window.control<QCheckBox>("jolietCheck")->click();
-    QCOMPARE(window->statusText(3), QStringLiteral("BEISPIEL DATEINAME.EXT"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("BEISPIEL DATEINAME.EXT"));
     window.control<QCheckBox>("spacesToUnderscoresCheck")->click();
     window.control<QCheckBox>("underscoresToSpacesCheck")->click();
     QVERIFY(window.control<QCheckBox>("underscoresToSpacesCheck")->isChecked());
@@ -119,7 +119,7 @@ class RulePagesTest : public QObject {
     QVERIFY(!window.control<QCheckBox>("underscoresToSpacesCheck")->isChecked());
   }
 
-  void diverseRunsWithoutJournal() {
+  void cleanupRunsWithoutJournal() {
     TempFolder folder;
     folder.Create("mein%20urlaub%20am%20see_2009.jpg");
     folder.Create("UnDoTovrin.udo", "a\\b\r\n");
@@ -130,7 +130,7 @@ class RulePagesTest : public QObject {
     window->renameButton->click();
     QCOMPARE(folder.Listing(), (Names{"Mein Urlaub Am See_2009.jpg", "UnDoTovrin.udo"}));
     QCOMPARE(folder.Read("UnDoTovrin.udo"), std::string("a\\b\r\n"));
-    QCOMPARE(window->statusText(2), QStringLiteral("1"));
+    QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("1"));
   }
 
   void positionRunRenamesEveryFileEvenUnchanged() {
@@ -142,7 +142,7 @@ class RulePagesTest : public QObject {
     QVERIFY(Select(*window.main, {"one.txt", "two.txt"}));
     window->pageTabs->setCurrentWidget(window->page(Page::Position));
     window->renameButton->click();
-    QCOMPARE(window->statusText(2), QStringLiteral("2"));
+    QCOMPARE(window->statusText(StatusPanel::Count), QStringLiteral("2"));
     QCOMPARE(folder.Read("UnDoTovrin.udo"), std::string("one.txt\\one.txt\r\ntwo.txt\\two.txt\r\n"));
   }
 };

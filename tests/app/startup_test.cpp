@@ -20,9 +20,9 @@ class StartupTest : public QObject {
     QVERIFY(window->journalFileAction->isChecked());
     QCOMPARE(int(window->state().timeStampMode), 0);
     QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("Beispiel DateiName.ext"));
-    QCOMPARE(window->statusText(1), QStringLiteral("Umbenannt:"));
-    QCOMPARE(window->statusText(2), QString());
-    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
+    QCOMPARE(window->statusText(StatusPanel::CountLabel), QStringLiteral("Umbenannt:"));
+    QCOMPARE(window->statusText(StatusPanel::Count), QString());
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file01.???"));
     QCOMPARE(Background(window->renameFrame), kLime);
     QVERIFY(window.control<QLineEdit>("extensionEdit")->isHidden());
     QCOMPARE(window.control<SoftSpinBox>("startSpin")->softMaximum(), 999);

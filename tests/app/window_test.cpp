@@ -67,12 +67,14 @@ class WindowTest : public QObject {
     window->resize(windowWidth, 500);
     QApplication::processEvents();
     const int widths[4] = {279, 80, 50, 453};
-    for (int i = 0; i < 3; ++i) QCOMPARE(window->statusPanel(i)->width(), widths[i]);
+    for (const StatusPanel::Place place : {StatusPanel::Hint, StatusPanel::CountLabel, StatusPanel::Count}) {
+      QCOMPARE(window->statusPanel(place)->width(), widths[place]);
+    }
     if (lastShrinks) {
-      QVERIFY(window->statusPanel(3)->width() < 453);
-      QVERIFY(window->statusPanel(3)->width() >= 40);
+      QVERIFY(window->statusPanel(StatusPanel::Example)->width() < 453);
+      QVERIFY(window->statusPanel(StatusPanel::Example)->width() >= 40);
     } else {
-      QCOMPARE(window->statusPanel(3)->width(), 453);
+      QCOMPARE(window->statusPanel(StatusPanel::Example)->width(), 453);
     }
   }
 

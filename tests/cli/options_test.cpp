@@ -24,7 +24,7 @@ TEST(OptionTable, CaseStylesAlsoWithUmlautAndSharpS) {
       {"capitalize", CaseStyle::Capitalize},  {"gross", CaseStyle::Upper},
       {"gro\u00DF", CaseStyle::Upper},        {"klein", CaseStyle::Lower}};
   for (const auto& [value, style] : cases) {
-    EXPECT_EQ(ParseCommandLine({"diverse", "--schreibweise", value}).diverse.caseStyle, style) << value;
+    EXPECT_EQ(ParseCommandLine({"diverse", "--schreibweise", value}).cleanup.caseStyle, style) << value;
   }
 }
 

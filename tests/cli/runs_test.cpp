@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "(\u201Ea.jpg\u201C)\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Diverse, CliRunTest,
+    Cleanup, CliRunTest,
     ::testing::Values(
         RunCase{"start values", Files({"mein%20urlaub_x.jpg"}), {"diverse"},
                 {"Mein Urlaub_X.jpg"}, {}, "Umbenannt: 1\n"},
@@ -251,7 +251,7 @@ const std::string kTagged = Mp3With({"A", "B", "7", "T"});
 const std::string kFlac = TaggedAudioBytes(AudioFormat::Flac, {"C", "", "3", "U"});
 
 INSTANTIATE_TEST_SUITE_P(
-    Mp3, CliRunTest,
+    Tags, CliRunTest,
     ::testing::Values(
         RunCase{"start values", {{"x.mp3", kTagged}}, {"mp3"}, {"A - 07 - T.mp3"},
                 {"A - 07 - T.mp3\\x.mp3"}, "Umbenannt: 1\n"},

@@ -64,7 +64,9 @@ TEST_F(ExifHelperTest, ACrashHangOrBrokenAnswerCostsOnlyThatPhoto) {
     // frame and the answer to another request.
     EXPECT_EQ(helper.Starts(), 5);
     // Ahead, the photos waiting behind a failed one are handed over again.
-    if (!ahead) EXPECT_EQ(helper.Handed(), 10);
+    if (!ahead) {
+      EXPECT_EQ(helper.Handed(), 10);
+    }
   }
 }
 

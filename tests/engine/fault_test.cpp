@@ -507,7 +507,9 @@ TEST_F(FaultTest, ACycleThatCannotCloseGivesItsTemporaryNameBack) {
     state.undoJournal.clear();
     const bool complete = UndoLastRun(ctx, folder.text());
     EXPECT_EQ(complete, c.refusal != EEXIST);
-    if (c.refusal != EEXIST) EXPECT_EQ(folder.Listing(), (Names{"file01", "file02"}));
+    if (c.refusal != EEXIST) {
+      EXPECT_EQ(folder.Listing(), (Names{"file01", "file02"}));
+    }
     EXPECT_EQ(folder.Read("file01"), "content of file01");
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/name_checks.h"
 #include "tests/support/engine_fixture.h"
 #include "text/name_order.h"
 
@@ -48,6 +49,44 @@ TEST(ValidFileName, FollowsTheWindowsRules) {
     EXPECT_EQ(IsValidFileName(FromFsName(c.name)), c.valid) << c.name;
   }
   EXPECT_FALSE(IsValidFileName(Text(U"a") + char32_t{1}));
+}
+
+// The undo checks the bytes of its journal lines, a run the text of its
+// names: both views of one name get the same answer.
+TEST(NameChecksTest, ABareNameIsOneEntryInBothViews) {
+  const struct {
+    std::string name;
+    bool bare;
+  } cases[] = {
+      {"a", true},           {".a", true},       {"...", true},
+      {"12:30.txt", true},   {"notes.", true},   {"\xC3\x9C", true},
+      {"", false},           {".", false},       {"..", false},
+      {"a/b", false},        {"/", false},       {std::string("a\0b", 3), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsBareName(TextView(FromFsName(c.name))), c.bare);
+    EXPECT_EQ(IsBareName(std::string_view(c.name)), c.bare);
+  }
+}
+
+// The words after "„old“ → „new“: " in a refused rename's message and in
+// the preview.
+TEST(NameChecksTest, EachRefusalHasItsWords) {
+  const struct {
+    Refusal refusal;
+    Text words;
+  } cases[] = {
+      {Refusal::None, U""},
+      {Refusal::InvalidName, U"ung\u00FCltiger Name"},
+      {Refusal::JournalCannotHold, U"das Journal kann diesen Namen nicht halten"},
+      {Refusal::JournalName, U"Name einer Journaldatei"},
+      {Refusal::GivenBefore, U"derselbe neue Name wie f\u00FCr \u201Ea.txt\u201C"},
+      {Refusal::TooLong, U"Name zu lang"},
+      {Refusal::Exists, U"existiert schon"},
+      {Refusal::FileSystem, U"das Dateisystem lehnt ab"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RefusalText(c.refusal, U"a.txt"), c.words);
 }
 
 class RenameTest : public test::EngineTest {

@@ -239,8 +239,8 @@ TEST_F(RecoveryTest, KeepsTheLastLineWhenItsRenameHappened) {
 TEST_F(RecoveryTest, ARunStillGoingOnKeepsTheFolderAndItsPartFile) {
   CreateAll({"file01", "c"});
   folder.Create(".UnDoTovrin.udo.part", "file01\\a\r\n");
-  JournalPart otherRun;  // as the run of another process holds it
-  otherRun.HoldFolder(folder.text());
+  FolderLock otherRun;  // as the run of another process holds it
+  otherRun.Hold(folder.text());
   const Text active = U"Im Verzeichnis " + folder.text() +
                       U" läuft gerade schon ein anderer Lauf oder ein UnDo. Versuche es noch "
                       U"einmal, wenn er fertig ist.";
@@ -250,7 +250,7 @@ TEST_F(RecoveryTest, ARunStillGoingOnKeepsTheFolderAndItsPartFile) {
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.part", "c", "file01"}));
   EXPECT_EQ(folder.Read(".UnDoTovrin.udo.part"), "file01\\a\r\n");
 
-  otherRun.ReleaseFolder();
+  otherRun.Release();
   Select({"c"});
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "c", "file01"}));
 }
@@ -285,8 +285,10 @@ TEST_F(RecoveryTest, ASecondRunBeforeTheRecordIsInPlaceTakesNothing) {
     ProgramState otherState;
     test::ScriptedPrompts otherPrompts;
     test::RecordingStatus otherStatus;
-    RunContext other{otherState, otherPrompts, otherStatus, {}};
-    other.selected = {U"x"};
+    RunContext other{.state = otherState,
+                     .prompts = otherPrompts,
+                     .status = otherStatus,
+                     .selected = {U"x"}};
     errors.push_back(ErrorOf([&] {
       BeginRenameCommand(other, folder.text());
       RenameByNumber(other, {U"y"});
@@ -309,9 +311,9 @@ TEST_F(RecoveryTest, ASecondRunBeforeTheRecordIsInPlaceTakesNothing) {
 TEST_F(RecoveryTest, ARunThatCannotHoldTheFolderAtItsFirstLineRenamesNothing) {
   CreateAll({"a"});
   Select({"a"});
-  ctx.journalPart->ReleaseFolder();
-  JournalPart otherRun;
-  otherRun.HoldFolder(folder.text());
+  ctx.folderLock->Release();
+  FolderLock otherRun;
+  otherRun.Hold(folder.text());
   EXPECT_EQ(ErrorOf([&] { RenameByNumber(ctx, {}); }), ActiveRunMessage(CurrentDirectory()));
   EXPECT_EQ(folder.Listing(), (Names{"a"}));
 }
@@ -367,7 +369,7 @@ class BatchTest : public test::EngineTest {
       names.push_back(FromFsName(to));
       names.push_back(FromFsName(from));
     }
-    std::vector<JournalPart::AheadLine> lines;
+    std::vector<RunRecord::AheadLine> lines;
     for (size_t i = 0; i < pairs.size(); ++i) {
       lines.push_back({names[2 * i], names[2 * i + 1],
                        known ? IdOfEntry(pairs[i].first) : FileId()});
@@ -378,9 +380,19 @@ class BatchTest : public test::EngineTest {
       if (i < confirmed) part->ConfirmNext();
     }
   }
-  // The process dies: the part file stays as it is.
-  void Kill() { part.reset(); }
-  std::unique_ptr<JournalPart> part = std::make_unique<JournalPart>();
+  // The process dies: the part file stays as it is, and the lock goes.
+  void Kill() {
+    part.reset();
+    lock.reset();
+  }
+  // A new run: its own lock and record.
+  void StartRun() {
+    Kill();
+    lock = std::make_unique<FolderLock>();
+    part = std::make_unique<RunRecord>(*lock);
+  }
+  std::unique_ptr<FolderLock> lock = std::make_unique<FolderLock>();
+  std::unique_ptr<RunRecord> part = std::make_unique<RunRecord>(*lock);
 };
 
 TEST_F(BatchTest, OneWriteAheadAndAJournalWithoutMarks) {
@@ -398,7 +410,7 @@ TEST_F(BatchTest, OneWriteAheadAndAJournalWithoutMarks) {
 
 TEST_F(BatchTest, ABatchGivesAtMostItsShareOfLines) {
   CreateAll({"a"});
-  const std::vector<JournalPart::AheadLine> lines(kMaxLinesAhead + 5, {U"x", U"a", FileId()});
+  const std::vector<RunRecord::AheadLine> lines(kMaxLinesAhead + 5, {U"x", U"a", FileId()});
   EXPECT_EQ(part->AppendAhead(lines), kMaxLinesAhead);
   EXPECT_EQ(part->LinesAhead(), kMaxLinesAhead);
   part->ConfirmNext();
@@ -443,7 +455,7 @@ TEST_F(BatchTest, RecoveryKeepsExactlyTheRenamesThatHappened) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : folder.Listing()) folder.Remove(name);
-    part = std::make_unique<JournalPart>();
+    StartRun();
     CreateAll(c.files);
     if (c.before) {
       RunBatch(c.pairs, 0, c.known);
@@ -484,14 +496,14 @@ TEST_F(BatchTest, TheUndoReadsARecordWithMarksInPlace) {
   ASSERT_EQ(::mkdir(".UnDoTovrin.udo.tmp", 0755), 0);
   const Text error = ErrorOf([&] { part->Promote(); });
   EXPECT_NE(error.find(kRunStillUndoable), Text::npos) << ToUtf8(error);
-  part.reset();
+  Kill();
   EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
   EXPECT_EQ(status.count, U"2");
   EXPECT_EQ(folder.Listing(), (Names{".UnDoTovrin.udo.tmp", "a", "b"}));
 }
 
 // The renames a batch's mark counts are kept without a look at the files:
-// a file's inode once had to match the look taken ahead, so a file
+// a file's inode once had to match the stat taken ahead, so a file
 // replaced between the look and its rename, or a drive whose device or
 // inode numbers changed, lost lines of renames that happened. Only the
 // rename after the counted ones is in doubt.
@@ -525,7 +537,7 @@ TEST_F(BatchTest, RecoveryKeepsEveryRenameItsMarkCounts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : folder.Listing()) folder.Remove(name);
-    part = std::make_unique<JournalPart>();
+    StartRun();
     CreateAll({"a", "b"});
     std::vector<std::pair<std::string, std::string>> pairs = {{"a", "n1"}, {"b", "n2"}};
     if (c.before) {
@@ -538,7 +550,7 @@ TEST_F(BatchTest, RecoveryKeepsEveryRenameItsMarkCounts) {
         if (otherNumbers) file = FileId{file.device + 1, file.inode + 1000, file.size};
         return file;
       };
-      std::vector<JournalPart::AheadLine> lines = {{names[0], names[1], id("a")},
+      std::vector<RunRecord::AheadLine> lines = {{names[0], names[1], id("a")},
                                                    {names[2], names[3], id("b")}};
       ASSERT_EQ(part->AppendAhead(lines), 2u);
       c.before();

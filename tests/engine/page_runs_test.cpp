@@ -178,16 +178,16 @@ TEST_F(PageRunTest, TextReplacementThatEmptiesANameIsRefused) {
   EXPECT_EQ(folder.Listing(), (Names{"x.jpg"}));
 }
 
-// --- Diverse ----------------------------------------------------------------
+// --- Clean-ups --------------------------------------------------------------
 
-TEST_F(PageRunTest, DiverseWritesNoJournalAndLeavesTheJournalFileAlone) {
+TEST_F(PageRunTest, CleanupsWriteNoJournalAndLeaveTheJournalFileAlone) {
   CreateAt("mein%20urlaub.jpg", kTen);
   CreateAt("Schon Gut.jpg", kTen);
   folder.Create("UnDoTovrin.udo", "earlier\\run\r\n");
   Select({"mein%20urlaub.jpg", "Schon Gut.jpg"});
   state.riskyExtensionSelected = true;
   state.timeStampMode = TimeStampMode::Rising;
-  RenameDiverse(ctx, {});
+  RenameByCleanup(ctx, {});
   EXPECT_FALSE(state.riskyExtensionSelected);
   EXPECT_EQ(folder.Listing(), (Names{"Mein Urlaub.jpg", "Schon Gut.jpg", "UnDoTovrin.udo"}));
   EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "earlier\\run\r\n");
@@ -200,25 +200,25 @@ TEST_F(PageRunTest, DiverseWritesNoJournalAndLeavesTheJournalFileAlone) {
   ExpectStamp("Schon Gut.jpg", kTen + 2 * kOneSecond);
 }
 
-TEST_F(PageRunTest, DiverseStopsAtANameOfOnlyDoubleQuoteCodes) {
+TEST_F(PageRunTest, CleanupStopsAtANameOfOnlyDoubleQuoteCodes) {
   // Nothing is left after cleaning, and the fallback File1"" cannot be a name.
   folder.Create("a%20b");
   folder.Create("%22%22");
   folder.Create("c%20d");
   Select({"a%20b", "%22%22", "c%20d"});
-  ExpectRefused([&] { RenameDiverse(ctx, {}); }, U"%22%22", U"File1\"\"",
+  ExpectRefused([&] { RenameByCleanup(ctx, {}); }, U"%22%22", U"File1\"\"",
                 U"ung\u00FCltiger Name");
   EXPECT_EQ(folder.Listing(), (Names{"%22%22", "A B", "c%20d"}));
   EXPECT_TRUE(state.undoJournal.empty());
 }
 
-TEST_F(PageRunTest, DiverseResetsTheReadOnlyFlagsOfTheRun) {
+TEST_F(PageRunTest, CleanupResetsTheReadOnlyFlagsOfTheRun) {
   folder.Create("a%20b");
   Select({"gone%20", "a%20b"});
   // As left by an earlier command: the missing file would not be reported.
   state.readOnlyQuestionAsked = true;
   state.clearReadOnlyForAll = true;
-  RenameDiverse(ctx, {});
+  RenameByCleanup(ctx, {});
   EXPECT_FALSE(state.clearReadOnlyForAll);
   EXPECT_EQ(prompts.shown, (std::vector<test::Shown>{{test::Dialog::Message,
                                                       MissingFileMessage(U"gone%20")}}));

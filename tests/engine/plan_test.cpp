@@ -94,7 +94,7 @@ TEST_F(PlanTest, PredictsTheRunOnRandomFolders) {
         page = TextOptions{pick(2) ? U"file" : U"a", pick(2) ? U"File" : U"file0"};
         break;
       default:
-        page = DiverseOptions{};
+        page = CleanupOptions{};
         break;
     }
     const bool resolve = pick(2) == 0;
@@ -214,7 +214,7 @@ TEST_F(PlanTest, EachMp3ReaderReadsForItself) {
   }
 }
 
-// The table under the folder's picture and the names a run gave: every name
+// The table under the folder's entries and the names a run gave: every name
 // added is found with its last value and its number, every other one is not,
 // across many growths of the table and after it is cleared.
 TEST(NameMapTest, FindsWhatWasAddedAndNothingElse) {

@@ -10,6 +10,7 @@
 #include "engine/datetime.h"
 #include "engine/error.h"
 #include "engine/fs.h"
+#include "engine/undo.h"
 #include "tags/id3.h"
 #include "tests/support/audio_builder.h"
 #include "tests/support/engine_fixture.h"
@@ -210,6 +211,52 @@ TEST_F(TagRunTest, AFileTheWriteCheckRejectsDoesNotAdvanceTheRunningNumber) {
        U"Keine Rechte für Datei \"b.mp3\"\n oder Datei existiert nicht (mehr)."}};
   EXPECT_EQ(prompts.shown, shown);
   EXPECT_EQ(status.count, U"2");
+}
+
+// The names of a run are made ahead of its renames, batch by batch: a file
+// the write check rejects within a batch keeps the running number that its
+// own track left, and the files after it count on from there.
+TEST_F(TagRunTest, ARejectedFileInABatchLeavesTheRunningNumberItsTrackSet) {
+  struct Case { const char* what; std::string secondTrack; std::string third; };
+  const Case cases[] = {
+      {"no track", "", "Unknown - 06 - Track6.mp3"},
+      {"track 9", "9", "Unknown - 09 - Track9.mp3"},
+  };
+  for (const Case& c : cases) {
+    folder.Create("a.mp3", Mp3With({"", "", "5", ""}));
+    folder.Create("b.mp3", Mp3With({"", "", c.secondTrack, ""}));
+    folder.Create("c.mp3", Mp3With({}));
+    Select({"a.mp3", "b.mp3", "c.mp3"});
+    g_reads = 0;
+    testing::SetTagReadCall(RemoveSecondFileWhileReading);
+    RenameByTag(ctx, kDefault);
+    testing::ResetTagReadCall();
+    EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "Unknown - 05 - Track1.mp3", c.third}))
+        << c.what;
+    EXPECT_EQ(folder.Read("UnDoTovrin.udo"),
+              "Unknown - 05 - Track1.mp3\\a.mp3\r\n" + c.third + "\\c.mp3\r\n")
+        << c.what;
+    EXPECT_EQ(status.count, U"2") << c.what;
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    prompts.shown.clear();
+  }
+}
+
+// A file whose tags cannot be read in the middle of a batch ends the run at
+// its turn: the files before it are renamed and journalled, the record holds
+// no line of it or of the files after it, and the undo gives the names back.
+TEST_F(TagRunTest, ATagReadThatFailsInABatchEndsTheRunAtItsTurn) {
+  folder.Create("a.mp3", Mp3With({"A", "", "1", "T"}));
+  folder.Create("b.mp3", Mp3With({"B", "", "2", "T"}));
+  folder.Create("d.mp3", Mp3With({"D", "", "4", "T"}));
+  Select({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+  EXPECT_EQ(RunAndCatch(kDefault),
+            U"Datei " + folder.text() +
+                U"/c.mp3 kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden");
+  EXPECT_EQ(folder.Listing(), (Names{"A - 01 - T.mp3", "B - 02 - T.mp3", "UnDoTovrin.udo", "d.mp3"}));
+  EXPECT_EQ(folder.Read("UnDoTovrin.udo"), "A - 01 - T.mp3\\a.mp3\r\nB - 02 - T.mp3\\b.mp3\r\n");
+  EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+  EXPECT_EQ(folder.Listing(), (Names{"a.mp3", "b.mp3", "d.mp3"}));
 }
 
 TEST_F(TagRunTest, SetsNoTimeStampAndAsksNothingAboutRiskyFiles) {

@@ -114,7 +114,7 @@ TEST_F(UndoTest, ChainsAndCyclesComeBackInOneUndo) {
   EXPECT_EQ(folder.Read("a"), "was a");
 }
 
-// The undo takes each file's attribute from a look taken ahead on a thread of
+// The undo takes each file's attribute from a stat taken ahead on a thread of
 // its own; the question must still come once, before the first rename of a
 // read-only file, and a link is judged by what it leads to.
 TEST_F(UndoTest, TheReadOnlyQuestionComesOnceAndActsOnFilesNotLinks) {

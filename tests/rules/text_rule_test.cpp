@@ -248,7 +248,9 @@ TEST(TextRule, NameThatAnExpressionFailsOnIsNamed) {
     EXPECT_EQ(TextPreview(c.name, options), c.message);
     // Under the default limits: the tight clock of one case would make this
     // depend on the machine's speed.
-    if (c.shortName) EXPECT_NO_THROW(TextRule(options).NewName(*c.shortName));
+    if (c.shortName) {
+      EXPECT_NO_THROW(TextRule(options).NewName(*c.shortName));
+    }
   }
 }
 

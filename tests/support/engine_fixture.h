@@ -59,7 +59,8 @@ class EngineTest : public ::testing::Test {
   ScriptedPrompts prompts;
   RecordingStatus status;
   int refreshes = 0;
-  RunContext ctx{state, prompts, status, [this] { ++refreshes; }};
+  RunContext ctx{.state = state, .prompts = prompts, .status = status,
+                 .refreshList = [this] { ++refreshes; }};
 };
 
 }  // namespace tovrin::test
