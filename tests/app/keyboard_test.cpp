@@ -99,13 +99,13 @@ class KeyboardTest : public QObject {
     window.control<QSpinBox>("digitsSpin")->setValue(2);
     window.control<SoftSpinBox>("startSpin")->setValue(1);
     QVERIFY(Activate(window));
-    QCOMPARE(window->statusText(3), QStringLiteral("file01.???"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file01.???"));
     auto* start = window.control<SoftSpinBox>("startSpin");
     start->setFocus();
     start->selectAll();
     QTest::keyClick(start, Qt::Key_Delete);
     QCOMPARE(std::get<NumberOptions>(window->page(Page::Number)->pageOptions()).start, 0LL);
-    QCOMPARE(window->statusText(3), QStringLiteral("file00.???"));
+    QCOMPARE(window->statusText(StatusPanel::Example), QStringLiteral("file00.???"));
   }
 
   // Guards against Tab moving cell by cell through the preview table.
