@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of the window's controls and the helpers that make them: the
 // colours, the cream fields, labels with a buddy, hints, and the value a
 // spin box holds as typed.

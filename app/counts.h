@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counted nouns as the window writes them: one function per noun, so that a
 // translation can take each over whole (tr("%n Datei(en)", nullptr, n)).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the folder of the file list for files created, deleted, renamed or
 // written by others, so that the preview can plan again from the folder as
 // it is. Many changes in a row are told once: a folder of 100,000 files

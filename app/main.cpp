@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: "--help" and "--version" without a window, the line for a
 // missing display, else the application, its title and help file, the main window.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start-up: the command line's switches and paths, the
 // place on the screen, the folder tree's change handler and what every
 // handler shares.

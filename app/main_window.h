@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the pages' tabs, the buttons, the folder tree and the file
 // list, menus and status bar, and the handlers that drive the engine. The
 // window's construction is in main_window_layout.cpp, its start-up in

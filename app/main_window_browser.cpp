@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder tree and the file list: clicks, the selection's risk test,
 // view options, the root, re-reading and drops.
 #include <QDragEnterEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands: the rename with the page's run, the undo and journal file
 // commands, the time stamp options, and the "?" menu (About, help, homepage, mail to the author).
 #include <QApplication>

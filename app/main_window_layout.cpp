@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's construction: the left panel with the pages (made by the
 // page table), the buttons and the folder tree, the file list with the
 // profiles box, the menu and the status bar, all in Qt layouts.

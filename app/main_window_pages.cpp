@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages as the window sees them: the page change, the profiles box of
 // the "MP3-Tag" page over the list, and the page items of the "Datei" menu.
 #include "app/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of every selected file under the list, the two options of the
 // preview and the plan ("Vorschau", "Konflikte in der Auswahl auflösen"),
 // and the progress of a long command with its "Abbrechen".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview under the file list: the table model that shows a rename plan,
 // and the planner that computes the plans on a thread of its own, newer
 // input superseding older.

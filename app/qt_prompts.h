@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's dialogs as Qt message boxes with German captions and buttons.
 #pragma once
 

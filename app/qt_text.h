@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text and QString: a QString is made from a Text for display, and typed
 // QString input becomes Text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder tree and the file list of the main window.
 //
 // Both are synchronous: when the tree's folder changes, the list has been

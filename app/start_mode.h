@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program does before it builds a window: answer "--help" or
 // "--version" on stdout, or find that there is no display to open one on.
 // Plain C++: this runs before QApplication, which would abort without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small widgets of the main window: labels that act as links, surfaces that
 // report double clicks, a spin box with a soft maximum and the status
 // bar's panels.

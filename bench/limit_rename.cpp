@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's limit for a rename run: renameat2(RENAME_NOREPLACE) for each
 // pair of a pairs file ("old\tnew\n" per line), in its order, and nothing else.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creates the benchmark's folders and the rename pairs of the minimal loop.
 //
 //   make_data numbered DIR N PAIRS   N empty files img_000001.jpg ..., and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MP3 files of a folder, for the bench's own tag readers: the folder
 // becomes the working folder and the names come sorted bytewise.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of names on a large folder: listing N files (read, decode, sort)
 // and sorting N names in memory, each the median of several runs.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's preview of a run: the time of one plan of every selected file
 // on the pages that read nothing from the files, and of reading the folder's
 // entries once. Usage: bench_plan_preview FOLDER [FILES]; FOLDER is filled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes a tag reader must read for the bench's MP3 files, whose ID3v2
 // tag holds all four fields: per file the first page and, when the declared
 // tag is longer, the rest of it, and nothing else (the ID3v1 block could

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a regular expression of the "Text" page costs per name: everyday
 // expressions on everyday names, and the hostile ones that the bounds of
 // one name (RegexLimits) cut short. Usage: bench_regex_bounds [NAMES]

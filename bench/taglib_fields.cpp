@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same four fields (title, artist, album, track) of every MP3 file of a
 // folder, read with TagLib (tags only, no audio properties). Prints one line
 // per file, like a probe run.

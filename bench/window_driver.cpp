@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the main window on one folder as a user would and times each step:
 // choosing the folder until the list is filled and laid out, selecting all
 // files (the list's double click), the preview until it shows every selected

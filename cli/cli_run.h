@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tovrin-cli does with a parsed command line: the selection, the run of
 // the page's engine function (or its probe), the answers to its questions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of tovrin-cli: global options, one command with its
 // options, and the files to work on. Every option is one row of a table;
 // --hilfe, the man page and the shell completion are all made from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli: renames the files of a folder from the shell, with the rules,
 // the journal and the questions of the window.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the man page and the bash and zsh completion of tovrin-cli from its
 // option table, so every option of the table shows up in all three.
 //   tovrin-cli-texts FILE man VERSION DATE [en] | FILE bash | FILE zsh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of the build that both front ends name: the version, and the
 // author, contact and homepage of the window's About box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date-time values and file time stamps.
 //
 // A DateTime is local time as a day count from 30 December 1899, the time of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date taken of photos, read by tovrin-exif: a small program of its own,
 // started once per run or plan and handed one photo at a time, so that a
 // photo that makes the Exif reader crash, hang or grow costs that photo its

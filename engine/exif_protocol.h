@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words between the program and tovrin-exif, the helper process that
 // reads the date taken of photos: both sides take what the other writes as
 // hostile, so every frame is bounded and checked before it is used.

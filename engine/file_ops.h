@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file work of a page's run, behind one small interface: the real one
 // works on the current folder, the dry one on the entries of a folder held in
 // memory, so that a plan of the run touches nothing and asks the disk only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hold on a folder that keeps a second run or undo out of it.
 #include "engine/journal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders for the window's folder tree, read as the files are: names as
 // Text, so a name that is no valid UTF-8 survives the way to the tree and
 // back to the disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-system layer: names relative to the current folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo journal: lines "new name\old name", in memory and as the file
 // "UnDoTovrin.udo" in the folder of the run (the one before it kept as
 // "Old_UnDoTovrin.udo").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal file: reading it (whole, or mapped for the undo), writing it
 // with the rotation to "Old_UnDoTovrin.udo", and the checks before a run
 // that the rotation can be done.

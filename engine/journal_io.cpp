@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file steps under the journal, the record and the recovery: whole
 // reads and writes, fresh files, and moves into place that tell where a
 // record ended up.

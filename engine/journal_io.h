@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps that the journal file, the run's write-ahead record and the
 // recovery of a killed run share: the file errors, whole reads and writes,
 // the move of a finished record into place, and the mark lines of batches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal's line format: "new name\old name", its split over text and
 // bytes, line ends, and the mark lines that start a batch in a run's record.
 #include "engine/journal.h"

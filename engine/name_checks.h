@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of a name before it is given or taken, each once, and the
 // refusals a rename can meet, with their texts. The checks that the undo
 // makes on the bytes of a journal line (ToFsName) answer as the checks of

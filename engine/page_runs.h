@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runs of the "Position", "Text" and "Diverse" pages.
 #pragma once
 

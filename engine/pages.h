@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five rule pages, as the window shows them and the command-line tool
 // offers them as commands: which pages there are, the options of each, and
 // what the program decides by the page. Every "which page is this?" of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dates by which "Aufnahmedatum" orders the numbering and which
 // "Datum voranstellen" puts before the stem.
 #pragma once

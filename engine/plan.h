@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of a rename run: every selected file with the name the run would
 // give it, computed by the page's own run on the folder's entries held in memory, so
 // that the window's preview, the command-line tool's --probe and the run

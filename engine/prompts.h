@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the engine talks to the user: dialogs and the two status panels.
 // The window implements these with message boxes and its status bar; tests
 // use a scripted fake; the command-line tool answers from its switches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery of a killed run: its record is read in pieces, the renames
 // in doubt at its end are judged by the files, and what happened becomes
 // the journal file.

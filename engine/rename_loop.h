@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one loop of every page's rename run: it visits the selected files in
 // the page's order, makes each new name once, batches the journal lines of
 // the renames it expects next, checks each file, renames it, stamps its time

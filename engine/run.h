@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every page's rename run shares: the command's start, the per-file
 // steps (rename, status, journal line, time stamp) and the closing steps.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write-ahead record of a run: lines appended before their renames,
 // batches with their marks, cut back when a rename does not happen, and
 // moved into place as the journal file at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide variables, one instance owned by the window (or by the
 // command-line tool) and handed to the engine by reference.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run of the "MP3-Tag" page: names from the ID3 tags of the selected
 // MP3 files and, when asked, from the tags of FLAC, Ogg, Opus and M4A files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo: gives the files of the last rename run their old names back,
 // from the folder's journal file or, without one, from the lines in memory.
 #pragma once

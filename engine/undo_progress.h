@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo's own record of its progress: a hidden file beside the journal
 // (".UnDoTovrin.ids") that tells which lines an undo has given back, so that
 // an undo that was stopped (killed, or cancelled) goes on exactly where it

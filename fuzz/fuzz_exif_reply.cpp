@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the program's side of the date reader's protocol: the
 // bytes tovrin-exif sends back, however a broken or hostile helper writes
 // them, split into frames and read as answers, and their date text checked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the helper's side of the date reader's protocol: the
 // requests tovrin-exif reads, split into frames whatever pieces they come
 // in. A frame is bounded, and a request is exactly 'Q' and its number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ID3 tag reader on arbitrary file contents: in memory, with the two
 // parts it reads held in buffers of exactly their size (so that any byte
 // examined past them is a sanitizer finding), and from a real file, which

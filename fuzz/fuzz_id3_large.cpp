@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ID3 reader's two ways of reading, against each other, on files larger
 // than a fuzz input: the first two bytes of the input put a gap of filler
 // (up to 255 KiB) at an offset the next two bytes give, into the rest of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo journal reader on arbitrary file contents. A journal file comes
 // from outside: any bytes must read as lines without a fault, the lines must
 // survive being written and read again, and every line that splits must be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batched write-ahead record against the renames it describes. The bytes
 // describe a run over a few files: batches of renames whose lines are
 // written ahead, each with the file it renames, then the renames in order

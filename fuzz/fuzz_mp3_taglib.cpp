@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MP3 files read by TagLib, as "MP3-Tags mit TagLib lesen" reads them, on
 // arbitrary file contents: the fields must be bounded by the bytes read and
 // the name parts made from them fit for a file name (fuzz/tag_checks.h).

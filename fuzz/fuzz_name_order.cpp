@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the order of names: any bytes a folder may hold as names
 // (split at "/" and NUL), in one of a few locales. The order must be a
 // permutation, follow the keys and then the exact characters, and come out

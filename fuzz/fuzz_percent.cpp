@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the %nn decoder and the file-name cleaning, which take the
 // names of downloaded files as they lie on disk (any bytes).
 #include <cstddef>

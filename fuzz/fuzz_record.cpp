@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A part file as a killed run (or anyone with write access to the folder)
 // may leave it: any bytes, perhaps with a hole. The recovery must never
 // lose a file (it may only drop an extra name of one), never leave a mark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo's record of its progress on arbitrary bytes. The record file lies
 // in the folder like the journal and is outside input: any bytes must read
 // without a fault, only whole record lines count, a record says nothing

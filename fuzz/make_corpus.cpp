@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the fuzz targets, built with the tests' ID3
 // builder:  make_corpus <folder>   writes <folder>/id3/*, <folder>/mp3_taglib/*
 // and <folder>/journal/*.

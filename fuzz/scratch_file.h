@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One file in a private folder that a fuzz target rewrites for every input:
 // on the memory file system when there is one, removed at exit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fields of every tag reader must give, whatever bytes it read:
 // shared by the tag fuzz targets.
 #pragma once

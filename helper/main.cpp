@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-exif: reads the date taken of the photos that Tovrin hands it, one
 // at a time, as open files over the socket on descriptor 3, and answers each
 // with its Exif.Photo.DateTimeOriginal. It runs as a process of its own, with

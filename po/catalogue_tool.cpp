@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds and checks the translation catalogues of the layers below the window.
 //   catalogue_tool compile LANG.po OUT.cpp
 //       writes the catalogue as a sorted C++ table (text/catalogue.h)

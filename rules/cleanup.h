@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Diverse" page's clean-ups: %nn codes, shortening for Joliet, space and
 // underscore exchange, umlauts and the case style, always in this order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text functions that the name rules share: %nn codes, characters a file name
 // cannot hold, German umlauts and the capitals of words. All of them work on
 // characters; a "code" is the Windows-1252 code of a character.

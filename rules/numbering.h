@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbering rule: stem, running number with leading zeros, extension.
 #pragma once
 

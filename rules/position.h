@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Position" page's rule: the characters between two fixed positions of a
 // name replaced by a text.
 #pragma once

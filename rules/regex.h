@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regular expressions over Text: PCRE2's 32-bit library in UTF mode with
 // Unicode properties (\w and [[:alpha:]] know umlauts), matching on the
 // characters themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Text" page's rule: search and replace in a name, then optionally the
 // capitals of its words.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title, album, track number and artist of FLAC, Ogg (Vorbis, Opus, FLAC)
 // and MP4 audio files, read with TagLib. The MP3 files keep the program's own
 // ID3 reader (tags/id3.h) unless TagLib is asked to read them too; these

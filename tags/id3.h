@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ID3 tag reader: title, album, track number and artist of an MP3 file,
 // from the ID3v2 tag at the start of the file and, for whatever that left
 // empty, from the ID3v1 tag in its last 128 bytes.

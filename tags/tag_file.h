@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file for its tags, shared by the ID3 reader and the TagLib one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names built from the tags of an audio file: what each of the four choices
 // stands for, how the chosen parts are joined, and the pattern the status
 // bar shows while the user picks them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogues compiled from po/*.po when the program is built, sorted by id.
 #pragma once
 

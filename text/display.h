@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names as the program shows them on one line: every character that could
 // break the line, act on a terminal, hide itself or turn the text around is
 // written out, so that every name keeps its own line and no name reads like

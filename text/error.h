@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one error type that ends a command. It carries the German message that
 // the window shows in its error box (and the command-line tool on stderr).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letters compared without regard to case, as Unicode's simple case folding
 // compares them: every character has one folded form, of the same length,
 // so a position in the folded text is the same position in the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which language the program speaks. German is its own language and the
 // default; English is the one translation. The choice is made once at start,
 // from the command line or the environment, and read by every layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of names, as people order them and as a file manager lists
 // them: by the collation of the user's locale (ICU), runs of digits compared
 // by their value ("Obst 9" before "Obst 10"), and names the collation holds

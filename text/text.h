@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program holds names and messages.
 //
 // Text is a string of Unicode characters, one char32_t per character, so that

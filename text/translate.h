@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The translation of the program's texts outside the window.
 //
 // A text is written in the code in German, the program's own language, and

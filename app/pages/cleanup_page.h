@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Diverse" page: the clean-ups, which record no undo journal.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Nummer" page: stem, running number and extension.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's rule pages, one row each, in the order of the tabs: the row
 // makes the page and names its item of the "Datei" menu. A new page is its
 // class and a row here (and its alternative in engine/pages.h).

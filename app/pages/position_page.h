@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Position" page: replacement at fixed positions of the name, and the
 // example name that every page's preview works on.
 #pragma once

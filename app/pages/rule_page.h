@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rule page of the window's tabs: its controls, which only the page
 // itself knows, behind the little the window and the preview need: the
 // page's options as one value, its example in the example panel, its title and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "MP3-Tag" page: names composed from the tags of the audio files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Text" page: search and replace in the names.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on the staged files before it packs them. Strips every ELF file
 # as dh_strip does, so every program lands stripped wherever CMake installed
 # it: the debugging symbols go, and with them the .comment and .note sections.

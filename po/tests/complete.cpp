@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each kind of mark the check reads, all of them in small.po.
 void Complete() {
   Tr(U"Der Lauf wurde "

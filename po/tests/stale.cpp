@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // small.po has "%1 Name abgelehnt" too, which no source here has any more.
 void Stale() {
   Tr(U"Der Lauf wurde abgebrochen.");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A German sentence glued together outside the marks reaches no translator.
 void Unmarked() {
   Tr(U"Der Lauf wurde abgebrochen.");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // small.po has all of these but the last.
 void Untranslated() {
   Tr(U"Der Lauf wurde abgebrochen.");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "?" menu: About box, help page, homepage and mail; closing the window.
 #include <QMenuBar>
 #include <QStatusBar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder tree and the file list through the window: clicks, the
 // risky-extension test, view options, the Desktop root, re-reading, in-place
 // renames and dropped files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "MP3-Tag" page through the window: preview, profiles and a run on real files.
 #include <QtTest>
 

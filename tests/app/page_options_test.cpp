@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rule pages' options as one value: the start values, the round trip
 // that presets will rely on, the order in which setting them obeys the
 // pages' own rules, and the values read while a field is being typed in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page changes by tab and menu, and the controls that drive each page's preview.
 #include <QMenuBar>
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview under the file list: it shows what the run then does, marks a
 // refused name and the files after it, follows the pages, the selection and
 // the options, plans nothing while hidden; and a long run's progress with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program before its window: "--help" and "--version" without a display,
 // and the one line when there is no display at all.
 #include <QProcess>

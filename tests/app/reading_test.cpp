@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window reads: boxes that show a long name whole or with a visible
 // ellipsis, name columns that can be widened, a page that does not move when
 // one of its fields comes and goes, and an active tab that stands out.

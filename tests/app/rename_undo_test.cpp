@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rename command on the numbering page and its undo, through the window.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Position", "Text" and "Diverse" pages through the window: previews,
 // the mark button and runs on real folders.
 #include <QtTest>

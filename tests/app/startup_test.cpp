@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the window: defaults, switches and path arguments.
 #include <QtTest>
 

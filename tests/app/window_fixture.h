@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tests share: scripted dialogs, a window on a real folder,
 // the controls of its pages by name, and small readers of the window's state.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a whole: its place on the screen, the status bar's panels,
 // the layouts of the pages, the colours under a dark palette, the names and
 // mnemonics of the controls, and Qt's own texts in German.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two runs of the tool started in one folder at the same moment, as two
 // users or two scripts might: either run does all of its work or none, and
 // the record of every run that renamed something is kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli in English: chosen by --sprache/--language or the environment,
 // with the English names of commands, options and values beside the German
 // ones in every language.

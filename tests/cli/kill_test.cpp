@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A numbering run killed with SIGKILL at chosen system calls, then undone:
 // every file must have its old name again, none missing, none extra.
 //

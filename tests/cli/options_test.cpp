@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option table read as the parser reads it: the ways of giving a value.
 #include <gtest/gtest.h>
 

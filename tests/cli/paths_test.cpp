@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DATEI given as a path: taken when it leads into the folder the tool works
 // in, counted from the folder the tool was started in; refused otherwise.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --probe: the list of old and new names, the refused ones marked, and a
 // folder left exactly as it was.
 #include <algorithm>

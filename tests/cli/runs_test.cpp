@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each command of tovrin-cli on real folders: the folder and the journal
 // file afterwards, the messages and the exit status.
 #include <algorithm>

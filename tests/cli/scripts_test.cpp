@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What scripts rely on: the order of the names in the user's locale, the
 // probe as JSON, the files from a list or stdin, and the exit statuses.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal is shared: a run of the tool is undone by the engine's undo (as
 // the window calls it), a run of the engine by `tovrin-cli undo`.
 #include "engine/number_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line itself: wrong ones give status 2 and the short usage,
 // the help goes to stdout, a folder that cannot be opened stops with 1.
 #include "tests/cli/cli_fixture.h"

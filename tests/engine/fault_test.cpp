@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults around a run: every file ends up either renamed and journalled or
 // untouched, and no file is ever overwritten.
 #include <fcntl.h>

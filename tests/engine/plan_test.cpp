@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan of a run (the window's preview, --probe) against the run itself,
 // and renumbering in place.
 #include "engine/plan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps that every page's run shares, as both front ends call them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Text" run with a regular expression: what it refuses before the
 // first rename, and names that are not UTF-8.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio files of the formats beside MP3, for the tag tests: the smallest
 // bytes each format's reader accepts, then tags written into them by TagLib
 // itself, so that the fixtures carry the tags as a real tagger stores them.

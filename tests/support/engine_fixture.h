@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one fixture of the engine and tool tests: a temporary folder that is
 // the current folder, the program state, the scripted prompts and a
 // recording status bar, wired into one run context.

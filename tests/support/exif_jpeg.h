@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG files with an Exif block, made from bytes, for the date-taken reader's
 // tests and the benchmark's photos. The readers never decode the picture, so
 // it is a scan header followed by filler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test doubles for the engine's two interfaces and a temporary folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds ID3 tags and MP3 files from bytes, so that every fixture shows what
 // it exercises: an ID3v2 header, text frames, an ID3v1 block, filler audio.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A control of the window found by its object name: the rule pages keep
 // their controls to themselves, and the tests and the window benchmark reach
 // them as a style sheet or an accessibility tool would.

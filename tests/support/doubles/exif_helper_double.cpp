@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for tovrin-exif that misbehaves on request, for the tests of
 // the program's side: each photo handed to it says, after its first three
 // bytes (a JPEG's), what the stand-in does with it:
