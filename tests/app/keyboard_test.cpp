@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window by keyboard and for screen readers: typed numbers kept and
 // capped on leaving, one Tab stop for the preview table, Escape during a
 // run, clicks in a multi-selection, access keys, and a name for every
