@@ -49,11 +49,7 @@ QRgb Background(const QWidget* widget) {
   return widget->palette().color(QPalette::Window).rgb();
 }
 
-long long SpinValue(const QSpinBox* spin) {
-  bool ok = false;
-  const long long value = spin->cleanText().trimmed().toLongLong(&ok);
-  return ok ? value : spin->minimum();
-}
+long long SpinValue(const SoftSpinBox* spin) { return spin->typedValue(); }
 
 void Hint(QWidget* widget, const char* text) {
   widget->setToolTip(QString::fromUtf8(text));
@@ -70,14 +66,6 @@ QLineEdit* MakeEdit() {
   auto* edit = new QLineEdit();
   SetBackground(edit, kCream);
   return edit;
-}
-
-QSpinBox* MakeSpin(int minimum, int maximum, int value) {
-  auto* spin = new QSpinBox();
-  spin->setRange(minimum, maximum);
-  spin->setValue(value);
-  SetBackground(spin, kCream);
-  return spin;
 }
 
 SoftSpinBox* MakeSoftSpin(int minimum, int maximum, int value) {

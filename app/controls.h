@@ -38,9 +38,9 @@ QRgb StopRedOn(QRgb background);
 void SetBackground(QWidget* widget, QRgb colour);
 QRgb Background(const QWidget* widget);
 
-// Reads a spin box as the integer its text holds now, or its minimum when
-// the text is no whole number (the value as typed, before it is clamped).
-long long SpinValue(const QSpinBox* spin);
+// Reads a spin box as the integer its text holds now, unbounded; an emptied
+// field reads as leaving it leaves it (the value as typed, before it is capped).
+long long SpinValue(const SoftSpinBox* spin);
 
 // The control's tool tip and status bar hint.
 void Hint(QWidget* widget, const char* text);
@@ -48,7 +48,6 @@ void Hint(QWidget* widget, const char* text);
 QLabel* MakeLabel(const char* caption, QWidget* buddy);
 // Cream fields.
 QLineEdit* MakeEdit();
-QSpinBox* MakeSpin(int minimum, int maximum, int value);
 SoftSpinBox* MakeSoftSpin(int minimum, int maximum, int value);
 // An editable combo box whose typed text is never added as an item.
 QComboBox* MakeCombo();

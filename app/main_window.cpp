@@ -77,7 +77,11 @@ MainWindow::MainWindow(Prompts& prompts, const std::vector<Text>& arguments, QWi
   startUp(arguments);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // Leaving a field caps its number and updates the status panels: that
+  // happens while the window's members still live.
+  hide();
+}
 
 void MainWindow::fitIntoScreen() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -292,6 +296,7 @@ void MainWindow::connectHandlers() {
           [this] { prompts_.ShowError(kRenameFailed); });
   connect(fileList, &ShellListView::DoubleClicked, this, &MainWindow::onFileListDoubleClicked);
   connect(leftPanel, &DoubleClickFrame::doubleClicked, this, &MainWindow::showAbout);
+  connect(buttonPanel, &DoubleClickFrame::doubleClicked, this, &MainWindow::showAbout);
 
   connect(renameButton, &QPushButton::clicked, this, &MainWindow::onRenameClicked);
   connect(undoButton, &QPushButton::clicked, this, &MainWindow::onUndoClicked);

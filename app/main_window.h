@@ -82,6 +82,7 @@ class MainWindow : public QMainWindow, private StatusSink {
   // ------------------------------------------------------------ controls
   // The left panel: the pages, the buttons under them, the folder tree.
   DoubleClickFrame* leftPanel;
+  DoubleClickFrame* buttonPanel;
   QFrame* commandPanel;
   QTabWidget* pageTabs;
   QFrame* renameFrame;

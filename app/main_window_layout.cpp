@@ -54,12 +54,18 @@ void MainWindow::buildWindow() {
   pageTabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
   new ActiveTabMark(pageTabs->tabBar());
   Hint(pageTabs->tabBar(), "Funktion wählen");
+  pageTabs->setAccessibleName(QStringLiteral("Funktion"));
   commands->addWidget(pageTabs);
   buildPages();
 
-  auto* buttons = new QHBoxLayout();
+  // The panel of the three buttons counts as the left panel: a double click
+  // on its free background between and around them opens the About box.
+  buttonPanel = new DoubleClickFrame(commandPanel);
+  auto* buttons = new QHBoxLayout(buttonPanel);
+  buttons->setContentsMargins(0, 2, 0, 2);
   buttons->setSpacing(6);
-  renameFrame = new QFrame(commandPanel);
+  renameFrame = new QFrame(buttonPanel);
+  renameFrame->setAttribute(Qt::WA_NoMousePropagation);
   SetBackground(renameFrame, kLime);
   auto* frameLayout = new QHBoxLayout(renameFrame);
   frameLayout->setContentsMargins(6, 6, 6, 6);
@@ -68,20 +74,21 @@ void MainWindow::buildWindow() {
   Hint(renameButton, "Umbenennen der markierten Dateien");
   frameLayout->addWidget(renameButton);
   buttons->addWidget(renameFrame);
-  undoButton = new QPushButton(QStringLiteral("UnDo"), commandPanel);
+  undoButton = new QPushButton(QStringLiteral("UnDo"), buttonPanel);
   Hint(undoButton, "Rückgängig machen");
   buttons->addWidget(undoButton);
-  closeButton = new QPushButton(QString::fromUtf8("&Schließen"), commandPanel);
+  closeButton = new QPushButton(QString::fromUtf8("&Schließen"), buttonPanel);
   closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   Hint(closeButton, "Anwendung schließen");
   buttons->addWidget(closeButton);
-  commands->addLayout(buttons);
+  commands->addWidget(buttonPanel);
 
   folderTree = new ShellTreeView(leftPanel);
   // The pages set the panel's width, not the tree.
   folderTree->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   SetBackground(folderTree, kCream);
   Hint(folderTree, "Verzeichnis auswählen");
+  folderTree->setAccessibleName(QStringLiteral("Verzeichnisse"));
   column->addWidget(folderTree, 1);
   row->addWidget(leftPanel);
 
@@ -94,6 +101,8 @@ void MainWindow::buildWindow() {
   SetBackground(fileList->DetailsView(), kCream);
   Hint(fileList->ListView(), "Markiere Dateien zum Umbenennen");
   Hint(fileList->DetailsView(), "Markiere Dateien zum Umbenennen");
+  fileList->ListView()->setAccessibleName(QStringLiteral("Dateien"));
+  fileList->DetailsView()->setAccessibleName(QStringLiteral("Dateien"));
   // The file list over the preview of every selected file (buildPreview).
   listSplitter = new QSplitter(Qt::Vertical, listPanel);
   listSplitter->setChildrenCollapsible(false);
@@ -135,6 +144,7 @@ void MainWindow::buildProfilesBox() {
   fullProfileLabel = new ClickLabel(QStringLiteral("Interpret - Album - Tracknummer - Titel (einfach alles)"));
   profilesCloseButton = new QPushButton(QStringLiteral("X"));
   profilesCloseButton->setFont(Bold(profilesCloseButton->font()));
+  profilesCloseButton->setAccessibleName(QString::fromUtf8("Profile schließen"));
   const int side = profilesCloseButton->fontMetrics().height() + 6;
   profilesCloseButton->setFixedSize(side, side);
   grid->addWidget(profilesCloseButton, 0, 1, Qt::AlignRight | Qt::AlignTop);
@@ -221,7 +231,7 @@ void MainWindow::buildMenu() {
 void MainWindow::nameControls() {
 #define NAMED(member) std::pair<QObject*, const char*>(member, #member)
   const std::pair<QObject*, const char*> names[] = {
-      NAMED(leftPanel), NAMED(commandPanel), NAMED(pageTabs),
+      NAMED(leftPanel), NAMED(commandPanel), NAMED(buttonPanel), NAMED(pageTabs),
       NAMED(renameFrame), NAMED(renameButton), NAMED(undoButton),
       NAMED(closeButton), NAMED(folderTree), NAMED(listPanel),
       NAMED(fileList), NAMED(profilesBox),

@@ -87,6 +87,9 @@ void MainWindow::buildPreview() {
   previewTable->setStatusTip(QString::fromUtf8("Alte und neue Namen der markierten Dateien"));
   previewTable->setSelectionMode(QAbstractItemView::NoSelection);
   previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // One stop of the Tab key; the arrows move inside the table.
+  previewTable->setTabKeyNavigation(false);
+  previewTable->setAccessibleName(QString::fromUtf8("Vorschau der neuen Namen"));
   previewTable->setWordWrap(false);
   previewTable->setShowGrid(false);
   // Fixed row heights and no sizing to the contents: only the visible rows
@@ -131,6 +134,8 @@ void MainWindow::buildPreview() {
   runProgressLabel = new QLabel(runProgressArea);
   cancelRunButton = new QPushButton(QStringLiteral("Abbrechen"), runProgressArea);
   cancelRunButton->setStatusTip(QString::fromUtf8("Den Lauf nach der nächsten Datei beenden"));
+  // Escape cancels as the button does, while it is shown.
+  cancelRunButton->setShortcut(QKeySequence(Qt::Key_Escape));
   runProgressLabel->setFixedWidth(
       runProgressLabel->fontMetrics().horizontalAdvance(QStringLiteral("9999999 von 9999999 Dateien")) + 8);
   runProgressLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

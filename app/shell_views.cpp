@@ -59,6 +59,12 @@ class ClickingView : public Base {
     }
     if (event->button() == Qt::LeftButton && onClick) onClick();
   }
+  // A click on one file of several selected selects that file; the name is
+  // edited in place only on a slow second click of the one selected file.
+  bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override {
+    if (trigger == QAbstractItemView::SelectedClicked && SeveralSelected()) return false;
+    return Base::edit(index, trigger, event);
+  }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     afterDouble_ = true;
     Base::mouseDoubleClickEvent(event);
@@ -68,6 +74,14 @@ class ClickingView : public Base {
   }
 
  private:
+  bool SeveralSelected() const {
+    int rows = 0;
+    for (const QItemSelectionRange& range : this->selectionModel()->selection()) {
+      rows += range.height();
+      if (rows > 1) return true;
+    }
+    return false;
+  }
   bool afterDouble_ = false;
 };
 
@@ -700,7 +714,7 @@ void ShellListView::ShowContextMenu(QAbstractItemView* view, const QPoint& posit
     rename = menu.addAction(QStringLiteral("&Umbenennen"));
     menu.addSeparator();
   }
-  QAction* folder = menu.addAction(QString::fromUtf8("Ordner im Dateimanager ö&ffnen"));
+  QAction* folder = menu.addAction(QString::fromUtf8("&Ordner im Dateimanager öffnen"));
   folder->setEnabled(IsFolder(model_.Folder()));
   QAction* chosen = menu.exec(view->viewport()->mapToGlobal(position));
   if (!chosen) return;

@@ -1,14 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QLineEdit>
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 
 namespace tovrin {
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(text);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
 
 ActiveTabMark::ActiveTabMark(QTabBar* tabs) : QWidget(tabs), tabs_(tabs) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -62,34 +81,122 @@ void DoubleClickFrame::mouseDoubleClickEvent(QMouseEvent* event) {
   emit doubleClicked();
 }
 
-int ValueOnLeaving(const QSpinBox* spin) {
-  bool ok = false;
-  const int typed = spin->cleanText().trimmed().toInt(&ok);
-  return ok && typed >= spin->minimum() && typed <= spin->maximum() ? typed : spin->value();
+namespace {
+
+// The digits of a spin box's text, or nothing when it holds no whole number.
+std::optional<long long> TypedNumber(const QString& clean) {
+  const QString digits = clean.trimmed();
+  if (digits.isEmpty() || digits.size() > 18) return std::nullopt;
+  for (QChar c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+  }
+  return digits.toLongLong();
 }
 
+int DigitCount(int number) { return static_cast<int>(QString::number(number).size()); }
+
+// What a screen reader reads of a soft spin box: the range in force (not
+// the hard maximum the arrows never reach), the number, and a number set
+// as by the user, brought into that range.
+class SoftSpinBoxAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit SoftSpinBoxAccessible(SoftSpinBox* spin) : QAccessibleWidget(spin, QAccessible::SpinBox) {}
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return spin()->text();
+    return QAccessibleWidget::text(kind);
+  }
+  QVariant currentValue() const override { return spin()->value(); }
+  void setCurrentValue(const QVariant& value) override { spin()->setValue(value.toInt()); }
+  QVariant maximumValue() const override { return std::max(spin()->softMaximum(), spin()->minimum()); }
+  QVariant minimumValue() const override { return spin()->minimum(); }
+  QVariant minimumStepSize() const override { return spin()->singleStep(); }
+
+ private:
+  SoftSpinBox* spin() const { return static_cast<SoftSpinBox*>(widget()); }
+};
+
+QAccessibleInterface* SoftSpinBoxAccessibleFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String(SoftSpinBox::staticMetaObject.className())) return nullptr;
+  auto* spin = qobject_cast<SoftSpinBox*>(object);
+  return spin ? new SoftSpinBoxAccessible(spin) : nullptr;
+}
+
+}  // namespace
+
 SoftSpinBox::SoftSpinBox(int minimum, int hardMaximum, int value, QWidget* parent)
-    : QSpinBox(parent), softMaximum_(hardMaximum) {
+    : QSpinBox(parent), softMaximum_(hardMaximum), typedLength_(DigitCount(hardMaximum)) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(SoftSpinBoxAccessibleFactory);
+    return true;
+  }();
+  (void)accessible;
   setRange(minimum, hardMaximum);
   setValue(value);
+  // The spin box reports a text only once it is a number in range; the
+  // previews follow every keystroke.
+  connect(lineEdit(), &QLineEdit::textChanged, this, &SoftSpinBox::numberChanged);
+  connect(this, &QSpinBox::textChanged, this, &SoftSpinBox::numberChanged);
   connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
-    if (QSpinBox::value() > softMaximum_) QSpinBox::setValue(softMaximum_);
+    if (QSpinBox::value() > rangeMaximum()) QSpinBox::setValue(rangeMaximum());
   });
 }
 
-void SoftSpinBox::setSoftMaximum(int soft) { softMaximum_ = std::clamp(soft, minimum(), maximum()); }
+void SoftSpinBox::setSoftMaximum(int soft) {
+  const int before = softMaximum_;
+  softMaximum_ = std::clamp(soft, minimum(), maximum());
+  if (softMaximum_ != before && QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, value());
+    QAccessible::updateAccessibility(&event);
+  }
+}
 
 void SoftSpinBox::setValue(int value) { QSpinBox::setValue(std::min(value, softMaximum_)); }
 
 void SoftSpinBox::holdValue(int value) { QSpinBox::setValue(value); }
 
+int SoftSpinBox::leavingValue(long long typed, bool number) const {
+  if (!number) return whenEmptied_ == WhenEmptied::Minimum ? minimum() : value();
+  return static_cast<int>(std::clamp<long long>(typed, minimum(), rangeMaximum()));
+}
+
+long long SoftSpinBox::typedValue() const {
+  const std::optional<long long> typed = TypedNumber(cleanText());
+  return typed ? *typed : leavingValue(0, false);
+}
+
 int SoftSpinBox::valueOnLeaving() const {
-  const int typed = ValueOnLeaving(this);
-  return hasFocus() ? std::min(typed, std::max(softMaximum_, minimum())) : typed;
+  const std::optional<long long> typed = TypedNumber(cleanText());
+  if (!hasFocus()) return typed && *typed >= minimum() && *typed <= maximum() ? static_cast<int>(*typed) : value();
+  return leavingValue(typed.value_or(0), typed.has_value());
+}
+
+QString SoftSpinBox::withoutAffixes(QString input) const {
+  if (input.startsWith(prefix())) input.remove(0, prefix().size());
+  if (input.endsWith(suffix())) input.chop(suffix().size());
+  return input.trimmed();
+}
+
+QValidator::State SoftSpinBox::validate(QString& input, int&) const {
+  const QString clean = withoutAffixes(input);
+  if (clean.isEmpty()) return QValidator::Intermediate;
+  const std::optional<long long> typed = TypedNumber(clean);
+  if (!typed) return QValidator::Invalid;
+  // Longer than may be typed: only a number the arrows reached and edited.
+  if (clean.size() > typedLength_ && clean.size() > cleanText().trimmed().size()) return QValidator::Invalid;
+  return *typed >= minimum() && *typed <= rangeMaximum() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void SoftSpinBox::fixup(QString& input) const {
+  const std::optional<long long> typed = TypedNumber(withoutAffixes(input));
+  input = prefix() + textFromValue(leavingValue(typed.value_or(0), typed.has_value())) + suffix();
 }
 
 void SoftSpinBox::stepBy(int steps) {
-  QSpinBox::setValue(std::clamp(value() + steps, minimum(), std::max(softMaximum_, minimum())));
+  QSpinBox::setValue(std::clamp(value() + steps, minimum(), rangeMaximum()));
   selectAll();
 }
 

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QSpinBox>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace tovrin {
 
@@ -32,11 +35,13 @@ class ActiveTabMark : public QWidget {
 class ClickLabel : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+ // Takes the focus by Tab and click; Space or Return act as a click.
+  explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
  signals:
   void clicked();
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A group box that reports a double click on its surface.
@@ -61,37 +66,53 @@ class DoubleClickFrame : public QFrame {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// The number a spin box holds once the user leaves it: the typed number when
-// it is one in range, else the box keeps its last number.
-int ValueOnLeaving(const QSpinBox* spin);
-
 // A spin box whose maximum is soft: lowering it never changes the number
-// the box holds, the user may type any number of digits, and the number is
-// brought into range when the user leaves the field, steps it, or the
-// program sets it. A QSpinBox clamps its value whenever its maximum drops.
+// the box holds, and the number is brought into range when the user leaves
+// the field, steps it, or the program sets it. A QSpinBox clamps its value
+// whenever its maximum drops. No keystroke is dropped: a number out of range
+// stays as typed (a QSpinBox refuses the digit that makes "500" of "50" where
+// 100 is the maximum) and is capped to the range in force on leaving.
 class SoftSpinBox : public QSpinBox {
   Q_OBJECT
  public:
-  // The hard range bounds what can be typed; the soft maximum starts at the hard one.
+  // What an emptied field holds once left.
+  enum class WhenEmptied { KeepsLast, Minimum };
+  // The hard range bounds what the arrows reach; the soft maximum starts at
+  // the hard one. At most as many digits as the hard maximum has can be typed.
   SoftSpinBox(int minimum, int hardMaximum, int value, QWidget* parent = nullptr);
   void setSoftMaximum(int maximum);
   int softMaximum() const { return softMaximum_; }
+  // The number of characters the user may type (the arrows reach beyond).
+  void setTypedLength(int length) { typedLength_ = length; }
+  void setWhenEmptied(WhenEmptied rule) { whenEmptied_ = rule; }
   // Sets the number, brought into the soft range.
   void setValue(int value);
   // Sets the number within the hard range only, as a number the box held
   // stays when its soft maximum drops below it.
   void holdValue(int value);
-  // The number the box holds once the user leaves it: the typed number, or
-  // the last one when the text is none; while the box has the focus, also
-  // brought down to the soft maximum, as leaving it does.
+  // The number as typed, unbounded; an emptied field gives what leaving it gives.
+  long long typedValue() const;
+  // The number the box holds once the user leaves it; while the box has the
+  // focus, the typed number capped to the range in force, as leaving it does.
   int valueOnLeaving() const;
   void stepBy(int steps) override;
+  QValidator::State validate(QString& input, int& position) const override;
+  void fixup(QString& input) const override;
+
+ signals:
+  // The text changed, typed (also to a number out of range or none) or set.
+  void numberChanged();
 
  protected:
   StepEnabled stepEnabled() const override;
 
  private:
+  int rangeMaximum() const { return std::max(softMaximum_, minimum()); }
+  int leavingValue(long long typed, bool number) const;
+  QString withoutAffixes(QString input) const;
   int softMaximum_;
+  int typedLength_;
+  WhenEmptied whenEmptied_ = WhenEmptied::KeepsLast;
 };
 
 // A panel of the status bar: a sunken frame of a preferred width whose text

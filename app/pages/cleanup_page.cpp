@@ -51,12 +51,13 @@ CleanupPage::CleanupPage(PageContext& context)
                 {umlautsCheck, "umlautsCheck"}, {caseStyleBox, "caseStyleBox"},
                 {caseStyleButtons, "caseStyleButtons"}});
 
-  connect(spacesToUnderscoresCheck, &QCheckBox::clicked, this,
+  // On toggled, so a screen reader's toggle acts as a click does.
+  connect(spacesToUnderscoresCheck, &QCheckBox::toggled, this,
           &CleanupPage::onSpacesToUnderscoresClicked);
-  connect(underscoresToSpacesCheck, &QCheckBox::clicked, this,
+  connect(underscoresToSpacesCheck, &QCheckBox::toggled, this,
           &CleanupPage::onUnderscoresToSpacesClicked);
-  connect(caseStyleButtons, &QButtonGroup::idClicked, this,
-          [this] { context_.status.SetName(example()); });
+  connect(caseStyleButtons, &QButtonGroup::idToggled, this,
+          [this](int, bool checked) { if (checked) context_.status.SetName(example()); });
 }
 
 CleanupOptions CleanupPage::options() const {

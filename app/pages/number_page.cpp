@@ -42,16 +42,19 @@ NumberPage::NumberPage(PageContext& context)
   stemLabel = MakeLabel("&Namensstamm:", stemEdit);
   layout->addWidget(stemLabel, 0, 0);
   layout->addWidget(stemEdit, 0, 1, 1, 3);
-  digitsSpin = MakeSpin(1, 9, 1);
+  digitsSpin = MakeSoftSpin(1, 9, 1);
   digitsLabel = MakeLabel("Anzahl St&ellen der laufenden Nummer:", digitsSpin);
   Hint(digitsLabel, "Anzahl der Stellen der laufenden Nummer");
   layout->addWidget(digitsLabel, 1, 0, 1, 3);
   layout->addWidget(digitsSpin, 1, 3);
   startSpin = MakeSoftSpin(0, 999999999, 0);
+  // Eight digits typed at most; the arrows reach the nine that nine digits hold.
+  startSpin->setTypedLength(8);
+  startSpin->setWhenEmptied(SoftSpinBox::WhenEmptied::Minimum);
   startLabel = MakeLabel("&Beginne mit:", startSpin);
   layout->addWidget(startLabel, 2, 0);
   layout->addWidget(startSpin, 2, 1);
-  stepSpin = MakeSpin(1, 100, 1);
+  stepSpin = MakeSoftSpin(1, 100, 1);
   stepLabel = MakeLabel("Sch&ritt:", stepSpin);
   layout->addWidget(stepLabel, 2, 2, Qt::AlignRight);
   layout->addWidget(stepSpin, 2, 3);
@@ -91,10 +94,11 @@ NumberPage::NumberPage(PageContext& context)
 
   connect(stemEdit, &QLineEdit::textChanged, this, &NumberPage::showPreview);
   connect(extensionEdit, &QLineEdit::textChanged, this, &NumberPage::showPreview);
-  connect(startSpin, &QSpinBox::textChanged, this, &NumberPage::showPreview);
-  connect(digitsSpin, &QSpinBox::textChanged, this, &NumberPage::onDigitsChanged);
-  connect(stepSpin, &QSpinBox::textChanged, this, &NumberPage::onStepChanged);
-  connect(replaceExtensionCheck, &QCheckBox::clicked, this, &NumberPage::onReplaceExtensionClicked);
+  connect(startSpin, &SoftSpinBox::numberChanged, this, &NumberPage::showPreview);
+  connect(digitsSpin, &SoftSpinBox::numberChanged, this, &NumberPage::onDigitsChanged);
+  connect(stepSpin, &SoftSpinBox::numberChanged, this, &NumberPage::onStepChanged);
+  // On toggled, so a screen reader's toggle acts as a click does.
+  connect(replaceExtensionCheck, &QCheckBox::toggled, this, &NumberPage::onReplaceExtensionClicked);
   connect(wholeExtensionCheck, &QCheckBox::toggled, this, &NumberPage::showPreview);
   connect(orderCombo, &QComboBox::currentIndexChanged, this, &NumberPage::showPreview);
   connect(datePrefixCheck, &QCheckBox::toggled, this, &NumberPage::showPreview);
@@ -116,9 +120,9 @@ NumberOptions NumberPage::typedOptions() const {
 
 NumberOptions NumberPage::options() const {
   NumberOptions options = typedOptions();
-  options.digits = ValueOnLeaving(digitsSpin);
+  options.digits = digitsSpin->valueOnLeaving();
   options.start = startSpin->valueOnLeaving();
-  options.step = ValueOnLeaving(stepSpin);
+  options.step = stepSpin->valueOnLeaving();
   return options;
 }
 

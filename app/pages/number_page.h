@@ -42,11 +42,11 @@ class NumberPage : public RulePageOf<NumberOptions> {
   QLabel* stemLabel;
   QLineEdit* stemEdit;
   QLabel* digitsLabel;
-  QSpinBox* digitsSpin;
+  SoftSpinBox* digitsSpin;
   QLabel* startLabel;
   SoftSpinBox* startSpin;
   QLabel* stepLabel;
-  QSpinBox* stepSpin;
+  SoftSpinBox* stepSpin;
   QCheckBox* replaceExtensionCheck;
   QLineEdit* extensionEdit;
   QCheckBox* wholeExtensionCheck;

@@ -15,12 +15,14 @@ PositionPage::PositionPage(PageContext& context)
   QGridLayout* layout = grid();
   exampleEdit = new QLineEdit();
   exampleEdit->setReadOnly(true);
+  exampleEdit->setAccessibleName(QString::fromUtf8("Beispielname"));
   SetBackground(exampleEdit, kSkyBlue);
   layout->addWidget(exampleEdit, 0, 0, 1, 3);
-  takeMarkButton = new QPushButton(QStringLiteral("Markierung"));
+  takeMarkButton = new QPushButton(QStringLiteral("Mar&kierung"));
   takeMarkButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
   takeMarkButton->setLayoutDirection(Qt::RightToLeft);  // the picture right of the caption
-  // Taking no focus keeps the mark in the example alive while the button is clicked.
+  // Taking no focus keeps the mark in the example alive while the button is
+  // clicked or its access key (Alt+K) pressed in the example.
   takeMarkButton->setFocusPolicy(Qt::NoFocus);
   Hint(takeMarkButton, "Position des markierten Bereiches oben übernehmen");
   layout->addWidget(takeMarkButton, 1, 0);
@@ -47,8 +49,8 @@ PositionPage::PositionPage(PageContext& context)
                 {insertLabel, "insertLabel"}, {insertEdit, "insertEdit"}});
 
   connect(insertEdit, &QLineEdit::textChanged, this, &PositionPage::showPreview);
-  connect(fromSpin, &QSpinBox::textChanged, this, &PositionPage::showPreview);
-  connect(beforeSpin, &QSpinBox::textChanged, this, &PositionPage::showPreview);
+  connect(fromSpin, &SoftSpinBox::numberChanged, this, &PositionPage::showPreview);
+  connect(beforeSpin, &SoftSpinBox::numberChanged, this, &PositionPage::showPreview);
   connect(takeMarkButton, &QPushButton::clicked, this, &PositionPage::onTakeMarkClicked);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -29,6 +30,18 @@ void RulePage::finishPage() {
     QWidget* around = control->parentWidget();
     while (around != this && around->statusTip().isEmpty()) around = around->parentWidget();
     control->setStatusTip(around->statusTip());
+  }
+  // Each labelled control is named by its label for screen readers (a combo
+  // box not by its value), the edit of a combo box as the combo box.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    QWidget* buddy = label->buddy();
+    if (!buddy || !buddy->accessibleName().isEmpty()) continue;
+    QString name = label->text().remove(u'&').replace(u'\n', u' ').trimmed();
+    if (name.endsWith(u':')) name.chop(1);
+    buddy->setAccessibleName(name);
+  }
+  for (QComboBox* combo : findChildren<QComboBox*>()) {
+    if (combo->lineEdit()) combo->lineEdit()->setAccessibleName(combo->accessibleName());
   }
   // The line edits (also those inside the combo boxes, so a text set with
   // the combo's signals blocked counts too), the spin boxes (which set their

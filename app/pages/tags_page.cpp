@@ -39,6 +39,7 @@ TagsPage::TagsPage(PageContext& context)
     (*part.combo)->addItems(choices);
     Hint(*part.combo, part.hint);
     *part.label = MakeLabel(part.caption, *part.combo);
+    (*part.combo)->setAccessibleName(QStringLiteral("Dateiname Teil %1").arg(row + 1));
     // The first caption reaches over the left group, which starts below it.
     if (row == 0) {
       layout->addWidget(*part.label, row, 0, 1, 3, Qt::AlignRight);
@@ -52,7 +53,8 @@ TagsPage::TagsPage(PageContext& context)
   MakeLink(profilesLink);
   Hint(profilesLink, "Profiles für Dateiname aus ID3Tag");
   layout->addWidget(profilesLink, 1, 0, 1, 2);
-  tagDigitsSpin = MakeSpin(1, 5, 2);
+  tagDigitsSpin = MakeSoftSpin(1, 5, 2);
+  tagDigitsSpin->setWhenEmptied(SoftSpinBox::WhenEmptied::Minimum);
   tagDigitsLabel = MakeLabel("Anzahl Stellen\nder &Nummer:", tagDigitsSpin);
   layout->addWidget(tagDigitsLabel, 2, 0);
   layout->addWidget(tagDigitsSpin, 2, 1);
@@ -87,7 +89,7 @@ TagsPage::TagsPage(PageContext& context)
     connect(combo, &QComboBox::currentTextChanged, this, &TagsPage::showPreview);
   }
   connect(separatorEdit, &QLineEdit::textChanged, this, &TagsPage::showPreview);
-  connect(tagDigitsSpin, &QSpinBox::textChanged, this, &TagsPage::showPreview);
+  connect(tagDigitsSpin, &SoftSpinBox::numberChanged, this, &TagsPage::showPreview);
   connect(profilesLink, &ClickLabel::clicked, this, &TagsPage::profilesAsked);
 }
 
@@ -106,7 +108,7 @@ TagOptions TagsPage::options() const {
   TagOptions options;
   options.choices = choices();
   options.separator = CleanSeparator(FromQ(separatorEdit->text()));
-  options.digits = ValueOnLeaving(tagDigitsSpin);
+  options.digits = tagDigitsSpin->valueOnLeaving();
   options.otherFormats = otherFormatsCheck->isChecked();
   options.mp3ByTagLib = mp3ByTagLibCheck->isChecked();
   return options;

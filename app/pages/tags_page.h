@@ -48,7 +48,7 @@ class TagsPage : public RulePageOf<TagOptions> {
   QLabel* secondPartLabel;
   QComboBox* secondPartCombo;
   QLabel* tagDigitsLabel;
-  QSpinBox* tagDigitsSpin;
+  SoftSpinBox* tagDigitsSpin;
   QLabel* thirdPartLabel;
   QComboBox* thirdPartCombo;
   QLabel* separatorLabel;
