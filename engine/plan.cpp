@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/chain.h"
 #include "engine/run.h"
 
 namespace tovrin {
@@ -94,7 +95,11 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
 
   RenamePlan plan;
   try {
-    RunPage(ctx, request.page, request.readDateTaken);
+    if (request.chain.empty()) {
+      RunPage(ctx, request.page, request.readDateTaken);
+    } else {
+      RunChain(ctx, request.chain, request.readDateTaken);
+    }
   } catch (const RunCancelled&) {
     plan.cancelled = true;
   } catch (const ExpressionError& error) {

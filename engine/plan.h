@@ -27,6 +27,8 @@ void RunPage(RunContext& ctx, const PageOptions& page,
 
 struct PlanRequest {
   PageOptions page = NumberOptions();
+  // Not empty: the rule chain of these steps runs instead of the page.
+  std::vector<PageOptions> chain;
   // The folder and the file names of the selected items, in list order.
   Text folder;
   std::vector<Text> selected;
