@@ -12,9 +12,4 @@ void RunChain(RunContext& ctx, std::span<const PageOptions> steps, const DateTak
   RunPage(ctx, steps.front(), readDateTaken, busy);
 }
 
-Text StepSummary(const PageOptions& step) {
-  static const char32_t* const kNames[] = {U"Nummer", U"Diverse", U"Position", U"Text", U"MP3-Tag"};
-  return kNames[step.index()];
-}
-
 }  // namespace tovrin
