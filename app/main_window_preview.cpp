@@ -323,7 +323,11 @@ void MainWindow::onBetweenFiles() {
   CommandProgress& progress = *command_;
   if (++progress.visited % kFilesPerClockLook != 0) return;
   const qint64 now = progress.clock.elapsed();
-  if (now < progressAfterMs || (progress.shown && now - progress.drawnAt < kProgressEveryMs)) return;
+  if (now - progress.drawnAt < kProgressEveryMs) return;
+  if (now < progressAfterMs) {
+    answerDuringCommand();
+    return;
+  }
   if (!progress.shown) {
     // The window paints and answers from now on, but takes no input
     // except "Abbrechen".
@@ -343,6 +347,15 @@ void MainWindow::onBetweenFiles() {
   const size_t total = (progress.total > 0 ? progress.total : *progress.replayLines) + *progress.readsBefore;
   runProgressLabel->setText(QStringLiteral("%1 von %2 Dateien").arg(progress.visited).arg(total));
   QCoreApplication::processEvents();
+}
+
+void MainWindow::answerDuringCommand() {
+  if (!command_) return;
+  command_->drawnAt = command_->clock.elapsed();
+  // Before the progress shows, the window paints and answers, but the
+  // user's input waits until the command is done; once it shows, the
+  // controls are disabled and only "Abbrechen" takes input.
+  QCoreApplication::processEvents(command_->shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::placeRunProgress() {
