@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 #include "app/counts.h"
 #include "app/folder_watch.h"
 #include "app/main_window.h"
@@ -163,6 +165,13 @@ void MainWindow::buildPreview() {
   emptyListHints_[1]->setObjectName(QStringLiteral("emptyDetailsHint"));
 
   folderWatch_ = new FolderWatch(this);
+#ifdef __GLIBC__
+  // The plans are made and freed on the planner's thread. With a heap of
+  // its own there, the memory a plan gave back would never serve the
+  // window's thread (a run, the list read again), and the window's peak
+  // would hold both: all threads share one.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   planner_ = new PreviewPlanner(this);
   previewTimer_ = new QTimer(this);
   previewTimer_->setSingleShot(true);
@@ -247,6 +256,8 @@ void MainWindow::startPreview() {
   if (folder.empty() || folderTree->IsComputer() || previewSelection_->empty()) {
     planner_->Cancel();
     showPlan(std::make_shared<const RenamePlan>());
+    // The folder's entries are read while nothing is selected yet.
+    if (!folder.empty() && !folderTree->IsComputer()) planner_->ReadAhead(folder, listGeneration_);
     return;
   }
   PreviewJob job;
@@ -323,11 +334,11 @@ void MainWindow::onBetweenFiles() {
   CommandProgress& progress = *command_;
   if (++progress.visited % kFilesPerClockLook != 0) return;
   const qint64 now = progress.clock.elapsed();
-  if (now - progress.drawnAt < kProgressEveryMs) return;
   if (now < progressAfterMs) {
-    answerDuringCommand();
+    if (now - progress.drawnAt >= kProgressEveryMs) answerDuringCommand();
     return;
   }
+  if (progress.shown && now - progress.drawnAt < kProgressEveryMs) return;
   if (!progress.shown) {
     // The window paints and answers from now on, but takes no input
     // except "Abbrechen".

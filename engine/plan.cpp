@@ -67,49 +67,54 @@ void RunPage(RunContext& ctx, const PageOptions& page, const DateTakenReader& re
 
 RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
                    const std::atomic<bool>* cancel) {
-  ProgramState state;
-  state.riskyExtensionSelected = request.riskyExtensionSelected;
-  state.timeStampMode = request.timeStampMode;
-  SilentPrompts silent(request.answerRiskyWarning);
-  Prompts& prompts = request.prompts ? *request.prompts : silent;
-  NoStatus status;
-  DryFiles files(request.folder, entries, cache);
+  RenamePlan plan;
   std::vector<RenameAttempt> attempts;
   attempts.reserve(request.selected.size());
-  files.Reserve(request.selected.size());
-  RunContext ctx{.state = state,
-                 .prompts = prompts,
-                 .status = status,
-                 .journalFileOn = request.journalFileOn,
-                 .selected = request.selected,
-                 .folderLock = nullptr,
-                 .missingFiles = MissingFileReport::EachAtOnce(),
-                 .files = &files,
-                 .resolveConflicts = request.resolveConflicts,
-                 .cancel = cancel,
-                 .attempts = &attempts};
-  ctx.loop.givenNames.Reserve(request.selected.size());
-  // As the rename command begins, on the plan's own state and folder entries.
-  PassOverJournalFiles(ctx.selected);
-  WaitWithRenames(ctx);
+  // The run's own state (its copy of the selection, the names given, the
+  // picture of the folder) goes before the lines are made: a plan of many
+  // files holds only its attempts and then its lines.
+  {
+    ProgramState state;
+    state.riskyExtensionSelected = request.riskyExtensionSelected;
+    state.timeStampMode = request.timeStampMode;
+    SilentPrompts silent(request.answerRiskyWarning);
+    Prompts& prompts = request.prompts ? *request.prompts : silent;
+    NoStatus status;
+    DryFiles files(request.folder, entries, cache);
+    files.Reserve(request.selected.size());
+    RunContext ctx{.state = state,
+                   .prompts = prompts,
+                   .status = status,
+                   .journalFileOn = request.journalFileOn,
+                   .selected = request.selected,
+                   .folderLock = nullptr,
+                   .missingFiles = MissingFileReport::EachAtOnce(),
+                   .files = &files,
+                   .resolveConflicts = request.resolveConflicts,
+                   .cancel = cancel,
+                   .attempts = &attempts};
+    ctx.loop.givenNames.Reserve(request.selected.size());
+    // As the rename command begins, on the plan's own state and folder entries.
+    PassOverJournalFiles(ctx.selected);
+    WaitWithRenames(ctx);
 
-  RenamePlan plan;
-  try {
-    if (request.chain.empty()) {
-      RunPage(ctx, request.page, request.readDateTaken);
-    } else {
-      RunChain(ctx, request.chain, request.readDateTaken);
+    try {
+      if (request.chain.empty()) {
+        RunPage(ctx, request.page, request.readDateTaken);
+      } else {
+        RunChain(ctx, request.chain, request.readDateTaken);
+      }
+    } catch (const RunCancelled&) {
+      plan.cancelled = true;
+    } catch (const ExpressionError& error) {
+      plan.stopMessage = error.message();
+      plan.expressionFailed = true;
+    } catch (const TovrinError& error) {
+      plan.stopMessage = error.message();
     }
-  } catch (const RunCancelled&) {
-    plan.cancelled = true;
-  } catch (const ExpressionError& error) {
-    plan.stopMessage = error.message();
-    plan.expressionFailed = true;
-  } catch (const TovrinError& error) {
-    plan.stopMessage = error.message();
+    plan.riskyWarning = silent.warned;
+    plan.undatedFiles = std::move(ctx.undatedFiles);
   }
-  plan.riskyWarning = silent.warned;
-  plan.undatedFiles = std::move(ctx.undatedFiles);
   std::unordered_set<TextView> undated(plan.undatedFiles.begin(), plan.undatedFiles.end());
 
   size_t firstRefusal = attempts.size();
@@ -138,10 +143,11 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
   for (size_t index = 0; index < request.selected.size(); ++index) {
     const Text& name = request.selected[index];
     PlanLine line;
-    line.oldName = name;
     line.undated = !undated.empty() && undated.contains(name);
     if (const size_t at = attemptOf[index]; at < attempts.size()) {
       RenameAttempt& attempt = attempts[at];
+      // The attempt's names become the line's: no third copy of them.
+      line.oldName = attempt.oldName == name ? std::move(attempt.oldName) : name;
       line.newName = std::move(attempt.newName);
       line.step = static_cast<long long>(at);
       line.reached = at <= firstRefusal;
@@ -155,6 +161,7 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
         if (line.reached) ++plan.renamed;
       }
     } else {
+      line.oldName = name;
       line.newName = name;
       const FolderEntry* entry = entries.Find(name);
       line.status = entry && entry->isFile ? PlanStatus::Unchanged : PlanStatus::Missing;
