@@ -239,9 +239,8 @@ void PreviewPlanner::Work() {
     ++begun_;
     HoldEntries(job.request.folder, job.listGeneration);
     if (cancel_) continue;
-    job.request.selected = *job.selected;
     auto plan = std::make_shared<const RenamePlan>(
-        PlanRun(job.request, *entries_, caches_[job.request.folder], &cancel_));
+        PlanRun(job.request, *job.selected, *entries_, caches_[job.request.folder], &cancel_));
     if (plan->cancelled) continue;
     QMetaObject::invokeMethod(
         this,

@@ -65,11 +65,11 @@ void RunPage(RunContext& ctx, const PageOptions& page, const DateTakenReader& re
   std::visit(PageRun{ctx, readDateTaken, busy}, page);
 }
 
-RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
-                   const std::atomic<bool>* cancel) {
+RenamePlan PlanRun(const PlanRequest& request, const std::vector<Text>& selected,
+                   const FolderEntries& entries, PlanCache& cache, const std::atomic<bool>* cancel) {
   RenamePlan plan;
   std::vector<RenameAttempt> attempts;
-  attempts.reserve(request.selected.size());
+  attempts.reserve(selected.size());
   // The run's own state (its copy of the selection, the names given, the
   // picture of the folder) goes before the lines are made: a plan of many
   // files holds only its attempts and then its lines.
@@ -81,19 +81,19 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
     Prompts& prompts = request.prompts ? *request.prompts : silent;
     NoStatus status;
     DryFiles files(request.folder, entries, cache);
-    files.Reserve(request.selected.size());
+    files.Reserve(selected.size());
     RunContext ctx{.state = state,
                    .prompts = prompts,
                    .status = status,
                    .journalFileOn = request.journalFileOn,
-                   .selected = request.selected,
+                   .selected = selected,
                    .folderLock = nullptr,
                    .missingFiles = MissingFileReport::EachAtOnce(),
                    .files = &files,
                    .resolveConflicts = request.resolveConflicts,
                    .cancel = cancel,
                    .attempts = &attempts};
-    ctx.loop.givenNames.Reserve(request.selected.size());
+    ctx.loop.givenNames.Reserve(selected.size());
     // As the rename command begins, on the plan's own state and folder entries.
     PassOverJournalFiles(ctx.selected);
     WaitWithRenames(ctx);
@@ -124,24 +124,24 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
   // The attempt of each selected file: in the list's order a walk along both
   // finds them; only another order (by date, or renames put in order) needs
   // a map.
-  std::vector<size_t> attemptOf(request.selected.size(), attempts.size());
+  std::vector<size_t> attemptOf(selected.size(), attempts.size());
   size_t next = 0;
-  for (size_t i = 0; i < request.selected.size() && next < attempts.size(); ++i) {
-    if (attempts[next].oldName == request.selected[i]) attemptOf[i] = next++;
+  for (size_t i = 0; i < selected.size() && next < attempts.size(); ++i) {
+    if (attempts[next].oldName == selected[i]) attemptOf[i] = next++;
   }
   if (next < attempts.size()) {
     std::unordered_map<Text, size_t> byName;
     byName.reserve(attempts.size());
     for (size_t i = 0; i < attempts.size(); ++i) byName.emplace(attempts[i].oldName, i);
-    for (size_t i = 0; i < request.selected.size(); ++i) {
-      const auto found = byName.find(request.selected[i]);
+    for (size_t i = 0; i < selected.size(); ++i) {
+      const auto found = byName.find(selected[i]);
       attemptOf[i] = found == byName.end() ? attempts.size() : found->second;
     }
   }
-  plan.lines.reserve(request.selected.size());
-  plan.firstRefused = request.selected.size();
-  for (size_t index = 0; index < request.selected.size(); ++index) {
-    const Text& name = request.selected[index];
+  plan.lines.reserve(selected.size());
+  plan.firstRefused = selected.size();
+  for (size_t index = 0; index < selected.size(); ++index) {
+    const Text& name = selected[index];
     PlanLine line;
     line.undated = !undated.empty() && undated.contains(name);
     if (const size_t at = attemptOf[index]; at < attempts.size()) {
@@ -170,6 +170,11 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
     plan.lines.push_back(std::move(line));
   }
   return plan;
+}
+
+RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
+                   const std::atomic<bool>* cancel) {
+  return PlanRun(request, request.selected, entries, cache, cancel);
 }
 
 }  // namespace tovrin
