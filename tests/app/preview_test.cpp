@@ -44,6 +44,16 @@ QVariant Cell(MainWindow& window, int row, int column, int role = Qt::DisplayRol
 }
 
 // The folder's files without the journal files.
+// count files img1000.jpg, img1001.jpg, ... in the folder, their names in order.
+Names CreateImages(const TempFolder& folder, int count) {
+  Names names;
+  for (int i = 0; i < count; ++i) {
+    names.push_back("img" + std::to_string(1000 + i) + ".jpg");
+    folder.Create(names.back());
+  }
+  return names;
+}
+
 std::set<std::string> Files(const TempFolder& folder) {
   std::set<std::string> files;
   for (const std::string& name : folder.Listing()) {
@@ -493,11 +503,7 @@ class PreviewTest : public QObject {
 
   void cancelledRunKeepsWhatItDidAndItsJournal() {
     TempFolder folder;
-    Names names;
-    for (int i = 0; i < 300; ++i) {
-      names.push_back("img" + std::to_string(1000 + i) + ".jpg");
-      folder.Create(names.back());
-    }
+    const Names names = CreateImages(folder, 300);
     TestWindow window;
     QVERIFY(OpenFolder(*window.main, folder.path()));
     window->fileList->SelectAll();
@@ -555,11 +561,7 @@ class PreviewTest : public QObject {
   // user gets in: the run and its undo end as if nothing had come between.
   void windowAnswersBeforeTheProgressShows() {
     TempFolder folder;
-    Names names;
-    for (int i = 0; i < 30; ++i) {
-      names.push_back("img" + std::to_string(1000 + i) + ".jpg");
-      folder.Create(names.back());
-    }
+    const Names names = CreateImages(folder, 30);
     TestWindow window;
     QVERIFY(OpenFolder(*window.main, folder.path()));
     window->fileList->SelectAll();

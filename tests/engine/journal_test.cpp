@@ -707,7 +707,24 @@ TEST_F(CaseFoldingTest, TheUndoRenamesNoJournalFileByAnAliasOfItsName) {
 // whole.
 TEST(CopyWithoutMarksTest, LinesEndsMarksAndHoles) {
   test::TempFolder folder;
-  const std::string from = folder.path() + "/record", to = folder.path() + "/copy";
+  // The copy of a record written as these pieces at their places.
+  const auto copyOf = [&folder](const std::vector<std::pair<off_t, std::string>>& pieces, long long end,
+                                const std::vector<std::pair<long long, long long>>& marks) {
+    const std::string from = folder.path() + "/record", to = folder.path() + "/copy";
+    ::unlink(from.c_str());
+    ::unlink(to.c_str());
+    const int in = ::open(from.c_str(), O_RDWR | O_CREAT, 0644);
+    const int out = ::open(to.c_str(), O_RDWR | O_CREAT, 0644);
+    EXPECT_GE(in, 0);
+    EXPECT_GE(out, 0);
+    for (const auto& [at, bytes] : pieces) {
+      EXPECT_EQ(::pwrite(in, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
+    }
+    EXPECT_EQ(journal_io::CopyWithoutMarks(in, end, marks, out), 0);
+    ::close(in);
+    ::close(out);
+    return folder.Read("copy");
+  };
   struct Case {
     const char* what;
     std::string record;
@@ -735,32 +752,11 @@ TEST(CopyWithoutMarksTest, LinesEndsMarksAndHoles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ::unlink(from.c_str());
-    ::unlink(to.c_str());
-    const int in = ::open(from.c_str(), O_RDWR | O_CREAT, 0644);
-    const int out = ::open(to.c_str(), O_RDWR | O_CREAT, 0644);
-    ASSERT_GE(in, 0);
-    ASSERT_GE(out, 0);
-    ASSERT_EQ(::pwrite(in, c.record.data(), c.record.size(), 0), static_cast<ssize_t>(c.record.size()));
-    EXPECT_EQ(journal_io::CopyWithoutMarks(in, static_cast<long long>(c.record.size()), c.marks, out), 0);
-    ::close(in);
-    ::close(out);
-    EXPECT_EQ(folder.Read("copy"), c.copy);
+    EXPECT_EQ(copyOf({{0, c.record}}, static_cast<long long>(c.record.size()), c.marks), c.copy);
   }
   // A hole of 1 MiB between two lines is a hole of the copy too.
-  ::unlink(from.c_str());
-  ::unlink(to.c_str());
-  const int in = ::open(from.c_str(), O_RDWR | O_CREAT, 0644);
-  const int out = ::open(to.c_str(), O_RDWR | O_CREAT, 0644);
-  ASSERT_GE(in, 0);
-  ASSERT_GE(out, 0);
   const long long gap = 1 << 20;
-  ASSERT_EQ(::pwrite(in, "a\\b\r\n", 5, 0), 5);
-  ASSERT_EQ(::pwrite(in, "c\\d\r\n", 5, 5 + gap), 5);
-  EXPECT_EQ(journal_io::CopyWithoutMarks(in, 10 + gap, {}, out), 0);
-  ::close(in);
-  ::close(out);
-  const std::string copied = folder.Read("copy");
+  const std::string copied = copyOf({{0, "a\\b\r\n"}, {5 + gap, "c\\d\r\n"}}, 10 + gap, {});
   ASSERT_EQ(copied.size(), static_cast<size_t>(10 + gap));
   EXPECT_EQ(copied.substr(0, 5), "a\\b\r\n");
   EXPECT_EQ(copied.find_first_not_of('\0', 5), static_cast<size_t>(5 + gap));
