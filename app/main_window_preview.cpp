@@ -250,7 +250,7 @@ void MainWindow::startPreview() {
   if (!previewAction->isChecked() || command_) return;
   const Text folder = fileList->Model().Folder();
   if (previewSelectionStale_) {
-    previewSelection_ = std::make_shared<const std::vector<Text>>(fileList->SelectedNames());
+    previewSelection_ = fileList->SharedSelectedNames();
     previewSelectionStale_ = false;
   }
   if (folder.empty() || folderTree->IsComputer() || previewSelection_->empty()) {
