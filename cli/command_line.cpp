@@ -363,8 +363,8 @@ es nicht gibt, wird wie im Fenster gemeldet und übergangen.
 Mit --dateien-aus kommen die Dateien aus einer Liste statt aus den Argumenten,
 etwa von find: find . -name '*.jpg' -print0 | tovrin-cli --dateien-aus - -0
 nummer. Eine leere Liste wählt keine Datei.
-
-Mehrere Befehle, jeder mit seinen Optionen, lassen sich mit --dann zu einer
+)"),
+    TrMark(R"(Mehrere Befehle, jeder mit seinen Optionen, lassen sich mit --dann zu einer
 Regelkette verbinden; die Dateien stehen dann nach dem letzten Befehl oder nach
 --: tovrin-cli diverse --umlaute --dann nummer --reihenfolge aufnahme. Jeder
 Schritt arbeitet mit den Namen, die der Schritt davor gemacht hat, in der
@@ -805,8 +805,8 @@ std::string ShortUsage() {
 }
 
 std::string HelpText() {
-  std::string text =
-      Tr(kProse.usage) + "\n" + Tr(kProse.description) + "\n" + Tr("Optionen (vor oder nach dem Befehl):") + "\n";
+  std::string text = Tr(kProse.usage) + "\n" + Tr(kProse.description) + "\n" + Tr(kProse.chains) + "\n" +
+                     Tr("Optionen (vor oder nach dem Befehl):") + "\n";
   for (const Option& option : kGlobalOptions) AppendOptionHelp(text, option, "  ");
   text += "\n" + Tr("Befehle und ihre Optionen (Vorgaben wie im Fenster):") + "\n";
   for (const CommandSpec& command : kCommands) {

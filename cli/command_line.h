@@ -137,6 +137,7 @@ const std::vector<CommandSpec>& Commands();
 struct HelpProse {
   std::string_view usage;        // the "Aufruf:" lines
   std::string_view description;  // paragraphs split by an empty line
+  std::string_view chains;       // rule chains and presets, paragraphs as above
   std::string_view output;       // where messages go
   std::string_view exitStatus;   // follows "Rückgabewert: "
 };

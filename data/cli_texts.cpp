@@ -42,6 +42,7 @@ std::vector<std::string_view> ValueNames(const Option& option) {
 
 bool TakesFolder(const Option& option) { return option.valueName == "ORDNER"; }
 bool TakesFile(const Option& option) { return option.valueName == "DATEI"; }
+bool TakesPreset(const Option& option) { return option.valueName == "NAME"; }
 
 // ---- man page ---------------------------------------------------------------
 
@@ -233,6 +234,7 @@ struct ManWords {
   const char* options;
   const char* file;
   const char* description;
+  const char* chainsTitle;
   const char* optionsTitle;
   const char* optionsLead;
   const char* commandsTitle;
@@ -248,6 +250,7 @@ const ManWords kGermanMan = {"Benutzerbefehle",
                              "OPTIONEN",
                              "DATEI",
                              "BESCHREIBUNG",
+                             "REGELKETTEN UND VORLAGEN",
                              "OPTIONEN",
                              "Diese Optionen gelten f\u00FCr jeden Befehl und stehen vor oder nach ihm.",
                              "BEFEHLE",
@@ -261,6 +264,7 @@ const ManWords kEnglishMan = {"User Commands",
                               "OPTIONS",
                               "FILE",
                               "DESCRIPTION",
+                              "RULE CHAINS AND PRESETS",
                               "OPTIONS",
                               "These options hold for every command and stand before or after it.",
                               "COMMANDS",
@@ -284,7 +288,7 @@ void Man(std::ostream& out, std::string_view version, std::string_view date) {
   std::vector<const Option*> alone;
   for (const Option& option : tovrin::cli::GlobalOptions()) {
     if (option.bind == nullptr) {
-      if (option.name != "--") alone.push_back(&option);
+      if (option.name != "--" && option.name != tovrin::cli::kThen) alone.push_back(&option);
       continue;
     }
     synopsis += " [" + Bold(ShownName(option));
@@ -302,9 +306,17 @@ void Man(std::ostream& out, std::string_view version, std::string_view date) {
   }
   out << synopsis << " " << Italic(words.command) << " [" << Italic(words.options) << "] [" << Italic(words.file)
       << "\\ ...]\n";
+  // A chain: rename commands joined by --dann.
+  const std::string command = Italic(words.command) + " [" + Italic(words.options) + "]";
+  out << ".br\n"
+      << Bold("tovrin-cli") << " [" << Italic(words.options) << "] " << command << " "
+      << Bold(english ? tovrin::cli::kThenEnglish : tovrin::cli::kThen) << " " << command << " ... ["
+      << Italic(words.file) << "\\ ...]\n";
   for (const Option* option : alone) out << ".br\n" << Bold("tovrin-cli") << " " << Bold(ShownName(*option)) << "\n";
   out << ".SH " << words.description << "\n";
   ManParagraphs(out, Tr(prose.description));
+  out << ".SH \"" << words.chainsTitle << "\"\n";
+  ManParagraphs(out, Tr(prose.chains));
   out << ".SH " << words.optionsTitle << "\n" << words.optionsLead << "\n";
   for (const Option& option : tovrin::cli::GlobalOptions()) ManOption(out, option);
   out << ".SH " << words.commandsTitle << "\n" << words.commandsLead << "\n";
@@ -349,6 +361,8 @@ void BashValues(std::ostream& out, const std::vector<Option>& options, std::stri
     } else if (TakesFolder(option)) {
       out << " compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\"));";    } else if (TakesFile(option)) {
       out << " compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\"));";
+    } else if (TakesPreset(option)) {
+      out << " _tovrin_cli_presets;";
     }
     out << " return ;;\n";
   }
@@ -359,6 +373,16 @@ void Bash(std::ostream& out) {
   std::vector<std::string_view> commandNames;
   for (const CommandSpec& command : tovrin::cli::Commands()) commandNames.push_back(command.name);
   out << "# bash completion for tovrin-cli; made by the build from the tool's option table.\n\n"
+      << "# The names of the presets that begin with $cur.\n"
+      << "_tovrin_cli_presets()\n{\n"
+      << "    local folder=${XDG_CONFIG_HOME:-$HOME/.config}/tovrin/vorlagen/ file\n"
+      << "    COMPREPLY=()\n"
+      << "    for file in \"$folder\"*.ini; do\n"
+      << "        [[ -f $file ]] || continue\n"
+      << "        file=${file#\"$folder\"}; file=${file%.ini}\n"
+      << "        [[ $file == \"$cur\"* ]] && COMPREPLY+=(\"$file\")\n"
+      << "    done\n"
+      << "}\n\n"
       << "# Whether option $2 takes a value after command $1 (empty: before the command).\n"
       << "_tovrin_cli_takes_value()\n{\n"
       << "    case $2 in " << Pattern(globals, true) << ") return 0 ;; esac\n"
@@ -378,12 +402,14 @@ void Bash(std::ostream& out) {
       << "    elif [[ $prev == = ]] && (( COMP_CWORD > 1 )); then option=${COMP_WORDS[COMP_CWORD-2]}\n"
       << "    elif [[ $cur == --*=* ]]; then option=${cur%%=*}; cur=${cur#*=}\n"
       << "    else option=$prev; fi\n"
-      << "    # The command is the first word that is neither an option nor its value.\n"
+      << "    # The command is the first word that is neither an option nor its value;\n"
+      << "    # after " << tovrin::cli::kThen << " the next one.\n"
       << "    for (( i = 1; i < COMP_CWORD; i++ )); do\n"
       << "        word=${COMP_WORDS[i]}\n"
       << "        [[ -n $files_only ]] && continue\n"
       << "        case $word in\n"
       << "            --) files_only=1 ;;\n"
+      << "            " << tovrin::cli::kThen << "|" << tovrin::cli::kThenEnglish << ") command= ;;\n"
       << "            -*=*) ;;\n"
       << "            -*) if _tovrin_cli_takes_value \"$command\" \"$word\"; then\n"
       << "                    [[ ${COMP_WORDS[i+1]} == = ]] && (( i++ ))\n"
@@ -473,6 +499,8 @@ void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string
           out << "_files -/";
         } else if (TakesFile(option)) {
           out << "_files";
+        } else if (TakesPreset(option)) {
+          out << "_tovrin_cli_presets";
         } else {
           out << " ";
         }
@@ -527,6 +555,12 @@ void Zsh(std::ostream& out) {
       << "  done\n"
       << "  [[ ${locale%%[_.@]*} == en ]]\n"
       << "}\n\n"
+      << "# The names of the presets.\n"
+      << "_tovrin_cli_presets() {\n"
+      << "  local -a presets\n"
+      << "  presets=(${XDG_CONFIG_HOME:-$HOME/.config}/tovrin/vorlagen/*.ini(N.:t:r))\n"
+      << "  compadd -a presets\n"
+      << "}\n\n"
       << "_tovrin_cli() {\n"
       << "  local curcontext=$curcontext state state_descr line ret=1 english=\n"
       << "  typeset -A opt_args\n"
@@ -543,6 +577,16 @@ void Zsh(std::ostream& out) {
       << "  case $state in\n"
       << "    command) _describe -t commands Befehl commands && ret=0 ;;\n"
       << "    argument)\n"
+      << "      # After the last " << tovrin::cli::kThen << " a command of its own, with its options.\n"
+      << "      local -i then=${words[(I)(" << tovrin::cli::kThen << "|" << tovrin::cli::kThenEnglish << ")]}\n"
+      << "      if (( then > 0 && then < CURRENT )); then\n"
+      << "        words=(\"${(@)words[then+1,-1]}\")\n"
+      << "        (( CURRENT -= then ))\n"
+      << "        if (( CURRENT == 1 )); then\n"
+      << "          _describe -t commands Befehl commands\n"
+      << "          return\n"
+      << "        fi\n"
+      << "      fi\n"
       << "      if [[ -n $english ]]; then\n";
   tovrin::SetLanguage(tovrin::Language::English);
   ZshCommandOptions(out);
