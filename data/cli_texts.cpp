@@ -153,6 +153,16 @@ Die Probe f\[u00FC]r ein Skript, als JSON:
 .EX
 tovrin\-cli \-\-dry\-run \-\-json nummer
 .EE
+.PP
+Erst aufr\[u00E4]umen, dann nach dem Aufnahmedatum nummerieren, als eine Regelkette, die ein
+\fBundo\fR ganz zur\[u00FC]cknimmt; dann dieselbe Kette als Vorlage speichern und sp\[u00E4]ter
+wieder ausf\[u00FC]hren:
+.PP
+.EX
+tovrin\-cli diverse \-\-umlaute \-\-dann nummer \-\-stamm Urlaub \-\-reihenfolge aufnahme
+tovrin\-cli \-\-als\-vorlage Urlaub diverse \-\-umlaute \-\-dann nummer \-\-stamm Urlaub \-\-reihenfolge aufnahme
+tovrin\-cli \-C Sommer \-\-vorlage Urlaub
+.EE
 .SH UMGEBUNG
 .TP
 .BR LC_ALL ", " LC_COLLATE ", " LANG
@@ -207,6 +217,16 @@ The dry run for a script, as JSON:
 .PP
 .EX
 tovrin\-cli \-\-dry\-run \-\-json number
+.EE
+.PP
+First clean up, then number by the date taken, as one rule chain that one
+\fBundo\fR takes back whole; then store the same chain as a preset and run it
+again later:
+.PP
+.EX
+tovrin\-cli cleanup \-\-umlauts \-\-then number \-\-stem Holiday \-\-order taken
+tovrin\-cli \-\-save\-preset Holiday cleanup \-\-umlauts \-\-then number \-\-stem Holiday \-\-order taken
+tovrin\-cli \-C Summer \-\-preset Holiday
 .EE
 .SH ENVIRONMENT
 .TP
