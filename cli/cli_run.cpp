@@ -356,10 +356,15 @@ int ShowPresets(std::ostream& out, std::ostream& err) {
 // --als-vorlage: the steps of the command line stored, nothing renamed; an
 // existing preset is replaced only with --ja.
 int SaveAsPreset(const CommandLine& line, std::ostream& err) {
+  const std::string folder = PresetFolder();
   try {
-    SavePreset(PresetFolder(), line.saveAsPreset, StepsOf(line), line.yes);
+    SavePreset(folder, line.saveAsPreset, StepsOf(line), line.yes);
   } catch (const PresetError& error) {
     err << error.message() << "\n";
+    const std::vector<Text> names = tovrin::ListPresets(folder);
+    if (!line.yes && std::find(names.begin(), names.end(), line.saveAsPreset) != names.end()) {
+      err << Tr("Mit --ja wird sie ersetzt.") << "\n";
+    }
     return kExitStopped;
   }
   err << Fill(TrCount("Vorlage %1 mit %2 Schritt gespeichert.", "Vorlage %1 mit %2 Schritten gespeichert.",

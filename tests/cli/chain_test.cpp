@@ -135,6 +135,7 @@ TEST_F(CliPresetTest, AStoredChainRunsAsTypedOut) {
   // A second save under the same name needs --ja.
   result = Run(save);
   EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.err.ends_with("\nMit --ja wird sie ersetzt.\n")) << result.err;
   save.push_back("--ja");
   EXPECT_EQ(Run(save).status, 0);
 
