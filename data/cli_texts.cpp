@@ -576,9 +576,14 @@ std::vector<std::string_view> ZshNames(const Option& option) {
   return tovrin::cli::ShownNames(option);
 }
 
-void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string_view indent) {
+// The step separator is offered among a rename command's options: as an
+// option of the whole tool zsh would take it out of the command's words.
+bool IsThen(const Option& option) { return option.name == tovrin::cli::kThen; }
+
+void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string_view indent,
+              bool withThen = false) {
   for (const Option& option : options) {
-    if (option.name == "--") continue;
+    if (option.name == "--" || IsThen(option) != withThen) continue;
     std::vector<std::string_view> values;
     for (const AllowedValue& value : option.values) values.push_back(ShownName(value));
     for (const std::string_view name : ZshNames(option)) {
@@ -631,6 +636,7 @@ void ZshCommandOptions(std::ostream& out) {
   for (const CommandSpec& command : tovrin::cli::Commands()) {
     out << "          " << ZshCommandLabel(command) << ")\n            command_options=(\n";
     ZshSpecs(out, command.options, "              ");
+    if (command.renames()) ZshSpecs(out, tovrin::cli::GlobalOptions(), "              ", true);
     if (command.renames()) out << (english ? "              '*:file:_files'\n" : "              '*:Datei:_files'\n");
     out << "            ) ;;\n";
   }
