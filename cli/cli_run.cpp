@@ -357,8 +357,9 @@ int ShowPresets(std::ostream& out, std::ostream& err) {
 // existing preset is replaced only with --ja.
 int SaveAsPreset(const CommandLine& line, std::ostream& err) {
   const std::string folder = PresetFolder();
+  const std::vector<PageOptions> steps = StepsOf(line);
   try {
-    SavePreset(folder, line.saveAsPreset, StepsOf(line), line.yes);
+    SavePreset(folder, line.saveAsPreset, steps, line.yes);
   } catch (const PresetError& error) {
     err << error.message() << "\n";
     const std::vector<Text> names = tovrin::ListPresets(folder);
@@ -367,9 +368,9 @@ int SaveAsPreset(const CommandLine& line, std::ostream& err) {
     }
     return kExitStopped;
   }
-  err << Fill(TrCount("Vorlage %1 mit %2 Schritt gespeichert.", "Vorlage %1 mit %2 Schritten gespeichert.",
-                      static_cast<long long>(StepsOf(line).size())),
-              {ToUtf8(Quoted(EscapeForDisplay(line.saveAsPreset))), std::to_string(StepsOf(line).size())})
+  const auto count = static_cast<long long>(steps.size());
+  err << Fill(TrCount("Vorlage %1 mit %2 Schritt gespeichert.", "Vorlage %1 mit %2 Schritten gespeichert.", count),
+              {ToUtf8(Quoted(EscapeForDisplay(line.saveAsPreset))), std::to_string(count)})
       << "\n";
   return kExitDone;
 }
