@@ -599,6 +599,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
   std::set<std::string_view> stepGiven;  // those of the current command
   std::vector<Step> before;  // the steps before the last --dann
   std::string thenGiven;     // that --dann as typed
+  std::string commandWord;   // the command as typed
   Arguments in(args);
   while (!in.Done()) {
     const std::string arg = in.Take();
@@ -611,6 +612,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
         }
         line.command = command->command;
         line.page = command->page;
+        commandWord = arg;
         continue;
       }
       line.files.push_back(FromFsName(arg));
@@ -626,7 +628,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
                                         : Fill(Tr("Zwischen zwei %1 fehlt ein Befehl."), {arg}));
       }
       if (!command->renames()) {
-        throw UsageError(Fill(Tr("%1 kann kein Schritt einer Regelkette sein."), {command->name}));
+        throw UsageError(Fill(Tr("%1 kann kein Schritt einer Regelkette sein."), {commandWord}));
       }
       if (!line.files.empty()) {
         throw UsageError(Fill(Tr("Die Dateien stehen nach dem letzten Befehl, nicht vor %1."), {arg}));
