@@ -35,12 +35,6 @@ std::string Joined(const std::vector<std::string_view>& words, std::string_view 
   return joined;
 }
 
-std::vector<std::string_view> ValueNames(const Option& option) {
-  std::vector<std::string_view> names;
-  for (const AllowedValue& value : option.values) names.push_back(value.name);
-  return names;
-}
-
 bool TakesFolder(const Option& option) { return option.valueName == "ORDNER"; }
 bool TakesFile(const Option& option) { return option.valueName == "DATEI"; }
 

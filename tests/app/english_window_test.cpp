@@ -5,6 +5,11 @@
 #include <QtTest>
 
 #include <QHeaderView>
+#include <QMenu>
+
+#include <utime.h>
+
+#include <memory>
 
 #include "app/main_window.h"
 #include "app/preview_model.h"
@@ -125,6 +130,10 @@ class EnglishWindowTest : public QObject {
     QCOMPARE(headers, (QStringList{"Old name", "New name", "Note"}));
     QCOMPARE(window->fileList->Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Size"));
+    QCOMPARE(AboutText(), QStringLiteral("Program: Rename files...\nVersion: V2.6 09/2009\nAuthor:  ") +
+                              QString::fromUtf8(AuthorName) + QStringLiteral("\nContact: ") +
+                              QString::fromUtf8(ContactMailAddress));
+    QVERIFY(MailToAuthorLink().endsWith(QStringLiteral("?subject=About Rename files... V2.6 09/2009")));
   }
 
   void runRefusalAndUndoAreEnglish() {
@@ -166,6 +175,36 @@ class EnglishWindowTest : public QObject {
     QCOMPARE(window.prompts.shown.front().kind, Dialog::Message);
     QVERIFY2(window.prompts.shown.front().text.starts_with(U"Undo failed.\n"),
              qPrintable(ToQ(window.prompts.shown.front().text)));
+  }
+
+  // Qt's own texts and the details in English, also after a German start
+  // had brought Qt's German texts.
+  void qtsOwnTextsAndTheDetailsAreEnglish() {
+    SetLanguage(Language::German);
+    SetUpApplication();
+    SetLanguage(Language::English);
+    SetUpApplication();
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), QStringLiteral("&Undo"));
+    TempFolder folder;
+    folder.Create("empty.txt", "");
+    folder.Create("twelve.txt", std::string(12 * 1024, 'x'));
+    struct utimbuf times {};
+    times.modtime = 1797927282;  // 2026-12-22 08:14:42 UTC
+    QCOMPARE(::utime("empty.txt", &times), 0);
+    TestWindow window({"-d"});
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    const FileListModel& model = window->fileList->Model();
+    auto cell = [&model](int row, int column) {
+      return model.data(model.index(row, column), Qt::DisplayRole).toString();
+    };
+    QCOMPARE(cell(0, 1), QStringLiteral("0 bytes"));
+    QCOMPARE(cell(1, 1), QStringLiteral("12.00 KiB"));
+    QCOMPARE(cell(0, 2), QStringLiteral("plain text document"));
+    QCOMPARE(cell(0, 3), QStringLiteral("2026-12-22 09:14"));
+    SetLanguage(Language::German);
+    SetUpApplication();
   }
 
   // The tag page shows its words in English and gives the run, the presets
