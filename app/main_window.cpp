@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <unordered_set>
 
+#include "app/accessible.h"
 #include "app/pages/position_page.h"
 #include "app/pages/tags_page.h"
 #include "app/qt_prompts.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(Prompts& prompts, const std::vector<Text>& arguments, QWi
     : QMainWindow(parent), prompts_(prompts) {
   openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   setWindowIcon(ApplicationIcon());
+  InstallAccessibleReadings();
   buildWindow();
   connectHandlers();
   startUp(arguments);

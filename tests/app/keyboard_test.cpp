@@ -4,6 +4,7 @@
 // run, clicks in a multi-selection, access keys, and a name for every
 // control that takes the focus.
 #include <QAccessible>
+#include <QComboBox>
 #include <QAbstractItemView>
 #include <QMenuBar>
 #include <QPushButton>
@@ -264,7 +265,9 @@ class KeyboardTest : public QObject {
     QVERIFY(!window.control<QCheckBox>("underscoresToSpacesCheck")->isChecked());
   }
 
-  // In list view each file is one item for a screen reader, not one per column.
+  // In list view each file is one item for a screen reader, not one per
+  // column: named by the file, its size, type and time as description, its
+  // selection read and set through it. The details view stays a table.
   void listViewShowsOneItemPerFile() {
     TempFolder folder;
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) folder.Create(name);
@@ -273,11 +276,74 @@ class KeyboardTest : public QObject {
     window->show();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->fileList->ListView());
     QVERIFY(list && list->tableInterface());
-    // The list view shares the details view's model of four columns, and
-    // Qt's accessible list counts each column as an item.
-    QEXPECT_FAIL("", "the list view still shows four items per file", Continue);
+    QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->tableInterface()->columnCount(), 1);
     QCOMPARE(list->tableInterface()->rowCount(), 3);
+    QCOMPARE(list->childCount(), 3);
+    QVERIFY(Select(*window.main, {"b.txt"}));
+    const char* names[] = {"a.txt", "b.txt", "c.txt"};
+    for (int row = 0; row < 3; ++row) {
+      QAccessibleInterface* item = list->child(row);
+      QVERIFY(item && item->isValid());
+      QCOMPARE(item->role(), QAccessible::ListItem);
+      QCOMPARE(item->text(QAccessible::Name), QString::fromLatin1(names[row]));
+      QVERIFY2(item->text(QAccessible::Description).startsWith(QString::fromUtf8("Größe: 1 Byte, Typ: ")),
+               qPrintable(item->text(QAccessible::Description)));
+      QCOMPARE(item->parent(), list);
+      QCOMPARE(list->indexOfChild(item), row);
+      QCOMPARE(item->state().selected, row == 1);
+      QCOMPARE(list->tableInterface()->cellAt(row, 0), item);
+    }
+    QCOMPARE(list->tableInterface()->selectedRows(), QList<int>{1});
+    // A screen reader's toggle selects as Ctrl and a click do.
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(window->fileList->IsSelected(2));
+    QVERIFY(window->fileList->IsSelected(1));
+    // A file more after F5: the items follow the rows.
+    folder.Create("d.txt");
+    window->refreshListAction->trigger();
+    QCOMPARE(list->childCount(), 4);
+    QCOMPARE(list->child(3)->text(QAccessible::Name), QStringLiteral("d.txt"));
+    QAccessibleInterface* details = QAccessible::queryAccessibleInterface(window->fileList->DetailsView());
+    QVERIFY(details && details->tableInterface());
+    QCOMPARE(details->tableInterface()->columnCount(), 4);
+  }
+
+  // A combo box reads as its label says, not as the value it shows ("Liste",
+  // "Interpret"), and so does the edit of an editable one; its value is
+  // read as its value.
+  void comboBoxesAreNamedByTheirLabels_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Reihenfolge") << "orderCombo" << "Reihenfolge";
+    QTest::newRow("Teil 1") << "firstPartCombo" << "Dateiname Teil 1";
+    QTest::newRow("Teil 2") << "secondPartCombo" << "Dateiname Teil 2";
+    QTest::newRow("Teil 3") << "thirdPartCombo" << "Dateiname Teil 3";
+    QTest::newRow("Teil 4") << "fourthPartCombo" << "Dateiname Teil 4";
+  }
+  void comboBoxesAreNamedByTheirLabels() {
+    QFETCH(QString, combo);
+    QFETCH(QString, name);
+    TestWindow window;
+    auto* box = window.control<QComboBox>(qPrintable(combo));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QVERIFY(!box->currentText().isEmpty());
+    QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
+    QVERIFY(accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    QCOMPARE(accessible->child(0)->object(), box->view());
+    if (box->isEditable()) {
+      QAccessibleInterface* edit = accessible->child(1);
+      QVERIFY(edit);
+      QCOMPARE(edit->object(), box->lineEdit());
+      QCOMPARE(edit->text(QAccessible::Name), name);
+      QCOMPARE(accessible->indexOfChild(edit), 1);
+      box->lineEdit()->setText(QStringLiteral("Titel"));
+      QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Titel"));
+    }
   }
 
   // Every control that takes the focus has a name a screen reader reads.
@@ -296,7 +362,9 @@ class KeyboardTest : public QObject {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(accessible);
         const QString name = accessible->text(QAccessible::Name).trimmed();
-        if (name.isEmpty() || name == QStringLiteral("X")) {
+        // A combo box named by the value it shows has no name of its own.
+        const bool byValue = qobject_cast<QComboBox*>(widget) && name == accessible->text(QAccessible::Value);
+        if (name.isEmpty() || name == QStringLiteral("X") || byValue) {
           unnamed << QStringLiteral("%1 %2 on %3").arg(widget->metaObject()->className(), widget->objectName(),
                                                        page->title());
         }
