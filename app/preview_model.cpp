@@ -68,7 +68,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case NewNameColumn:
           return ShownQ(line.newName);
         default:
-          return ShownQ(PlanNote(line));
+          return ToQ(PlanNote(line));  // its names written out already
       }
     case Qt::ToolTipRole: {
       Text tip = EscapeForDisplay(line.oldName) + U" \u2192 " + EscapeForDisplay(line.newName);
@@ -78,7 +78,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
       if (line.undated) tip += U"\n" + Text(kUndatedNote);
       // The note whole, also where the column elides it.
       if (line.status == PlanStatus::Unchanged || line.status == PlanStatus::Renamed) {
-        if (const Text note = PlanNote(line); !note.empty() && note != kUndatedNote) tip += U"\n" + EscapeForDisplay(note);
+        if (const Text note = PlanNote(line); !note.empty() && note != kUndatedNote) tip += U"\n" + note;
       }
       return ToQ(tip);
     }

@@ -105,7 +105,7 @@ void QtPrompts::MessageList(const Text& text, const std::vector<Text>& items) {
   list->setReadOnly(true);
   list->setLineWrapMode(QPlainTextEdit::NoWrap);
   QStringList lines;
-  for (const Text& item : items) lines << ToQ(item);
+  for (const Text& item : items) lines << ShownQ(item);
   list->setPlainText(lines.join(QLatin1Char('\n')));
   auto* buttons = new QDialogButtonBox(&box);
   buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
