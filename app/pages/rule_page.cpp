@@ -54,7 +54,9 @@ void RulePage::finishPage() {
     connect(spin, &QSpinBox::textChanged, this, &RulePage::changed);
   }
   for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-    if (button->isCheckable()) connect(button, &QAbstractButton::toggled, this, &RulePage::changed);
+    if (!button->isCheckable()) continue;
+    connect(button, &QAbstractButton::toggled, this, &RulePage::changed);
+    SetIndicatorColours(button);
   }
   for (QComboBox* combo : findChildren<QComboBox*>()) {
     connect(combo, &QComboBox::currentIndexChanged, this, &RulePage::changed);

@@ -2,7 +2,11 @@
 // How the window reads: boxes that show a long name whole or with a visible
 // ellipsis, name columns that can be widened, a page that does not move when
 // one of its fields comes and goes, and an active tab that stands out.
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +23,40 @@
 
 using namespace tovrin;
 using namespace tovrin::test;
+
+namespace {
+
+// A dark palette as dark desktop themes give it: light text on dark ground,
+// fields darker than the page.
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor page(53, 53, 53), field(35, 35, 35), text(Qt::white), dim(127, 127, 127);
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase}) {
+    dark.setColor(role, page);
+  }
+  dark.setColor(QPalette::Base, field);
+  dark.setColor(QPalette::ToolTipBase, field);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
+    dark.setColor(role, text);
+    dark.setColor(QPalette::Disabled, role, dim);
+  }
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  return dark;
+}
+
+// The most a pixel of the row from..to differs from the ground.
+double MostContrast(const QImage& image, QPoint from, QPoint to, QRgb ground) {
+  double most = 1;
+  for (int x = from.x(); x <= to.x(); ++x) {
+    for (int y = from.y(); y <= to.y(); ++y) {
+      most = std::max(most, ContrastRatio(image.pixel(x, y), ground));
+    }
+  }
+  return most;
+}
+
+}  // namespace
 
 class ReadingTest : public QObject {
   Q_OBJECT
@@ -134,6 +172,63 @@ class ReadingTest : public QObject {
     QCOMPARE(model->index(3, PreviewModel::NoteColumn).data().toString(), QStringLiteral("nicht erreicht"));
   }
 
+  // In a light and in a dark palette, the box of every unchecked check box
+  // and radio button stands out of its page at 3:1 (by its edge or its
+  // inside), its label and every selected name read at 4.5:1.
+  void controlsReadInLightAndDark() {
+    const QPalette before = QApplication::palette();
+    const QPalette palettes[] = {QApplication::style()->standardPalette(), DarkPalette()};
+    for (const QPalette& palette : palettes) {
+      QApplication::setPalette(palette);
+      TestWindow window;
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window.main.get()));
+      const QString theme = palette.color(QPalette::Window).lightness() < 128 ? "dark" : "light";
+      for (RulePage* page : window->findChildren<RulePage*>()) {
+        window->pageTabs->setCurrentWidget(page);
+        QApplication::processEvents();
+        const QImage image = page->grab().toImage();
+        const qreal scale = image.devicePixelRatio();
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+          const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+          if (!button->isVisible() || (!radio && !qobject_cast<QCheckBox*>(button))) continue;
+          const QString what = QStringLiteral("%1 %2").arg(theme, button->text());
+          const QSignalBlocker quiet(button);
+          if (!radio) button->setChecked(false);
+          if (radio && button->isChecked()) continue;
+          QStyleOptionButton option;
+          option.initFrom(button);
+          const QRect indicator = button->style()->subElementRect(
+              radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+          const QPoint at = button->mapTo(page, indicator.topLeft()) * scale;
+          const QSize size = indicator.size() * scale;
+          const int middle = at.y() + size.height() / 2;
+          const QRgb ground = image.pixel(at.x() - 2, middle);
+          // The page beside the box (the tab's pane is a shade off the window).
+          QVERIFY2(ContrastRatio(ground, page->palette().color(QPalette::Window).rgb()) < 1.25, qPrintable(what));
+          const double edge = MostContrast(image, QPoint(at.x(), middle), QPoint(at.x() + 2, middle), ground);
+          const double inside = ContrastRatio(image.pixel(at.x() + size.width() / 2, middle), ground);
+          QVERIFY2(std::max(edge, inside) >= 3.0, qPrintable(QStringLiteral("%1: %2 %3").arg(what).arg(edge).arg(inside)));
+          QVERIFY2(ContrastRatio(button->palette().color(QPalette::WindowText).rgb(), ground) >= 4.5, qPrintable(what));
+        }
+      }
+      for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(window->fileList->ListView()),
+                                      static_cast<QAbstractItemView*>(window->fileList->DetailsView()),
+                                      static_cast<QAbstractItemView*>(window->folderTree),
+                                      static_cast<QAbstractItemView*>(window->previewTable)}) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+          const QPalette& colours = view->palette();
+          QVERIFY2(ContrastRatio(colours.color(group, QPalette::HighlightedText).rgb(),
+                                 colours.color(group, QPalette::Highlight).rgb()) >= 4.5,
+                   qPrintable(theme + view->accessibleName()));
+          QVERIFY(ContrastRatio(colours.color(group, QPalette::Text).rgb(), colours.color(group, QPalette::Base).rgb()) >=
+                  4.5);
+        }
+      }
+    }
+    QApplication::setPalette(before);
+  }
+
   // The name columns take a drag; the note takes the rest.
   void nameColumnsCanBeWidened() {
     TestWindow window;
@@ -148,6 +243,8 @@ class ReadingTest : public QObject {
     const int viewport = window->previewTable->viewport()->width();
     QCOMPARE(columns->sectionSize(PreviewModel::OldNameColumn), columns->sectionSize(PreviewModel::NewNameColumn));
     QVERIFY(columns->sectionViewportPosition(PreviewModel::NoteColumn) < viewport - 40);
+    // The three fill the table: it does not scroll sideways by itself.
+    QCOMPARE(columns->length(), viewport);
     // A column widened by hand stays as wide when the window grows.
     columns->resizeSection(PreviewModel::OldNameColumn, 300);
     window->resize(window->width() + 200, window->height());
