@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/widgets.h"
+
 namespace tovrin {
 namespace {
 
@@ -293,7 +295,33 @@ class OneItemPerRowAccessible : public QAccessibleWidget, public QAccessibleTabl
   mutable QHash<int, QAccessible::Id> items_;
 };
 
+// ---------------------------------------------------------------- links
+
+// A label that acts as a link is read as a link that can be pressed.
+class ClickLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit ClickLabelAccessible(ClickLabel* label) : QAccessibleWidget(label, QAccessible::Link) {
+    addControllingSignal(QStringLiteral("clicked()"));
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      return static_cast<ClickLabel*>(widget())->text();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+  QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == QAccessibleActionInterface::pressAction() && widget()->isEnabled()) {
+      emit static_cast<ClickLabel*>(widget())->clicked();
+    }
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
 QAccessibleInterface* WindowReadings(const QString& className, QObject* object) {
+  if (className == QLatin1String(ClickLabel::staticMetaObject.className())) {
+    if (auto* label = qobject_cast<ClickLabel*>(object)) return new ClickLabelAccessible(label);
+  }
   if (className == QLatin1String("QComboBox")) {
     if (auto* combo = qobject_cast<QComboBox*>(object)) return new ComboBoxAccessible(combo);
   }

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <functional>
 #include <set>
 
 #include "tests/app/window_fixture.h"
@@ -189,6 +190,13 @@ class KeyboardTest : public QObject {
       QSignalSpy clicks(link, &ClickLabel::clicked);
       QTest::keyClick(link, Qt::Key_Space);
       QCOMPARE(clicks.count(), 1);
+      // A screen reader reads a link and can press it.
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+      QCOMPARE(accessible->role(), QAccessible::Link);
+      QCOMPARE(accessible->text(QAccessible::Name), link->text());
+      QVERIFY(accessible->actionInterface());
+      accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QCOMPARE(clicks.count(), 2);
     }
   }
 
@@ -344,6 +352,43 @@ class KeyboardTest : public QObject {
       box->lineEdit()->setText(QStringLiteral("Titel"));
       QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Titel"));
     }
+  }
+
+  // The window's accessible tree as a screen reader walks it (also what is
+  // hidden now: the extension's field, the lists the combo boxes open, the
+  // other pages): every node that takes the focus has a name and a role;
+  // the items of lists and tables are named by their text, which may be empty.
+  void accessibleTreeNamesEveryFocusableNode() {
+    TempFolder folder;
+    folder.Create("a.txt");
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window->fileList->SelectAll();
+    window->show();
+    QStringList unnamed;
+    int nodes = 0;
+    std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* node,
+                                                                          const QString& path) {
+      ++nodes;
+      const QAccessible::Role role = node->role();
+      const QString name = node->text(QAccessible::Name).trimmed();
+      const bool item = role == QAccessible::Cell || role == QAccessible::ListItem || role == QAccessible::TreeItem ||
+                        role == QAccessible::ColumnHeader || role == QAccessible::RowHeader;
+      if (node->state().focusable && !item && (name.isEmpty() || role == QAccessible::NoRole)) {
+        unnamed << QStringLiteral("%1 (role %2)").arg(path).arg(int(role));
+      }
+      // Ten items of a list or table stand for all of them.
+      const int children = std::min(node->childCount(), item || node->tableInterface() ? 10 : 1000);
+      for (int i = 0; i < children; ++i) {
+        if (QAccessibleInterface* child = node->child(i)) {
+          const QString part = child->object() ? child->object()->objectName() : QString();
+          walk(child, path + QLatin1Char('/') + (part.isEmpty() ? QString::number(i) : part));
+        }
+      }
+    };
+    walk(QAccessible::queryAccessibleInterface(window.main.get()), QStringLiteral("window"));
+    QVERIFY(nodes > 100);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
   }
 
   // Every control that takes the focus has a name a screen reader reads.
