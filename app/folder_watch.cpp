@@ -39,8 +39,10 @@ FolderWatch::~FolderWatch() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool FolderWatch::Concerns(const Text& name) {
-  return !name.starts_with(U".UnDoTovrin.") && name != kJournalFileName && name != kOldJournalFileName;
+bool FolderWatch::Concerns(std::string_view name) {
+  static const std::string journal = ToFsName(kJournalFileName);
+  static const std::string oldJournal = ToFsName(kOldJournalFileName);
+  return !name.starts_with(".UnDoTovrin.") && name != journal && name != oldJournal;
 }
 
 void FolderWatch::Watch(const Text& folder) {
@@ -76,13 +78,15 @@ bool FolderWatch::Drain() {
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      // One change that concerns the preview is enough: the rest of a burst
+      // (100,000 renames are 200,000 events) is read past unlooked at.
+      if (concerns) continue;
       if (event->wd != watch_ && !(event->mask & IN_Q_OVERFLOW)) continue;  // an old folder's
       if (event->len == 0 || (event->mask & IN_Q_OVERFLOW)) {
         concerns = true;  // the folder itself, or more changes than were kept
         continue;
       }
-      const std::string name(event->name, ::strnlen(event->name, event->len));
-      if (Concerns(FromFsName(name))) concerns = true;
+      if (Concerns(std::string_view(event->name, ::strnlen(event->name, event->len)))) concerns = true;
     }
   }
   return concerns;
