@@ -104,6 +104,8 @@ QComboBox* MakeCombo() {
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->setMinimumContentsLength(9);
   SetBackground(combo, kCream);
+  // Its edit draws the field: cream as every other field, in a dark palette too.
+  SetBackground(combo->lineEdit(), kCream);
   return combo;
 }
 
