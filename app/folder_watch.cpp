@@ -27,6 +27,10 @@ FolderWatch::FolderWatch(QObject* parent) : QObject(parent) {
   coalesce_.setSingleShot(true);
   coalesce_.setInterval(kCoalesceMs);
   connect(&coalesce_, &QTimer::timeout, this, [this] {
+    // What came meanwhile waited in the kernel's queue (which, when full,
+    // keeps a mark of its overflow instead); it is told with the rest.
+    Drain();
+    notifier_->setEnabled(true);
     if (!paused_) emit Changed();
   });
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -57,6 +61,7 @@ void FolderWatch::Watch(const Text& folder) {
 void FolderWatch::Forget() {
   Drain();
   coalesce_.stop();
+  if (notifier_ != nullptr) notifier_->setEnabled(true);
 }
 
 void FolderWatch::SetPaused(bool paused) {
@@ -65,7 +70,11 @@ void FolderWatch::SetPaused(bool paused) {
 }
 
 void FolderWatch::ReadEvents() {
-  if (Drain() && !paused_ && !coalesce_.isActive()) coalesce_.start();
+  if (!Drain() || paused_ || coalesce_.isActive()) return;
+  coalesce_.start();
+  // Until the change is told, the events wait in the kernel: a burst of
+  // 100,000 renames is not read event by event on the window's thread.
+  notifier_->setEnabled(false);
 }
 
 bool FolderWatch::Drain() {

@@ -3,6 +3,8 @@
 // refused name and the files after it, follows the pages, the selection and
 // the options, plans nothing while hidden; and a long run's progress with
 // its "Abbrechen".
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -12,6 +14,7 @@
 
 #include "app/controls.h"
 #include "app/counts.h"
+#include "app/folder_watch.h"
 #include "app/preview_model.h"
 #include "app/qt_text.h"
 #include "engine/journal.h"
@@ -295,6 +298,29 @@ class PreviewTest : public QObject {
     window->fileList->SelectAll();
     QVERIFY(WaitForPreview(*window.main));
     QVERIFY(!window->previewSummaryLabel->text().contains(behind));
+  }
+
+  // The watch tells a burst of changes a few times, not once per event,
+  // also when the kernel's queue overflows meanwhile; a change after that is
+  // told again, the program's own journal files never.
+  void folderWatchTellsABurstOnce() {
+    TempFolder folder;
+    FolderWatch watch;
+    QSignalSpy told(&watch, &FolderWatch::Changed);
+    watch.Watch(folder.text());
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 20000; ++i) folder.Create("f" + std::to_string(i));  // beyond the queue's 16,384
+    const qint64 burst = clock.elapsed();
+    QVERIFY(told.wait(5000));
+    QTest::qWait(600);
+    QVERIFY2(told.count() >= 1 && told.count() <= 2 + burst / 250, qPrintable(QString::number(told.count())));
+    const qsizetype afterBurst = told.count();
+    folder.Create(".UnDoTovrin.udo.part");
+    QTest::qWait(600);
+    QCOMPARE(told.count(), afterBurst);
+    folder.Remove("f7");
+    QTRY_COMPARE_WITH_TIMEOUT(told.count(), afterBurst + 1, 5000);
   }
 
   // The notes and looks of the rows, the names written out on one line, the
