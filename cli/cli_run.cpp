@@ -84,7 +84,7 @@ class ConsolePrompts : public Prompts {
   void Message(const Text& text) override { Print(text); }
   void MessageList(const Text& text, const std::vector<Text>& items) override {
     Print(text);
-    for (const Text& item : items) err_ << item << "\n";
+    for (const Text& item : items) err_ << EscapeForDisplay(item) << "\n";
   }
   void ShowError(const Text& text) override { Print(text); }
   // A question was answered "Nein".
@@ -119,7 +119,7 @@ void PrintPlan(std::ostream& out, const RenamePlan& plan) {
     }
     out << " \u2192 " << EscapeForDisplay(line.newName);
     if (line.status == PlanStatus::Refused) {
-      out << Fill(Tr("  [abgelehnt: %1]"), {ToUtf8(EscapeForDisplay(line.reason))});
+      out << Fill(Tr("  [abgelehnt: %1]"), {ToUtf8(line.reason)});
     } else if (line.status == PlanStatus::NotReached) {
       out << Tr("  (nicht erreicht)");
     }
