@@ -370,7 +370,7 @@ int SaveAsPreset(const CommandLine& line, std::ostream& err) {
   }
   const auto count = static_cast<long long>(steps.size());
   err << Fill(TrCount("Vorlage %1 mit %2 Schritt gespeichert.", "Vorlage %1 mit %2 Schritten gespeichert.", count),
-              {ToUtf8(Quoted(EscapeForDisplay(line.saveAsPreset))), std::to_string(count)})
+              {ToUtf8(QuotedName(line.saveAsPreset)), std::to_string(count)})
       << "\n";
   return kExitDone;
 }
