@@ -319,6 +319,9 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     }
   }
   if (refusal.empty()) give();
+  // A plan goes on after a refusal, where a run ends: the renames it looked
+  // up ahead no longer hold.
+  if (!refusal.empty() && ctx.attempts) ctx.loop.expected.drop();
   Settle(ctx, oldName, newName, refusal);
   return true;
 }
