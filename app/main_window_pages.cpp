@@ -33,7 +33,8 @@ void MainWindow::onPageChanged() {
   panels_[StatusPanel::Hint]->setText(page->hint());
   page->showOnEntry();
   const bool recordsUndo = TraitsOf(page->page()).recordsUndo;
-  undoButton->setEnabled(recordsUndo);
+  pageUndoEnabled_ = recordsUndo;
+  updateUndoButton();
   // A page without an undo journal turns the frame red; the colour stays
   // until "UnDo-Datei" is switched.
   if (!recordsUndo) SetBackground(renameFrame, kRed);

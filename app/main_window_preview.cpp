@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "app/chain_panel.h"
 #include "app/counts.h"
 #include "app/folder_watch.h"
 #include "app/main_window.h"
@@ -251,6 +252,7 @@ void MainWindow::startPreview() {
   }
   PreviewJob job;
   job.request.page = currentPage()->pageOptions();
+  if (chainActive()) job.request.chain = chainPanel->steps();
   job.request.folder = folder;
   job.request.riskyExtensionSelected = state_.riskyExtensionSelected;
   job.request.timeStampMode = state_.timeStampMode;
@@ -267,6 +269,10 @@ void MainWindow::showPlan(const std::shared_ptr<const RenamePlan>& plan) {
   planner_->Release(previewModel->SetPlan(plan));
   const bool stops = !plan->stopMessage.empty() || plan->refused > 0;
   QString summary = plan->lines.empty() && !stops ? QString() : ToQ(PlanSummary(*plan));
+  if (chainActive()) {
+    const int steps = static_cast<int>(chainPanel->steps().size());
+    summary = tr("Regelkette: %n Schritte", nullptr, steps) + (summary.isEmpty() ? QString() : QStringLiteral(". ") + summary);
+  }
   if (folderBehind_) {
     summary = QString::fromUtf8("Der Ordner hat sich geändert; F5 liest die Liste neu.") +
               (summary.isEmpty() ? QString() : QStringLiteral(" ") + summary);

@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -119,6 +121,18 @@ void QtPrompts::MessageList(const Text& text, const std::vector<Text>& items) {
 
 void QtPrompts::ShowError(const Text& text) {
   ShowOk(owner_, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text);
+}
+
+std::optional<Text> QtPrompts::AskName(const Text& question, const Text& proposal) {
+  QInputDialog box(owner_);
+  box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  box.setInputMode(QInputDialog::TextInput);
+  box.setLabelText(ToQ(question));
+  box.setTextValue(ToQ(proposal));
+  box.setOkButtonText(QStringLiteral("OK"));
+  box.setCancelButtonText(QCoreApplication::translate("tovrin::QtPrompts", "Abbrechen"));
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQ(box.textValue());
 }
 
 }  // namespace tovrin
