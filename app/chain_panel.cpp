@@ -24,6 +24,7 @@ ChainPanel::ChainPanel(QWidget* parent) : QGroupBox(tr("Regelkette"), parent) {
   stepList->setStatusTip(tr("Doppelklick oder Eingabetaste zeigt den Schritt auf seiner Seite"));
   stepList->setTextElideMode(Qt::ElideRight);
   stepList->setUniformItemSizes(true);
+  stepList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Room for four steps; more scroll.
   stepList->setFixedHeight(stepList->fontMetrics().height() * 4 + 2 * stepList->frameWidth() + 8);
 
