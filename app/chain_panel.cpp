@@ -25,8 +25,9 @@ ChainPanel::ChainPanel(QWidget* parent) : QGroupBox(tr("Regelkette"), parent) {
   stepList->setTextElideMode(Qt::ElideRight);
   stepList->setUniformItemSizes(true);
   stepList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Room for four steps; more scroll.
-  stepList->setFixedHeight(stepList->fontMetrics().height() * 4 + 2 * stepList->frameWidth() + 8);
+  // As high as the buttons beside it, room for three steps at least; more scroll.
+  stepList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  stepList->setMinimumHeight(stepList->fontMetrics().height() * 3 + 2 * stepList->frameWidth() + 8);
 
   const auto button = [this](const QString& caption, const QString& hint) {
     auto* made = new QPushButton(caption, this);
