@@ -2,6 +2,10 @@
 // The rule chain in the window: the panel "Regelkette" and its buttons, the
 // preview and the run of the chain, "UnDo" after it, and the presets of the
 // menu "Vorlagen" (load, save as, manage), also with the command-line tool.
+#include <QAccessible>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
@@ -97,6 +101,28 @@ struct PresetHome {
   QTemporaryDir config;
 };
 
+// Runs the command-line tool to its end; its standard output, or a
+// failure named in the test's log.
+[[nodiscard]] bool RunCli(const QStringList& arguments, QByteArray& output) {
+  QProcess cli;
+  cli.start(QStringLiteral(TOVRIN_CLI_PATH), arguments);
+  if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
+    qWarning("tovrin-cli %s failed: %s", qPrintable(arguments.join(u' ')), cli.readAllStandardError().constData());
+    return false;
+  }
+  output = cli.readAllStandardOutput();
+  return true;
+}
+
+// The old and new names of `tovrin-cli --probe --json`.
+std::map<std::string, std::string> ProbedNames(const QByteArray& json) {
+  std::map<std::string, std::string> names;
+  for (const QJsonValue& line : QJsonDocument::fromJson(json).array()) {
+    names[line[QStringLiteral("old")].toString().toStdString()] = line[QStringLiteral("new")].toString().toStdString();
+  }
+  return names;
+}
+
 QAction* PresetItem(MainWindow& window, const QString& caption) {
   for (QAction* action : window.presetsMenu->actions()) {
     if (action->text() == caption) return action;
@@ -134,6 +160,31 @@ class ChainPanelTest : public QObject {
     }
     window->chainAction->trigger();
     QVERIFY(!window->chainPanel->isVisible());
+  }
+
+  // Every control of the panel takes the focus by Tab and has a name a
+  // screen reader reads; no two buttons of the panel and the window's
+  // buttons beside it share an access key.
+  void panelControlsAreReachableNamedAndKeyedApart() {
+    TestWindow window;
+    window->show();
+    window->chainAction->trigger();
+    PanelButton(window, "appendStepButton")->click();
+    emit StepList(window)->activated(StepList(window)->model()->index(0, 0));
+    std::set<QChar> keys;
+    std::vector<QWidget*> controls{StepList(window)};
+    for (QPushButton* button : window->chainPanel->findChildren<QPushButton*>()) controls.push_back(button);
+    for (QPushButton* button : {window->renameButton, window->closeButton}) controls.push_back(button);
+    for (QWidget* control : controls) {
+      QVERIFY2(control->focusPolicy() & Qt::TabFocus, qPrintable(control->objectName()));
+      const QString name = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+      QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+      if (auto* button = qobject_cast<QPushButton*>(control)) {
+        const qsizetype amp = button->text().indexOf(u'&');
+        QVERIFY2(amp >= 0, qPrintable(button->text()));
+        QVERIFY2(keys.insert(button->text().at(amp + 1).toLower()).second, qPrintable(button->text()));
+      }
+    }
   }
 
   // "Als Schritt anfügen" takes the page in front with its settings; the
@@ -459,6 +510,58 @@ class ChainPanelTest : public QObject {
     QCOMPARE(dialog->names(), (std::vector<Text>{U"Drei"}));
     QVERIFY(!PresetItem(*window.main, QStringLiteral("Zwei")));
     ControlOf<QPushButton>(*dialog, "closePresetsButton")->click();
+  }
+
+  // A preset saved in the window runs the same from the command-line tool.
+  void presetSavedInTheWindowRunsFromTheCommandLine() {
+    PresetHome home;
+    TempFolder folder;
+    CreateAB(folder);
+    TestWindow window;
+    window->chainAction->trigger();
+    AddReplaceThenNumber(window);
+    window.prompts.AnswerName(U"Kette");
+    window->savePresetAction->trigger();
+    QVERIFY(WaitForPresets(*window.main));
+    QByteArray output;
+    QVERIFY(RunCli({QStringLiteral("-C"), QString::fromStdString(folder.path()), QStringLiteral("--vorlage"),
+                    QStringLiteral("Kette")},
+                   output));
+    QCOMPARE(Contents(folder), kChainedAB);
+    QCOMPARE(folder.Read(ToFsName(kJournalFileName)), std::string("file01.txt\\b1.txt\r\nfile02.txt\\a1.txt\r\n"));
+  }
+
+  // A preset the command-line tool stored loads into the window with the
+  // preview that the tool's probe shows.
+  void presetStoredByTheCommandLineGivesTheSamePreview() {
+    PresetHome home;
+    TempFolder folder;
+    CreateAB(folder);
+    folder.Create("c a.txt", "c");
+    QByteArray output;
+    QVERIFY(RunCli({QStringLiteral("--als-vorlage"), QStringLiteral("Von der Shell"), QStringLiteral("text"),
+                    QStringLiteral("--suchen"), QStringLiteral("a"), QStringLiteral("--ersetzen"), QStringLiteral("z"),
+                    QStringLiteral("--dann"), QStringLiteral("diverse"), QStringLiteral("--leer-zu-unterstrich"),
+                    QStringLiteral("--dann"), QStringLiteral("nummer"), QStringLiteral("--stamm"), QStringLiteral("Bild")},
+                   output));
+    QVERIFY(RunCli({QStringLiteral("-C"), QString::fromStdString(folder.path()), QStringLiteral("--probe"),
+                    QStringLiteral("--json"), QStringLiteral("--vorlage"), QStringLiteral("Von der Shell")},
+                   output));
+    const std::map<std::string, std::string> probed = ProbedNames(output);
+    QCOMPARE(probed.size(), size_t{3});
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window->fileList->SelectAll();
+    emit window->presetsMenu->aboutToShow();
+    QVERIFY(WaitForPresets(*window.main));
+    QAction* preset = PresetItem(*window.main, QStringLiteral("Von der Shell"));
+    QVERIFY(preset);
+    preset->trigger();
+    QVERIFY(WaitForPresets(*window.main));
+    QCOMPARE(window->chainPanel->steps().size(), size_t{3});
+    QVERIFY(WaitForPreview(*window.main));
+    QCOMPARE(PreviewNames(*window.main), probed);
+    QVERIFY(window->previewSummaryLabel->text().startsWith(QStringLiteral("Regelkette: 3 Schritte. ")));
   }
 
   // A broken preset file is reported with the engine's message; nothing loads.
