@@ -58,7 +58,10 @@ void MainWindow::onRenameClicked() {
     } undated{*this, ctx};
     const BusyCallback busy = [&hourglass](bool on) { hourglass.Set(on); };
     if (chain) {
-      RunChain(ctx, chainPanel->steps(), {}, busy);
+      // A copy: a preset that comes in while the run lets the window paint
+      // may replace the panel's steps.
+      const Chain steps = chainPanel->steps();
+      RunChain(ctx, steps, {}, busy);
     } else {
       RunPage(ctx, page->pageOptions(), {}, busy);
     }
