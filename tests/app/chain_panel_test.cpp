@@ -361,7 +361,7 @@ class ChainPanelTest : public QObject {
     // The clean-up chain journals: its undo takes it back.
     window->renameButton->click();
     QVERIFY(window.prompts.shown.empty());
-    QCOMPARE(folder.Listing(), (Names{"A_b.txt", "UnDoTovrin.udo"}));
+    QCOMPARE(folder.Listing(), (Names{"A_B.txt", "UnDoTovrin.udo"}));
     window->undoButton->click();
     QCOMPARE(folder.Listing(), (Names{"a b.txt"}));
     window->chainAction->trigger();
