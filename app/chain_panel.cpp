@@ -61,12 +61,6 @@ ChainPanel::ChainPanel(QWidget* parent) : QGroupBox(tr("Regelkette"), parent) {
   replaceButton->setSizePolicy(keepPlace);
   replaceButton->hide();
 
-  setTabOrder(stepList, appendButton);
-  setTabOrder(appendButton, replaceButton);
-  setTabOrder(replaceButton, upButton);
-  setTabOrder(upButton, downButton);
-  setTabOrder(downButton, removeButton);
-  setTabOrder(removeButton, clearButton);
 
   const std::pair<QObject*, const char*> names[] = {
       {stepList, "stepList"},         {appendButton, "appendStepButton"}, {replaceButton, "replaceStepButton"},
@@ -85,6 +79,12 @@ ChainPanel::ChainPanel(QWidget* parent) : QGroupBox(tr("Regelkette"), parent) {
   });
   connect(stepList, &QListWidget::currentRowChanged, this, &ChainPanel::updateButtons);
   showSteps(-1);
+}
+
+void ChainPanel::placeInTabOrder(QWidget* before, QWidget* after) {
+  QWidget* const order[] = {before,   stepList,   appendButton, replaceButton, upButton,
+                            downButton, removeButton, clearButton,  after};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void ChainPanel::setSteps(Chain steps) {

@@ -29,6 +29,8 @@ class ChainPanel : public QGroupBox {
   // Marks a step as the one being edited: "Schritt ersetzen" is shown.
   void editStep(int index);
   void replaceEditedStep(const PageOptions& step);
+  // Puts the panel's controls between these two in the window's Tab order.
+  void placeInTabOrder(QWidget* before, QWidget* after);
 
  signals:
   // "Als Schritt anfügen": the window adds the current page's options.

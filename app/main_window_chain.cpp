@@ -20,6 +20,8 @@ void MainWindow::buildChain() {
   chainPanel = new ChainPanel(commandPanel);
   commandPanel->layout()->addWidget(chainPanel);
   chainPanel->hide();
+  // After the buttons above it, before the folder tree below it.
+  chainPanel->placeInTabOrder(closeButton, folderTree);
 
   optionsMenu->addSeparator();
   chainAction = optionsMenu->addAction(tr("&Regelkette"));

@@ -185,6 +185,14 @@ class ChainPanelTest : public QObject {
         QVERIFY2(keys.insert(button->text().at(amp + 1).toLower()).second, qPrintable(button->text()));
       }
     }
+    // Tab goes from the buttons above into the panel and on to the tree below.
+    QVERIFY(QTest::qWaitForWindowActive(window.main.get()));
+    window->closeButton->setFocus();
+    QTest::keyClick(window->closeButton, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), StepList(window));
+    PanelButton(window, "clearStepsButton")->setFocus();
+    QTest::keyClick(PanelButton(window, "clearStepsButton"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window->folderTree);
   }
 
   // "Als Schritt anfügen" takes the page in front with its settings; the
