@@ -321,6 +321,8 @@ class MainWindow : public QMainWindow, private StatusSink {
   // The presets as listed last, in the menu's order.
   std::vector<Text> presetNames_;
   bool presetsListed_ = false;
+  // The preset loaded or saved last: the name "Als Vorlage speichern…" proposes.
+  Text lastPresetName_;
   std::vector<QAction*> presetActions_;
   std::atomic<bool> cancelRequested_{false};
 };

@@ -128,7 +128,10 @@ void MainWindow::showPresetNames(std::vector<Text> names) {
 }
 
 void MainWindow::loadPreset(const Text& name) {
-  presetStore_->load(name, [this](Chain steps) { applyPreset(steps); });
+  presetStore_->load(name, [this, name](Chain steps) {
+    lastPresetName_ = name;
+    applyPreset(steps);
+  });
 }
 
 void MainWindow::applyPreset(const Chain& steps) {
@@ -144,7 +147,7 @@ void MainWindow::applyPreset(const Chain& steps) {
 }
 
 void MainWindow::onSavePresetClicked() {
-  const std::optional<Text> asked = prompts_.AskName(FromQ(tr("Name der Vorlage:")), Text());
+  const std::optional<Text> asked = prompts_.AskName(FromQ(tr("Name der Vorlage:")), lastPresetName_);
   if (!asked || asked->empty()) return;
   const Text name = *asked;
   try {
@@ -164,6 +167,7 @@ void MainWindow::onSavePresetClicked() {
       return;
     }
     presetStore_->save(name, steps, taken, [this, name] {
+      lastPresetName_ = name;
       panels_[StatusPanel::Hint]->setText(tr("Vorlage \u201E%1\u201C gespeichert.").arg(ShownQ(name)));
       refreshPresetNames();
     });
