@@ -29,12 +29,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-[[nodiscard]] bool WaitForPreview(MainWindow& window) {
-  if (QTest::qWaitFor([&window] { return window.previewCurrent(); }, 10000)) return true;
-  qWarning("the preview did not become current");
-  return false;
-}
-
 [[nodiscard]] bool WaitForPresets(MainWindow& window) {
   if (QTest::qWaitFor([&window] { return window.presetsIdle(); }, 10000)) return true;
   qWarning("the preset files were not done with");
@@ -90,6 +84,16 @@ void CreateAB(const TempFolder& folder) {
   folder.Create("b1.txt", "b");
 }
 
+// The window on that folder, every file selected, with the chain shown
+// holding its two steps.
+[[nodiscard]] bool OpenWithChainAB(TestWindow& window, const TempFolder& folder) {
+  if (!OpenFolder(*window.main, folder.path())) return false;
+  window->fileList->SelectAll();
+  window->chainAction->trigger();
+  AddReplaceThenNumber(window);
+  return true;
+}
+
 const std::map<std::string, std::string> kChainedAB = {{"file01.txt", "b"}, {"file02.txt", "a"}};
 
 // The preset folder in a temporary folder while it lives.
@@ -128,6 +132,19 @@ QAction* PresetItem(MainWindow& window, const QString& caption) {
     if (action->text() == caption) return action;
   }
   return nullptr;
+}
+
+// Opens the menu "Vorlagen" and chooses the preset; false when it is not listed.
+[[nodiscard]] bool ChoosePreset(MainWindow& window, const QString& caption) {
+  emit window.presetsMenu->aboutToShow();
+  if (!WaitForPresets(window)) return false;
+  QAction* preset = PresetItem(window, caption);
+  if (!preset) {
+    qWarning("the menu lists no preset %s", qPrintable(caption));
+    return false;
+  }
+  preset->trigger();
+  return WaitForPresets(window);
 }
 
 }  // namespace
@@ -299,10 +316,7 @@ class ChainPanelTest : public QObject {
     TempFolder folder;
     CreateAB(folder);
     TestWindow window;
-    QVERIFY(OpenFolder(*window.main, folder.path()));
-    window->fileList->SelectAll();
-    window->chainAction->trigger();
-    AddReplaceThenNumber(window);
+    QVERIFY(OpenWithChainAB(window, folder));
     QVERIFY(WaitForPreview(*window.main));
     QCOMPARE(PreviewNames(*window.main),
              (std::map<std::string, std::string>{{"a1.txt", "file02.txt"}, {"b1.txt", "file01.txt"}}));
@@ -334,10 +348,7 @@ class ChainPanelTest : public QObject {
     TempFolder folder;
     CreateAB(folder);
     TestWindow window;
-    QVERIFY(OpenFolder(*window.main, folder.path()));
-    window->fileList->SelectAll();
-    window->chainAction->trigger();
-    AddReplaceThenNumber(window);
+    QVERIFY(OpenWithChainAB(window, folder));
     window->renameButton->click();
     QVERIFY(window.prompts.shown.empty());
     QCOMPARE(Contents(folder), kChainedAB);
@@ -405,14 +416,8 @@ class ChainPanelTest : public QObject {
 
     // A new window, as at the next start.
     TestWindow next;
-    emit next->presetsMenu->aboutToShow();
-    QVERIFY(WaitForPresets(*next.main));
-    QAction* onePage = PresetItem(*next.main, QStringLiteral("Eine Seite"));
-    QAction* twoSteps = PresetItem(*next.main, QStringLiteral("Zwei Schritte"));
-    QVERIFY(onePage && twoSteps);
     ShowPage(next, Page::Tags);
-    onePage->trigger();
-    QVERIFY(WaitForPresets(*next.main));
+    QVERIFY(ChoosePreset(*next.main, QStringLiteral("Eine Seite")));
     QCOMPARE(next->currentPage()->page(), Page::Number);
     QCOMPARE(next.control<QLineEdit>("stemEdit")->text(), QStringLiteral("Urlaub"));
     QCOMPARE(next.control<QSpinBox>("digitsSpin")->value(), 3);
@@ -420,8 +425,7 @@ class ChainPanelTest : public QObject {
     QVERIFY(next->page(Page::Number)->pageOptions() == number);
     QVERIFY(!next->chainAction->isChecked());
 
-    twoSteps->trigger();
-    QVERIFY(WaitForPresets(*next.main));
+    QVERIFY(ChoosePreset(*next.main, QStringLiteral("Zwei Schritte")));
     QVERIFY(next->chainAction->isChecked());
     QVERIFY(next->chainPanel->steps() == chain);
     QVERIFY(next.prompts.shown.empty());
@@ -560,12 +564,7 @@ class ChainPanelTest : public QObject {
     TestWindow window;
     QVERIFY(OpenFolder(*window.main, folder.path()));
     window->fileList->SelectAll();
-    emit window->presetsMenu->aboutToShow();
-    QVERIFY(WaitForPresets(*window.main));
-    QAction* preset = PresetItem(*window.main, QStringLiteral("Von der Shell"));
-    QVERIFY(preset);
-    preset->trigger();
-    QVERIFY(WaitForPresets(*window.main));
+    QVERIFY(ChoosePreset(*window.main, QStringLiteral("Von der Shell")));
     QCOMPARE(window->chainPanel->steps().size(), size_t{3});
     QVERIFY(WaitForPreview(*window.main));
     QCOMPARE(PreviewNames(*window.main), probed);
@@ -578,12 +577,7 @@ class ChainPanelTest : public QObject {
     QVERIFY(QDir().mkpath(QString::fromStdString(home.folder())));
     std::ofstream(home.folder() + "/Kaputt.ini") << "[Vorlage]\nversion=99\n";
     TestWindow window;
-    emit window->presetsMenu->aboutToShow();
-    QVERIFY(WaitForPresets(*window.main));
-    QAction* broken = PresetItem(*window.main, QStringLiteral("Kaputt"));
-    QVERIFY(broken);
-    broken->trigger();
-    QVERIFY(WaitForPresets(*window.main));
+    QVERIFY(ChoosePreset(*window.main, QStringLiteral("Kaputt")));
     QCOMPARE(window.prompts.shown.size(), size_t{1});
     QCOMPARE(window.prompts.shown[0].kind, Dialog::Error);
     QVERIFY(window.prompts.shown[0].text.find(U"Kaputt") != Text::npos);
