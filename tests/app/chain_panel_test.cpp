@@ -400,10 +400,10 @@ class ChainPanelTest : public QObject {
     window.control<QSpinBox>("digitsSpin")->setValue(3);
     window.control<QComboBox>("orderCombo")->setCurrentIndex(1);
     const PageOptions number = window->page(Page::Number)->pageOptions();
-    window.prompts.AnswerName(U"Eine Seite");
+    window.prompts.AnswerName(U"Fotos & Filme");
     window->savePresetAction->trigger();
     QVERIFY(WaitForPresets(*window.main));
-    QVERIFY(home.has("Eine Seite"));
+    QVERIFY(home.has("Fotos & Filme"));
     QCOMPARE(window.prompts.shown, (std::vector<Shown>{{Dialog::AskName, U"Name der Vorlage:"}}));
 
     window->chainAction->trigger();
@@ -417,7 +417,8 @@ class ChainPanelTest : public QObject {
     // A new window, as at the next start.
     TestWindow next;
     ShowPage(next, Page::Tags);
-    QVERIFY(ChoosePreset(*next.main, QStringLiteral("Eine Seite")));
+    // A "&" of the name is shown, not taken as an access key.
+    QVERIFY(ChoosePreset(*next.main, QStringLiteral("Fotos && Filme")));
     QCOMPARE(next->currentPage()->page(), Page::Number);
     QCOMPARE(next.control<QLineEdit>("stemEdit")->text(), QStringLiteral("Urlaub"));
     QCOMPARE(next.control<QSpinBox>("digitsSpin")->value(), 3);
