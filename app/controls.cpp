@@ -51,13 +51,13 @@ QRgb Background(const QWidget* widget) {
 
 long long SpinValue(const SoftSpinBox* spin) { return spin->typedValue(); }
 
-void Hint(QWidget* widget, const char* text) {
-  widget->setToolTip(QString::fromUtf8(text));
-  widget->setStatusTip(QString::fromUtf8(text));
+void Hint(QWidget* widget, const QString& text) {
+  widget->setToolTip(text);
+  widget->setStatusTip(text);
 }
 
-QLabel* MakeLabel(const char* caption, QWidget* buddy) {
-  auto* label = new QLabel(QString::fromUtf8(caption));
+QLabel* MakeLabel(const QString& caption, QWidget* buddy) {
+  auto* label = new QLabel(caption);
   label->setBuddy(buddy);
   return label;
 }
@@ -84,9 +84,9 @@ QComboBox* MakeCombo() {
   return combo;
 }
 
-QCheckBox* MakeCheck(const char* caption, const char* hint) {
-  auto* box = new QCheckBox(QString::fromUtf8(caption));
-  if (hint) Hint(box, hint);
+QCheckBox* MakeCheck(const QString& caption, const QString& hint) {
+  auto* box = new QCheckBox(caption);
+  if (!hint.isEmpty()) Hint(box, hint);
   return box;
 }
 

@@ -43,15 +43,16 @@ QRgb Background(const QWidget* widget);
 long long SpinValue(const SoftSpinBox* spin);
 
 // The control's tool tip and status bar hint.
-void Hint(QWidget* widget, const char* text);
+void Hint(QWidget* widget, const QString& text);
 // A label whose mnemonic focuses its buddy.
-QLabel* MakeLabel(const char* caption, QWidget* buddy);
+QLabel* MakeLabel(const QString& caption, QWidget* buddy);
 // Cream fields.
 QLineEdit* MakeEdit();
 SoftSpinBox* MakeSoftSpin(int minimum, int maximum, int value);
 // An editable combo box whose typed text is never added as an item.
 QComboBox* MakeCombo();
-QCheckBox* MakeCheck(const char* caption, const char* hint = nullptr);
+// Without a hint the box takes the one of the page around it.
+QCheckBox* MakeCheck(const QString& caption, const QString& hint = QString());
 QFont Bold(QFont font);
 // Navy and underlined on cream, so the link reads on a dark page too.
 void MakeLink(QLabel* label);

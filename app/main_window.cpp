@@ -6,14 +6,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTranslator>
 
 #include <cerrno>
 #include <unordered_set>
@@ -21,10 +18,12 @@
 #include "app/pages/position_page.h"
 #include "app/pages/tags_page.h"
 #include "app/qt_prompts.h"
+#include "app/translations.h"
 #include "engine/error.h"
 #include "engine/folders.h"
 #include "engine/fs.h"
 #include "tags/audio_tags.h"
+#include "text/translate.h"
 
 namespace tovrin {
 namespace {
@@ -57,20 +56,14 @@ void SetUpApplication() {
   // The desktop finds the menu entry, and with it the icon, by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(TOVRIN_APP_ID));
   QApplication::setWindowIcon(ApplicationIcon());
-  // Qt's own texts (the line edits' context menu, the standard buttons) and
-  // the file types in German like the rest of the window, whatever the
-  // system's language.
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  auto* translator = new QTranslator(qApp);
-  if (translator->load(QStringLiteral("qtbase_de"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(translator);
-  }
+  SetUpLanguage(CurrentLanguage());
 }
 
 MainWindow::MainWindow(Prompts& prompts, const std::vector<Text>& arguments, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts) {
   openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  // The window speaks the language of the program, also one set after the start.
+  InstallWindowTranslation(CurrentLanguage());
   setWindowIcon(ApplicationIcon());
   buildWindow();
   connectHandlers();
@@ -105,8 +98,7 @@ void MainWindow::fitIntoScreen() {
 }
 
 void MainWindow::startUp(const std::vector<Text>& arguments) {
-  setWindowTitle(QString::fromUtf8(kApplicationTitle) + QStringLiteral("  ") +
-                 QString::fromUtf8(kVersionText));
+  setWindowTitle(ApplicationTitle() + QStringLiteral("  ") + QString::fromUtf8(kVersionText));
   setAcceptDrops(true);
   fitIntoScreen();
   journalFileAction->setChecked(true);
@@ -114,7 +106,7 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   fileList->setEnabled(false);
   setActivePage(Page::Number);
   state_.baseTimeStamp = Now();
-  positionPage_->setExampleName(U"Beispiel DateiName.ext");
+  positionPage_->setExampleName(FromQ(tr("Beispiel DateiName.ext")));
 
   // The files the path arguments name, each with the folder it opened.
   Text openedFolder;
@@ -153,7 +145,7 @@ void MainWindow::startUp(const std::vector<Text>& arguments) {
   // Every page starts with its options' start values; the example panel shows the
   // first page's example, whatever page the arguments opened.
   for (RulePage* page : pages_) page->setPageOptions(StartOptions(page->page()));
-  panels_[StatusPanel::CountLabel]->setText(QStringLiteral("Umbenannt:"));
+  panels_[StatusPanel::CountLabel]->setText(tr("Umbenannt:"));
   SetName(pages_.front()->example());
   SetCount(Text());
   state_.undoJournal.clear();
@@ -223,7 +215,7 @@ void MainWindow::onFolderChanged() {
 }
 
 Text MainWindow::commandFolder() const {
-  if (folderTree->IsComputer()) throw IoError(kFolderOpenFailed, kComputerName, ENOENT);
+  if (folderTree->IsComputer()) throw IoError(kFolderOpenFailed, FromQ(ComputerName()), ENOENT);
   return folderTree->Path();
 }
 
@@ -293,7 +285,7 @@ void MainWindow::connectHandlers() {
   folderTree->openUrl = [this](const QUrl& url) { openUrl(url); };
   // An in-place rename bypasses the engine; a refused one says so and keeps the name.
   connect(fileList, &ShellListView::RenameRefused, this,
-          [this] { prompts_.ShowError(kRenameFailed); });
+          [this] { prompts_.ShowError(Tr(kRenameFailed)); });
   connect(fileList, &ShellListView::DoubleClicked, this, &MainWindow::onFileListDoubleClicked);
   connect(leftPanel, &DoubleClickFrame::doubleClicked, this, &MainWindow::showAbout);
   connect(buttonPanel, &DoubleClickFrame::doubleClicked, this, &MainWindow::showAbout);

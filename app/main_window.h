@@ -273,6 +273,8 @@ class MainWindow : public QMainWindow, private StatusSink {
   // two of them and, once it takes longer than half a second, shows how far
   // it is and keeps the window painting; "Abbrechen" cancels it.
   void beginCommand(RunContext& ctx, size_t total);
+  // "x von n Dateien".
+  static QString runProgressText(size_t visited, size_t total);
   void endCommand();
   void onBetweenFiles();
 
@@ -327,8 +329,8 @@ class MainWindow : public QMainWindow, private StatusSink {
   std::atomic<bool> cancelRequested_{false};
 };
 
-// Names the application, gives it its icon and desktop entry and loads
-// Qt's German texts; main() calls it before the window is built.
+// Names the application, gives it its icon and desktop entry and sets up
+// the language (SetUpLanguage); main() calls it before the window is built.
 void SetUpApplication();
 // The program's icon, from the PNG sizes built into the program.
 QIcon ApplicationIcon();

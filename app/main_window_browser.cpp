@@ -121,8 +121,8 @@ void MainWindow::openDroppedPaths(const std::vector<Text>& paths) {
       // A file: the tree shows its folder.
       const Text folder = IsFolder(last) ? last : ParentPath(last);
       if (folder == last || !folderTree->SetPath(folder)) {
-        throw TovrinError(U"Das Verzeichnis " + folder +
-                          U" kann im Verzeichnisbaum nicht angezeigt werden.");
+        throw TovrinError(FromQ(tr("Das Verzeichnis %1 kann im Verzeichnisbaum nicht angezeigt werden.")
+                                    .arg(ToQ(folder))));
       }
     }
     folderTree->repaint();

@@ -102,16 +102,14 @@ void MainWindow::onTimeStampToggled(TimeStampMode mode) {
 
 QString AboutText() {
   // The labels are padded to one width.
-  return QStringLiteral("Programm: ") + QString::fromUtf8(kApplicationTitle) + QLatin1Char('\n') +
-         QStringLiteral("Version:  ") + QString::fromUtf8(kVersionText) + QLatin1Char('\n') +
-         QStringLiteral("Autor:    ") + QString::fromUtf8(AuthorName) + QLatin1Char('\n') +
-         QStringLiteral("Kontakt:  ") + QString::fromUtf8(ContactMailAddress);
+  return MainWindow::tr("Programm: %1\nVersion:  %2\nAutor:    %3\nKontakt:  %4")
+      .arg(ApplicationTitle(), QString::fromUtf8(kVersionText), QString::fromUtf8(AuthorName),
+           QString::fromUtf8(ContactMailAddress));
 }
 
 QString MailToAuthorLink() {
-  return QStringLiteral("mailto:") + QString::fromUtf8(ContactMailAddress) +
-         QString::fromUtf8("?subject=Über ") + QString::fromUtf8(kApplicationTitle) +
-         QLatin1Char(' ') + QString::fromUtf8(kVersionText);
+  return QStringLiteral("mailto:") + QString::fromUtf8(ContactMailAddress) + QStringLiteral("?subject=") +
+         MainWindow::tr("Über %1").arg(ApplicationTitle() + QLatin1Char(' ') + QString::fromUtf8(kVersionText));
 }
 
 void MainWindow::showAbout() { prompts_.Message(FromQ(AboutText())); }
@@ -132,7 +130,7 @@ void MainWindow::showHelp() {
       }
     }
   }
-  prompts_.Inform(U"Hilfedateien nicht installiert.");
+  prompts_.Inform(FromQ(tr("Hilfedateien nicht installiert.")));
 }
 
 void MainWindow::openHomepage() { openUrl(QUrl(QString::fromUtf8(HomepageUrl))); }

@@ -53,8 +53,8 @@ void MainWindow::buildWindow() {
   pageTabs->setUsesScrollButtons(false);
   pageTabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
   new ActiveTabMark(pageTabs->tabBar());
-  Hint(pageTabs->tabBar(), "Funktion wählen");
-  pageTabs->setAccessibleName(QStringLiteral("Funktion"));
+  Hint(pageTabs->tabBar(), tr("Funktion wählen"));
+  pageTabs->setAccessibleName(tr("Funktion"));
   commands->addWidget(pageTabs);
   buildPages();
 
@@ -69,17 +69,17 @@ void MainWindow::buildWindow() {
   SetBackground(renameFrame, kLime);
   auto* frameLayout = new QHBoxLayout(renameFrame);
   frameLayout->setContentsMargins(6, 6, 6, 6);
-  renameButton = new QPushButton(QStringLiteral("&Umbenennen"), renameFrame);
+  renameButton = new QPushButton(tr("&Umbenennen"), renameFrame);
   renameButton->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-  Hint(renameButton, "Umbenennen der markierten Dateien");
+  Hint(renameButton, tr("Umbenennen der markierten Dateien"));
   frameLayout->addWidget(renameButton);
   buttons->addWidget(renameFrame);
-  undoButton = new QPushButton(QStringLiteral("UnDo"), buttonPanel);
-  Hint(undoButton, "Rückgängig machen");
+  undoButton = new QPushButton(tr("UnDo"), buttonPanel);
+  Hint(undoButton, tr("Rückgängig machen"));
   buttons->addWidget(undoButton);
-  closeButton = new QPushButton(QString::fromUtf8("&Schließen"), buttonPanel);
+  closeButton = new QPushButton(tr("&Schließen"), buttonPanel);
   closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  Hint(closeButton, "Anwendung schließen");
+  Hint(closeButton, tr("Anwendung schließen"));
   buttons->addWidget(closeButton);
   commands->addWidget(buttonPanel);
 
@@ -87,8 +87,8 @@ void MainWindow::buildWindow() {
   // The pages set the panel's width, not the tree.
   folderTree->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   SetBackground(folderTree, kCream);
-  Hint(folderTree, "Verzeichnis auswählen");
-  folderTree->setAccessibleName(QStringLiteral("Verzeichnisse"));
+  Hint(folderTree, tr("Verzeichnis auswählen"));
+  folderTree->setAccessibleName(tr("Verzeichnisse"));
   column->addWidget(folderTree, 1);
   row->addWidget(leftPanel);
 
@@ -99,10 +99,10 @@ void MainWindow::buildWindow() {
   fileList = new ShellListView(listPanel);
   SetBackground(fileList->ListView(), kCream);
   SetBackground(fileList->DetailsView(), kCream);
-  Hint(fileList->ListView(), "Markiere Dateien zum Umbenennen");
-  Hint(fileList->DetailsView(), "Markiere Dateien zum Umbenennen");
-  fileList->ListView()->setAccessibleName(QStringLiteral("Dateien"));
-  fileList->DetailsView()->setAccessibleName(QStringLiteral("Dateien"));
+  Hint(fileList->ListView(), tr("Markiere Dateien zum Umbenennen"));
+  Hint(fileList->DetailsView(), tr("Markiere Dateien zum Umbenennen"));
+  fileList->ListView()->setAccessibleName(tr("Dateien"));
+  fileList->DetailsView()->setAccessibleName(tr("Dateien"));
   // The file list over the preview of every selected file (buildPreview).
   listSplitter = new QSplitter(Qt::Vertical, listPanel);
   listSplitter->setChildrenCollapsible(false);
@@ -133,19 +133,19 @@ void MainWindow::buildPages() {
 
 void MainWindow::buildProfilesBox() {
   // Over the list's top left corner while it is open.
-  profilesBox = new DoubleClickGroupBox(QStringLiteral("MP3-Dateinamen Profiles"), listPanel);
+  profilesBox = new DoubleClickGroupBox(tr("MP3-Dateinamen Profiles"), listPanel);
   SetBackground(profilesBox, kCream);
   auto* grid = new QGridLayout(profilesBox);
   grid->setContentsMargins(10, 4, 4, 8);
   grid->setVerticalSpacing(4);
-  defaultProfileLabel = new ClickLabel(QStringLiteral("Interpret - Tracknummer - Titel (default)"));
-  samplerProfileLabel = new ClickLabel(QString::fromUtf8("Tracknummer - Interpret - Titel (für Sampler)"));
+  defaultProfileLabel = new ClickLabel(tr("Interpret - Tracknummer - Titel (default)"));
+  samplerProfileLabel = new ClickLabel(tr("Tracknummer - Interpret - Titel (für Sampler)"));
   untrackedProfileLabel = new ClickLabel(
-      QString::fromUtf8("Interpret - Titel (für unsortierte Titel ohne Tracknummer)"));
-  fullProfileLabel = new ClickLabel(QStringLiteral("Interpret - Album - Tracknummer - Titel (einfach alles)"));
+      tr("Interpret - Titel (für unsortierte Titel ohne Tracknummer)"));
+  fullProfileLabel = new ClickLabel(tr("Interpret - Album - Tracknummer - Titel (einfach alles)"));
   profilesCloseButton = new QPushButton(QStringLiteral("X"));
   profilesCloseButton->setFont(Bold(profilesCloseButton->font()));
-  profilesCloseButton->setAccessibleName(QString::fromUtf8("Profile schließen"));
+  profilesCloseButton->setAccessibleName(tr("Profile schließen"));
   const int side = profilesCloseButton->fontMetrics().height() + 6;
   profilesCloseButton->setFixedSize(side, side);
   grid->addWidget(profilesCloseButton, 0, 1, Qt::AlignRight | Qt::AlignTop);
@@ -171,62 +171,62 @@ void MainWindow::buildStatusBar() {
 
 void MainWindow::buildMenu() {
   QMenuBar* bar = menuBar();
-  auto item = [this](QMenu* menu, const char* caption, const char* hint = nullptr) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    if (hint) action->setStatusTip(QString::fromUtf8(hint));
+  auto item = [](QMenu* menu, const QString& caption, const QString& hint = QString()) {
+    QAction* action = menu->addAction(caption);
+    if (!hint.isEmpty()) action->setStatusTip(hint);
     return action;
   };
-  fileMenu = bar->addMenu(QStringLiteral("&Datei"));
-  selectAllAction = item(fileMenu, "&Alle markieren");
+  fileMenu = bar->addMenu(tr("&Datei"));
+  selectAllAction = item(fileMenu, tr("&Alle markieren"));
   selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   fileMenu->addSeparator();
   for (const PageRow& row : kPageRows) {
-    QAction* action = item(fileMenu, row.menuCaption);
+    QAction* action = item(fileMenu, tr(row.menuCaption));
     action->setObjectName(QString::fromLatin1(row.actionName));
     pageActions_[IndexOf(row.page)] = action;
   }
   fileMenu->addSeparator();
-  undoAction = item(fileMenu, "&Rückgängig");
+  undoAction = item(fileMenu, tr("&Rückgängig"));
   undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   fileMenu->addSeparator();
-  quitAction = item(fileMenu, "&Beenden");
+  quitAction = item(fileMenu, tr("&Beenden"));
   quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  optionsMenu = bar->addMenu(QStringLiteral("&Optionen"));
-  viewStyleMenu = optionsMenu->addMenu(QStringLiteral("&Dateianzeige..."));
-  largeIconsAction = item(viewStyleMenu, "&Große Symbole");
-  smallIconsAction = item(viewStyleMenu, "&Kleine Symbole");
-  listStyleAction = item(viewStyleMenu, "&Liste");
-  detailsStyleAction = item(viewStyleMenu, "&Details");
-  gridLinesAction = item(optionsMenu, "&Gitterlinien");
+  optionsMenu = bar->addMenu(tr("&Optionen"));
+  viewStyleMenu = optionsMenu->addMenu(tr("&Dateianzeige..."));
+  largeIconsAction = item(viewStyleMenu, tr("&Große Symbole"));
+  smallIconsAction = item(viewStyleMenu, tr("&Kleine Symbole"));
+  listStyleAction = item(viewStyleMenu, tr("&Liste"));
+  detailsStyleAction = item(viewStyleMenu, tr("&Details"));
+  gridLinesAction = item(optionsMenu, tr("&Gitterlinien"));
   gridLinesAction->setCheckable(true);
   gridLinesAction->setEnabled(false);
-  desktopRootAction = item(optionsMenu, "Desktop als Root");
+  desktopRootAction = item(optionsMenu, tr("Desktop als Root"));
   desktopRootAction->setCheckable(true);
-  journalFileAction = item(optionsMenu, "&UnDo-Datei",
-                           "UnDo kann auch ohne Datei, aber nur zur Laufzeit, ausgeführt werden");
+  journalFileAction = item(optionsMenu, tr("&UnDo-Datei"),
+                           tr("UnDo kann auch ohne Datei, aber nur zur Laufzeit, ausgeführt werden"));
   journalFileAction->setCheckable(true);
   optionsMenu->addSeparator();
-  stampNowAction = item(optionsMenu, "Zeitstempel &aktuelle Systemzeit",
-                        "Zeitstempel der Datei wird mit aktueller Systemzeit überschrieben");
+  stampNowAction = item(optionsMenu, tr("Zeitstempel &aktuelle Systemzeit"),
+                        tr("Zeitstempel der Datei wird mit aktueller Systemzeit überschrieben"));
   stampNowAction->setCheckable(true);
   stampRisingAction = item(
-      optionsMenu, "Zeits&tempel inkrementieren",
-      "Zeitstempel der Datei wird beginnend mit erster datei um eine Sekunde inkrementiert");
+      optionsMenu, tr("Zeits&tempel inkrementieren"),
+      tr("Zeitstempel der Datei wird beginnend mit erster datei um eine Sekunde inkrementiert"));
   stampRisingAction->setCheckable(true);
 
-  toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
-  deleteJournalAction = item(toolsMenu, "&UnDo-Datei löschen");
-  refreshListAction = item(toolsMenu, "&Datei-Liste erneuern");
+  toolsMenu = bar->addMenu(tr("&Tools"));
+  deleteJournalAction = item(toolsMenu, tr("&UnDo-Datei löschen"));
+  refreshListAction = item(toolsMenu, tr("&Datei-Liste erneuern"));
   refreshListAction->setShortcut(QKeySequence(Qt::Key_F5));
 
-  helpMenu = bar->addMenu(QStringLiteral("&?"));
-  helpAction = item(helpMenu, "&Hilfe");
+  helpMenu = bar->addMenu(tr("&?"));
+  helpAction = item(helpMenu, tr("&Hilfe"));
   helpAction->setShortcut(QKeySequence(Qt::Key_F1));
-  aboutAction = item(helpMenu, "&Info");
-  homepageAction = item(helpMenu, "Home&page");
+  aboutAction = item(helpMenu, tr("&Info"));
+  homepageAction = item(helpMenu, tr("Home&page"));
   helpMenu->addSeparator();
-  mailAuthorAction = item(helpMenu, "&E-mail an Autor");
+  mailAuthorAction = item(helpMenu, tr("&E-mail an Autor"));
 }
 
 void MainWindow::nameControls() {

@@ -85,12 +85,12 @@ void MainWindow::buildPreview() {
   previewModel = new PreviewModel(previewTable);
   previewTable->setModel(previewModel);
   SetBackground(previewTable, kCream);
-  previewTable->setStatusTip(QString::fromUtf8("Alte und neue Namen der markierten Dateien"));
+  previewTable->setStatusTip(tr("Alte und neue Namen der markierten Dateien"));
   previewTable->setSelectionMode(QAbstractItemView::NoSelection);
   previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // One stop of the Tab key; the arrows move inside the table.
   previewTable->setTabKeyNavigation(false);
-  previewTable->setAccessibleName(QString::fromUtf8("Vorschau der neuen Namen"));
+  previewTable->setAccessibleName(tr("Vorschau der neuen Namen"));
   previewTable->setWordWrap(false);
   previewTable->setShowGrid(false);
   // Fixed row heights and no sizing to the contents: only the visible rows
@@ -104,9 +104,9 @@ void MainWindow::buildPreview() {
   QHeaderView* columns = previewTable->horizontalHeader();
   columns->setSectionResizeMode(QHeaderView::Interactive);
   columns->setStretchLastSection(true);
-  columns->setMinimumSectionSize(previewTable->fontMetrics().horizontalAdvance(QStringLiteral("Hinweis")) + 16);
+  columns->setMinimumSectionSize(previewTable->fontMetrics().horizontalAdvance(previewModel->headerData(PreviewModel::NoteColumn, Qt::Horizontal, Qt::DisplayRole).toString()) + 16);
   new NameColumnShare(previewTable,
-                      previewTable->fontMetrics().horizontalAdvance(QStringLiteral("nicht erreicht")) + 24);
+                      previewTable->fontMetrics().horizontalAdvance(ToQ(NotReachedNote())) + 24);
   columns->setHighlightSections(false);
   previewTable->setTextElideMode(Qt::ElideMiddle);
   column->addWidget(previewTable, 1);
@@ -115,14 +115,14 @@ void MainWindow::buildPreview() {
   listSplitter->setStretchFactor(1, 2);
 
   optionsMenu->addSeparator();
-  previewAction = optionsMenu->addAction(QStringLiteral("&Vorschau"));
+  previewAction = optionsMenu->addAction(tr("&Vorschau"));
   previewAction->setStatusTip(
-      QString::fromUtf8("Alte und neue Namen aller markierten Dateien unter der Liste zeigen"));
+      tr("Alte und neue Namen aller markierten Dateien unter der Liste zeigen"));
   previewAction->setCheckable(true);
   previewAction->setChecked(true);
-  resolveConflictsAction = optionsMenu->addAction(QString::fromUtf8("Konflikte in der Auswahl auflösen"));
-  resolveConflictsAction->setStatusTip(QString::fromUtf8(
-      "Ein neuer Name, den eine später umbenannte Datei der Auswahl noch trägt, wird frei gemacht"));
+  resolveConflictsAction = optionsMenu->addAction(tr("Konflikte in der Auswahl auflösen"));
+  resolveConflictsAction->setStatusTip(
+      tr("Ein neuer Name, den eine später umbenannte Datei der Auswahl noch trägt, wird frei gemacht"));
   resolveConflictsAction->setCheckable(true);
 
   // The progress and its "Abbrechen" lie over the right end of the status
@@ -133,12 +133,12 @@ void MainWindow::buildPreview() {
   auto* progressRow = new QHBoxLayout(runProgressArea);
   progressRow->setContentsMargins(4, 0, 2, 0);
   runProgressLabel = new QLabel(runProgressArea);
-  cancelRunButton = new QPushButton(QStringLiteral("Abbrechen"), runProgressArea);
-  cancelRunButton->setStatusTip(QString::fromUtf8("Den Lauf nach der nächsten Datei beenden"));
+  cancelRunButton = new QPushButton(tr("Abbrechen"), runProgressArea);
+  cancelRunButton->setStatusTip(tr("Den Lauf nach der nächsten Datei beenden"));
   // Escape cancels as the button does, while it is shown.
   cancelRunButton->setShortcut(QKeySequence(Qt::Key_Escape));
   runProgressLabel->setFixedWidth(
-      runProgressLabel->fontMetrics().horizontalAdvance(QStringLiteral("9999999 von 9999999 Dateien")) + 8);
+      runProgressLabel->fontMetrics().horizontalAdvance(runProgressText(9999999, 9999999)) + 8);
   runProgressLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   progressRow->addWidget(runProgressLabel);
   progressRow->addWidget(cancelRunButton);
@@ -149,7 +149,7 @@ void MainWindow::buildPreview() {
   // The hint of the empty list, over each view of it; the clicks go through.
   QAbstractItemView* listViews[2] = {fileList->ListView(), fileList->DetailsView()};
   for (int i = 0; i < 2; ++i) {
-    auto* hint = new QLabel(QString::fromUtf8("Wähle links einen Ordner"), listViews[i]->viewport());
+    auto* hint = new QLabel(tr("Wähle links einen Ordner"), listViews[i]->viewport());
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -274,8 +274,8 @@ void MainWindow::showPlan(const std::shared_ptr<const RenamePlan>& plan) {
     summary = tr("Regelkette: %n Schritte", nullptr, steps) + (summary.isEmpty() ? QString() : QStringLiteral(". ") + summary);
   }
   if (folderBehind_) {
-    summary = QString::fromUtf8("Der Ordner hat sich geändert; F5 liest die Liste neu.") +
-              (summary.isEmpty() ? QString() : QStringLiteral(" ") + summary);
+    const QString behind = tr("Der Ordner hat sich geändert; F5 liest die Liste neu.");
+    summary = summary.isEmpty() ? behind : behind + QStringLiteral(" ") + summary;
   }
   previewSummaryLabel->setText(summary);
   QPalette palette = previewSummaryLabel->palette();
@@ -347,8 +347,12 @@ void MainWindow::onBetweenFiles() {
   // The undo knows its number of files only once it has read the journal.
   // The numbering by date reads every file's date first: those count too.
   const size_t total = (progress.total > 0 ? progress.total : *progress.replayLines) + *progress.readsBefore;
-  runProgressLabel->setText(QStringLiteral("%1 von %2 Dateien").arg(progress.visited).arg(total));
+  runProgressLabel->setText(runProgressText(progress.visited, total));
   QCoreApplication::processEvents();
+}
+
+QString MainWindow::runProgressText(size_t visited, size_t total) {
+  return tr("%1 von %2 Dateien").arg(visited).arg(total);
 }
 
 void MainWindow::placeRunProgress() {

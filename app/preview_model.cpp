@@ -30,28 +30,41 @@ int PreviewModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : ColumnCount;
 }
 
+namespace {
+
+// The notes of the table's last column.
+Text MissingNote() { return FromQ(PreviewModel::tr("fehlt")); }
+// A line numbered or prefixed by its last-write time.
+Text UndatedNote() { return FromQ(PreviewModel::tr("kein Aufnahmedatum")); }
+// A line the run passes over, when the page gives no reason.
+Text UnchangedNote() { return FromQ(PreviewModel::tr("unverändert")); }
+
+}  // namespace
+
+Text NotReachedNote() { return FromQ(PreviewModel::tr("nicht erreicht")); }
+
 Text PlanNote(const PlanLine& line) {
   Text note;
   switch (line.status) {
     case PlanStatus::Refused:
       // A refusal after the first one: the run ends before it (its reason
       // is in the tool tip).
-      note = line.reached ? line.reason : Text(U"nicht erreicht");
+      note = line.reached ? line.reason : NotReachedNote();
       break;
     case PlanStatus::NotReached:
-      note = U"nicht erreicht";
+      note = NotReachedNote();
       break;
     case PlanStatus::Missing:
-      return U"fehlt";
+      return MissingNote();
     case PlanStatus::Unchanged:
-      note = line.reason.empty() ? Text(kUnchangedNote) : line.reason;
+      note = line.reason.empty() ? UnchangedNote() : line.reason;
       break;
     case PlanStatus::Renamed:
       // Renamed to the name it has: it stays as it is.
-      if (line.newName == line.oldName) note = kUnchangedNote;
+      if (line.newName == line.oldName) note = UnchangedNote();
       break;
   }
-  if (line.undated) note += (note.empty() ? U"" : U"; ") + Text(kUndatedNote);
+  if (line.undated) note += (note.empty() ? U"" : U"; ") + UndatedNote();
   return note;
 }
 
@@ -72,13 +85,13 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
       }
     case Qt::ToolTipRole: {
       Text tip = EscapeForDisplay(line.oldName) + U" \u2192 " + EscapeForDisplay(line.newName);
-      if (line.status == PlanStatus::Refused) tip += U"\nabgelehnt: " + line.reason;
-      if (!line.reached || line.status == PlanStatus::NotReached) tip += U"\nnicht erreicht";
-      if (line.status == PlanStatus::Missing) tip += U"\nfehlt";
-      if (line.undated) tip += U"\n" + Text(kUndatedNote);
+      if (line.status == PlanStatus::Refused) tip += U"\n" + FromQ(tr("abgelehnt: %1").arg(ToQ(line.reason)));
+      if (!line.reached || line.status == PlanStatus::NotReached) tip += U"\n" + NotReachedNote();
+      if (line.status == PlanStatus::Missing) tip += U"\n" + MissingNote();
+      if (line.undated) tip += U"\n" + UndatedNote();
       // The note whole, also where the column elides it.
       if (line.status == PlanStatus::Unchanged || line.status == PlanStatus::Renamed) {
-        if (const Text note = PlanNote(line); !note.empty() && note != kUndatedNote) tip += U"\n" + EscapeForDisplay(note);
+        if (const Text note = PlanNote(line); !note.empty() && note != UndatedNote()) tip += U"\n" + EscapeForDisplay(note);
       }
       return ToQ(tip);
     }
@@ -107,31 +120,34 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
     case OldNameColumn:
-      return QStringLiteral("Alter Name");
+      return tr("Alter Name");
     case NewNameColumn:
-      return QStringLiteral("Neuer Name");
+      return tr("Neuer Name");
     case NoteColumn:
-      return QStringLiteral("Hinweis");
+      return tr("Hinweis");
     default:
       return {};
   }
 }
 
 Text PlanSummary(const RenamePlan& plan) {
-  if (!plan.stopMessage.empty()) return U"Der Lauf endet mit: " + plan.stopMessage;
-  const Text count = ToText(static_cast<long long>(plan.renamed)) +
-                     (plan.renamed == 1 ? U" Datei wird umbenannt." : U" Dateien werden umbenannt.");
-  Text summary;
+  if (!plan.stopMessage.empty()) return FromQ(PreviewModel::tr("Der Lauf endet mit: %1").arg(ToQ(plan.stopMessage)));
+  const int renamed = static_cast<int>(plan.renamed);
+  const QString count = PreviewModel::tr("%n Datei(en) wird/werden umbenannt.", nullptr, renamed);
+  QString summary;
   if (plan.refused > 0) {
     const PlanLine& line = plan.lines[plan.firstRefused];
-    summary = U"Der Lauf endet bei \u201E" + EscapeForDisplay(line.oldName) + U"\u201C: " + line.reason +
-              U". Vorher: " + count;
+    summary = PreviewModel::tr("Der Lauf endet bei „%1“: %2. Vorher: %3")
+                  .arg(ShownQ(line.oldName), ToQ(line.reason), count);
   } else {
     summary = count;
   }
-  if (plan.riskyWarning) summary += U" Zuerst kommt die Warnung vor Dateien, die man nicht umbenennen sollte.";
-  if (!plan.undatedFiles.empty()) summary += U" " + UndatedFilesLine(plan.undatedFiles) + U".";
-  return summary;
+  if (plan.riskyWarning) {
+    summary = PreviewModel::tr("%1 Zuerst kommt die Warnung vor Dateien, die man nicht umbenennen sollte.").arg(summary);
+  }
+  // The engine's line, in the engine's language.
+  if (!plan.undatedFiles.empty()) summary += QStringLiteral(" ") + ToQ(UndatedFilesLine(plan.undatedFiles)) + QStringLiteral(".");
+  return FromQ(summary);
 }
 
 // ---------------------------------------------------------------- the planner

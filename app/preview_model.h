@@ -41,16 +41,14 @@ class PreviewModel : public QAbstractTableModel {
   std::shared_ptr<const RenamePlan> plan_;
 };
 
-// The note of a line numbered or prefixed by its last-write time.
-inline constexpr char32_t kUndatedNote[] = U"kein Aufnahmedatum";
-// The note of a line the run passes over, when the page gives no reason.
-inline constexpr char32_t kUnchangedNote[] = U"unver\u00E4ndert";
+// The note of a line the run would not reach ("nicht erreicht").
+Text NotReachedNote();
 
 // The note of a plan's line: why its name is refused (the colour tells
 // whether the run reaches it), that the run would not reach it, that the
 // file is missing, why the page leaves it alone or that it stays unchanged;
-// kUndatedNote after it (or alone) when no date taken was read; empty for a
-// rename otherwise.
+// "kein Aufnahmedatum" after it (or alone) when no date taken was read; empty
+// for a rename otherwise.
 Text PlanNote(const PlanLine& line);
 
 // The line over the table: what a run would do now, or what ends it.

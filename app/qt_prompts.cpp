@@ -35,11 +35,11 @@ void FitBox(QMessageBox& box, const QWidget* owner) {
   }
 }
 
-bool AskYesNo(QWidget* owner, QMessageBox::Icon icon, const char* caption, const Text& text) {
-  QMessageBox box(icon, QString::fromUtf8(caption), ToQ(text), QMessageBox::NoButton, owner);
+bool AskYesNo(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const Text& text) {
+  QMessageBox box(icon, caption, ToQ(text), QMessageBox::NoButton, owner);
   FitBox(box, owner);
-  QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+  QPushButton* yes = box.addButton(QCoreApplication::translate("tovrin::QtPrompts", "&Ja"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QCoreApplication::translate("tovrin::QtPrompts", "&Nein"), QMessageBox::NoRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(no);
   box.exec();
@@ -49,7 +49,7 @@ bool AskYesNo(QWidget* owner, QMessageBox::Icon icon, const char* caption, const
 void ShowOk(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const Text& text) {
   QMessageBox box(icon, caption, ToQ(text), QMessageBox::NoButton, owner);
   FitBox(box, owner);
-  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.addButton(QCoreApplication::translate("tovrin::QtPrompts", "OK"), QMessageBox::AcceptRole);
   box.exec();
 }
 
@@ -81,25 +81,25 @@ int FitMessageText(QLabel* label, int maxWidth) {
 }
 
 bool QtPrompts::Confirm(const Text& text) {
-  return AskYesNo(owner_, QMessageBox::Question, "Bestätigen", text);
+  return AskYesNo(owner_, QMessageBox::Question, QCoreApplication::translate("tovrin::QtPrompts", "Bestätigen"), text);
 }
 
 bool QtPrompts::Warn(const Text& text) {
-  return AskYesNo(owner_, QMessageBox::Warning, "Warnung", text);
+  return AskYesNo(owner_, QMessageBox::Warning, QCoreApplication::translate("tovrin::QtPrompts", "Warnung"), text);
 }
 
 void QtPrompts::Inform(const Text& text) {
-  ShowOk(owner_, QMessageBox::Information, QStringLiteral("Informationen"), text);
+  ShowOk(owner_, QMessageBox::Information, QCoreApplication::translate("tovrin::QtPrompts", "Informationen"), text);
 }
 
 void QtPrompts::Message(const Text& text) {
-  ShowOk(owner_, QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text);
+  ShowOk(owner_, QMessageBox::NoIcon, ApplicationTitle(), text);
 }
 
 void QtPrompts::MessageList(const Text& text, const std::vector<Text>& items) {
   // One box for many messages: the text over a list that scrolls.
   QDialog box(owner_);
-  box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  box.setWindowTitle(ApplicationTitle());
   auto* layout = new QVBoxLayout(&box);
   auto* label = new QLabel(ToQ(text), &box);
   label->setWordWrap(true);
@@ -110,7 +110,7 @@ void QtPrompts::MessageList(const Text& text, const std::vector<Text>& items) {
   for (const Text& item : items) lines << ToQ(item);
   list->setPlainText(lines.join(QLatin1Char('\n')));
   auto* buttons = new QDialogButtonBox(&box);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QCoreApplication::translate("tovrin::QtPrompts", "OK"), QDialogButtonBox::AcceptRole);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   layout->addWidget(label);
   layout->addWidget(list);
@@ -120,7 +120,7 @@ void QtPrompts::MessageList(const Text& text, const std::vector<Text>& items) {
 }
 
 void QtPrompts::ShowError(const Text& text) {
-  ShowOk(owner_, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text);
+  ShowOk(owner_, QMessageBox::Critical, ApplicationTitle(), text);
 }
 
 std::optional<Text> QtPrompts::AskName(const Text& question, const Text& proposal) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine's dialogs as Qt message boxes with German captions and buttons.
+// The engine's dialogs as Qt message boxes, their captions and buttons in the
+// window's language.
 #pragma once
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QWidget>
 
@@ -9,10 +11,14 @@
 
 namespace tovrin {
 
-inline constexpr char kApplicationTitle[] = "Dateien umbenennen...";
+inline constexpr char kApplicationTitle[] = QT_TRANSLATE_NOOP("tovrin::MainWindow", "Dateien umbenennen...");
 inline constexpr char kVersionText[] = "V2.6 09/2009";
 inline constexpr char kHelpFileName[] = "tovrin.htm";
 inline constexpr char kEnglishHelpFileName[] = "tovrin.en.htm";
+
+// The program's title in the window's language, the caption of the window
+// and of its message boxes.
+inline QString ApplicationTitle() { return QCoreApplication::translate("tovrin::MainWindow", kApplicationTitle); }
 
 // Lays out the box's text to show whole: the box is made as wide as its
 // longest line, up to maxWidth; a line wider than that (a long name without

@@ -26,6 +26,7 @@
 
 #include "engine/folders.h"
 #include "engine/fs.h"
+#include "text/language.h"
 #include "text/name_order.h"
 
 namespace tovrin {
@@ -122,13 +123,15 @@ namespace {
 
 void OpenWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
 
-// The details speak German whatever the system's language.
-const QLocale& German() {
-  static const QLocale german(QLocale::German, QLocale::Germany);
-  return german;
+// The details speak the window's language, whatever the system's.
+QLocale WindowLocale() {
+  return CurrentLanguage() == Language::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                : QLocale(QLocale::German, QLocale::Germany);
 }
 
 }  // namespace
+
+QString ComputerName() { return ShellTreeView::tr("Computer"); }
 
 QUrl FileUrl(const Text& path) {
   const QByteArray bytes = QByteArray::fromStdString(ToFsName(path));
@@ -211,7 +214,7 @@ QStandardItem* ShellTreeView::AddChild(QStandardItem* parent, const SubFolder& e
 }
 
 QStandardItem* ShellTreeView::AddComputer(QStandardItem* parent) {
-  auto* computer = new QStandardItem(computerIcon_, ToQ(kComputerName));
+  auto* computer = new QStandardItem(computerIcon_, ComputerName());
   computer->setData(true, kComputerRole);
   computer->setData(true, kLoadedRole);
   computer->setEditable(false);
@@ -339,9 +342,9 @@ void ShellTreeView::contextMenuEvent(QContextMenuEvent* event) {
   if (!index.isValid()) return;
   const Text path = PathOf(model_.itemFromIndex(index));
   QMenu menu(this);
-  QAction* open = menu.addAction(QString::fromUtf8("Im Dateimanager ö&ffnen"));
+  QAction* open = menu.addAction(tr("Im Dateimanager ö&ffnen"));
   open->setEnabled(IsFolder(path));
-  QAction* expandItem = menu.addAction(QStringLiteral("&Aufklappen"));
+  QAction* expandItem = menu.addAction(tr("&Aufklappen"));
   expandItem->setEnabled(!isExpanded(index) && model_.itemFromIndex(index)->hasChildren());
   QAction* chosen = menu.exec(event->globalPos());
   if (chosen == open) {
@@ -421,7 +424,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         return shown_[static_cast<size_t>(row)];
       case 1: {
         const long long size = DetailsOf(row).size;
-        return size < 1024 ? BytesCount(size) : German().formattedDataSize(size);
+        return size < 1024 ? BytesCount(size) : WindowLocale().formattedDataSize(size);
       }
       case 2: {
         static const QMimeDatabase mime;
@@ -430,7 +433,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
       }
       case 3:
         return QDateTime::fromSecsSinceEpoch(DetailsOf(row).modified)
-            .toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+            //: The modification time in the details, in the letters of QDateTime::toString.
+            .toString(tr("dd.MM.yyyy HH:mm"));
       default:
         return QVariant();
     }
@@ -445,10 +449,10 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
   switch (section) {
-    case 0: return QStringLiteral("Name");
-    case 1: return QStringLiteral("Größe");
-    case 2: return QStringLiteral("Typ");
-    case 3: return QStringLiteral("Geändert am");
+    case 0: return tr("Name");
+    case 1: return tr("Größe");
+    case 2: return tr("Typ");
+    case 3: return tr("Geändert am");
     default: return QVariant();
   }
 }
@@ -710,11 +714,11 @@ void ShellListView::ShowContextMenu(QAbstractItemView* view, const QPoint& posit
   QAction* open = nullptr;
   QAction* rename = nullptr;
   if (index.isValid()) {
-    open = menu.addAction(QString::fromUtf8("Ö&ffnen"));
-    rename = menu.addAction(QStringLiteral("&Umbenennen"));
+    open = menu.addAction(tr("Ö&ffnen"));
+    rename = menu.addAction(tr("&Umbenennen"));
     menu.addSeparator();
   }
-  QAction* folder = menu.addAction(QString::fromUtf8("&Ordner im Dateimanager öffnen"));
+  QAction* folder = menu.addAction(tr("&Ordner im Dateimanager öffnen"));
   folder->setEnabled(IsFolder(model_.Folder()));
   QAction* chosen = menu.exec(view->viewport()->mapToGlobal(position));
   if (!chosen) return;

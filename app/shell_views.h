@@ -24,8 +24,8 @@
 
 namespace tovrin {
 
-// The tree's virtual root of the whole machine.
-inline constexpr char32_t kComputerName[] = U"Computer";
+// The tree's virtual root of the whole machine, in the window's language.
+QString ComputerName();
 
 // A file URL that holds the path's bytes, also those that are no UTF-8.
 QUrl FileUrl(const Text& path);

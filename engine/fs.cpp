@@ -131,6 +131,16 @@ bool RenameFileToBareName(const Text& oldName, const Text& newName) {
   return RenameChecked(oldName, newName);
 }
 
+int MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (g_renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) == 0) return 0;
+  const int err = errno;
+  if (err != EINVAL && err != ENOSYS && err != ENOTSUP && err != EOPNOTSUPP) return err;
+  if (!Exists(from)) return ENOENT;
+  if (RenameWithoutFlag(from, to, false)) return 0;
+  if (Exists(to)) return EEXIST;
+  return errno != 0 ? errno : EIO;
+}
+
 bool DeleteFile(const Text& name) {
   const std::string path = ToFsName(name);
   struct stat st;

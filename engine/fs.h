@@ -30,6 +30,13 @@ bool RenameFile(const Text& oldName, const Text& newName);
 // such as "12:30.txt" or "notes.".
 bool RenameFileToBareName(const Text& oldName, const Text& newName);
 
+// Moves an entry to a path where nothing is yet, and never overwrites: the
+// paths are bytes (ToFsName), absolute or from the current folder. 0, or
+// errno: EEXIST when something is at to. Where the file system knows no
+// RENAME_NOREPLACE, the new name is linked and the old one dropped; where
+// hard links are refused too, the path is checked and then renamed.
+int MoveWithoutReplacing(const std::string& from, const std::string& to);
+
 // Deletes a file (never a folder); false when nothing was deleted.
 bool DeleteFile(const Text& name);
 // A file of that name exists (a folder does not count).

@@ -3,22 +3,34 @@
 // preset, NAME.ini in the preset folder. The window and the command-line
 // tool read and write the same files.
 //
-// The file is text, versioned:
+// The file is text in UTF-8, versioned:
 //
 //   [Vorlage]
 //   version=1
+//
 //   [Schritt 1]
 //   seite=nummer
 //   stamm="Urlaub"
 //   stellen=3
+//   reihenfolge=aufnahme
 //
-// Each step's options stand under the command-line tool's long option names
-// (without "--") with its value words; text values are quoted and escaped so
-// that edge spaces, backslashes, line feeds and bytes that are no UTF-8
-// survive exactly. No option of the whole run (folder, journal, time stamps)
-// is stored.
+// "seite" is the command's name (nummer, diverse, position, text, mp3) and
+// stands first in its step; the step's options stand under the
+// command-line tool's long option names (without "--") with its value
+// words, German only. A flag of the command line is "ja" or "nein"
+// (ohne-prozent=ja is --ohne-prozent); a number is written in decimal; a
+// text stands in double quotes with \\, \", \n, \t, \r and \xHH (below 80
+// that control character, from 80 on a byte that is no UTF-8), so that edge
+// spaces, backslashes, line feeds and such bytes survive exactly. teile
+// lists the four parts, the five words of the page bare and any other text
+// quoted. extension stands only when the extension is replaced. A key left
+// out keeps the page's start value (stellen as the command line raises it
+// for a large schritt); PresetFileText writes every key. Blank lines and
+// lines starting with # or ; are left alone. No option of the whole run
+// (folder, journal, time stamps) is stored.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,18 +48,31 @@ class PresetError : public TovrinError {
   using TovrinError::TovrinError;
 };
 
+// The bounds of a preset: a larger file, or one of more steps, is refused
+// (and never written).
+inline constexpr size_t kMaxPresetBytes = 64 * 1024;
+inline constexpr size_t kMaxPresetSteps = 64;
+// A preset's file is its name and this.
+inline constexpr std::string_view kPresetExtension = ".ini";
+// The longest name, in bytes, that leaves room for the extension in a file name.
+inline constexpr size_t kMaxPresetNameBytes = 255 - kPresetExtension.size();
+
 // The folder of the presets: $XDG_CONFIG_HOME/tovrin/vorlagen, or
-// ~/.config/tovrin/vorlagen when XDG_CONFIG_HOME is unset or empty (as a
-// file-system name). Not created here.
+// ~/.config/tovrin/vorlagen when XDG_CONFIG_HOME is unset, empty or not an
+// absolute path (as a file-system name). Not created here. Raises
+// PresetError when there is no home folder either.
 std::string PresetFolder();
 
 // Raises PresetError for a name that cannot be a preset's: empty, with "/"
-// or a NUL, starting with ".", or too long for a file name with ".ini".
+// or a control character (NUL, line feed, ...), starting with ".", or too
+// long for a file name with ".ini".
 void CheckPresetName(const Text& name);
 
 // The preset file's text for the steps, and the steps of a file's text. A
-// wrong file (unknown version, section or key, a value out of range, a
-// wrong expression, no step) raises PresetError naming the line.
+// wrong file (unknown version, section or key, a key twice, a value out of
+// the command line's range, a wrong expression, no step, too many steps,
+// too large) raises PresetError naming the preset and the line. The text
+// of a chain that is empty or beyond the bounds raises PresetError too.
 std::string PresetFileText(const Chain& steps);
 Chain ParsePresetFile(std::string_view bytes, const Text& name);
 
@@ -60,8 +85,9 @@ std::vector<Text> ListPresets(const std::string& folder);
 Chain LoadPreset(const std::string& folder, const Text& name);
 
 // Writes the preset atomically (a temporary file in the folder, synced, then
-// renamed over the old one), creating the folder when needed. replace false:
-// raises PresetError when the preset exists.
+// renamed over the old one), creating the folder (and its parents, 0700)
+// when needed. replace false: raises PresetError when the preset exists,
+// which is never overwritten then.
 void SavePreset(const std::string& folder, const Text& name, const Chain& steps, bool replace);
 
 // Renames a preset (never over another) or deletes it; PresetError when it

@@ -9,20 +9,20 @@
 namespace tovrin {
 
 CleanupPage::CleanupPage(PageContext& context)
-    : RulePageOf(Page::Cleanup, "Diverse", "Platzhalter %20 durch Leerzeichen ersetzen", context) {
+    : RulePageOf(Page::Cleanup, tr("Diverse"), tr("Platzhalter %20 durch Leerzeichen ersetzen"), context) {
   QGridLayout* layout = grid();
-  noUndoLabel = new QLabel(QString::fromUtf8("Alle Änderungen ohne UnDo"));
+  noUndoLabel = new QLabel(tr("Alle Änderungen ohne UnDo"));
   noUndoLabel->setFont(Bold(noUndoLabel->font()));
   layout->addWidget(noUndoLabel, 0, 0, 1, 2);
   percentCodesCheck =
-      MakeCheck("%nn ersetzen", "Platzhalter %nn (z.B. %20 für Leerzeichen) ersetzen");
-  jolietCheck = MakeCheck("Auf Joliet kürzen", "Joliet erlaubt maximal 64 Zeichen im Dateinamen");
+      MakeCheck(tr("%nn ersetzen"), tr("Platzhalter %nn (z.B. %20 für Leerzeichen) ersetzen"));
+  jolietCheck = MakeCheck(tr("Auf Joliet kürzen"), tr("Joliet erlaubt maximal 64 Zeichen im Dateinamen"));
   spacesToUnderscoresCheck =
-      MakeCheck("Leerzeichen ersetzen", "Leerzeichen durch Unterstrich ersetzen");
+      MakeCheck(tr("Leerzeichen ersetzen"), tr("Leerzeichen durch Unterstrich ersetzen"));
   underscoresToSpacesCheck =
-      MakeCheck("Unterstrich ersetzen", "Unterstrich durch Leerzeichen ersetzen");
-  umlautsCheck = MakeCheck("Umlaute ersetzen",
-                           "Deutsche Umlaute durch Doppelbuchstaben ersetzen (ä --> ae usw.)");
+      MakeCheck(tr("Unterstrich ersetzen"), tr("Unterstrich durch Leerzeichen ersetzen"));
+  umlautsCheck = MakeCheck(tr("Umlaute ersetzen"),
+                           tr("Deutsche Umlaute durch Doppelbuchstaben ersetzen (ä --> ae usw.)"));
   auto* checks = new QVBoxLayout();
   checks->setSpacing(2);
   for (QCheckBox* box : {percentCodesCheck, jolietCheck, spacesToUnderscoresCheck,
@@ -31,13 +31,13 @@ CleanupPage::CleanupPage(PageContext& context)
   }
   checks->addStretch(1);
   layout->addLayout(checks, 1, 0);
-  caseStyleBox = new QGroupBox(QStringLiteral("Schreibweise"));
+  caseStyleBox = new QGroupBox(tr("Schreibweise"));
   caseStyleButtons = new QButtonGroup(caseStyleBox);
   auto* radios = new QVBoxLayout(caseStyleBox);
   radios->setSpacing(2);
-  const char* items[] = {"Unverändert", "Capitalize", "Alles groß", "Alles klein"};
+  const QString items[] = {tr("Unverändert"), tr("Capitalize"), tr("Alles groß"), tr("Alles klein")};
   for (int i = 0; i < 4; ++i) {
-    auto* radio = new QRadioButton(QString::fromUtf8(items[i]), caseStyleBox);
+    auto* radio = new QRadioButton(items[i], caseStyleBox);
     radios->addWidget(radio);
     caseStyleButtons->addButton(radio, i);
   }

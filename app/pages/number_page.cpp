@@ -35,30 +35,30 @@ constexpr int kStartSoftMaximum = 999;
 }  // namespace
 
 NumberPage::NumberPage(PageContext& context)
-    : RulePageOf(Page::Number, "Nummer", "Dateien durchnummerieren", context) {
+    : RulePageOf(Page::Number, tr("Nummer"), tr("Dateien durchnummerieren"), context) {
   QGridLayout* layout = grid();
   stemEdit = MakeEdit();
-  Hint(stemEdit, "Dateinamensstamm wird mit laufender Nummer ergänzt");
-  stemLabel = MakeLabel("&Namensstamm:", stemEdit);
+  Hint(stemEdit, tr("Dateinamensstamm wird mit laufender Nummer ergänzt"));
+  stemLabel = MakeLabel(tr("&Namensstamm:"), stemEdit);
   layout->addWidget(stemLabel, 0, 0);
   layout->addWidget(stemEdit, 0, 1, 1, 3);
   digitsSpin = MakeSoftSpin(1, 9, 1);
-  digitsLabel = MakeLabel("Anzahl St&ellen der laufenden Nummer:", digitsSpin);
-  Hint(digitsLabel, "Anzahl der Stellen der laufenden Nummer");
+  digitsLabel = MakeLabel(tr("Anzahl St&ellen der laufenden Nummer:"), digitsSpin);
+  Hint(digitsLabel, tr("Anzahl der Stellen der laufenden Nummer"));
   layout->addWidget(digitsLabel, 1, 0, 1, 3);
   layout->addWidget(digitsSpin, 1, 3);
   startSpin = MakeSoftSpin(0, 999999999, 0);
   // Eight digits typed at most; the arrows reach the nine that nine digits hold.
   startSpin->setTypedLength(8);
   startSpin->setWhenEmptied(SoftSpinBox::WhenEmptied::Minimum);
-  startLabel = MakeLabel("&Beginne mit:", startSpin);
+  startLabel = MakeLabel(tr("&Beginne mit:"), startSpin);
   layout->addWidget(startLabel, 2, 0);
   layout->addWidget(startSpin, 2, 1);
   stepSpin = MakeSoftSpin(1, 100, 1);
-  stepLabel = MakeLabel("Sch&ritt:", stepSpin);
+  stepLabel = MakeLabel(tr("Sch&ritt:"), stepSpin);
   layout->addWidget(stepLabel, 2, 2, Qt::AlignRight);
   layout->addWidget(stepSpin, 2, 3);
-  replaceExtensionCheck = MakeCheck("Extension auch umbenennen", "Dies ist nicht zu empfehlen");
+  replaceExtensionCheck = MakeCheck(tr("Extension auch umbenennen"), tr("Dies ist nicht zu empfehlen"));
   layout->addWidget(replaceExtensionCheck, 3, 0, 1, 3);
   extensionEdit = MakeEdit();
   extensionEdit->setValidator(new LowerCaseValidator(extensionEdit));
@@ -68,19 +68,19 @@ NumberPage::NumberPage(PageContext& context)
   extensionPolicy.setRetainSizeWhenHidden(true);
   extensionEdit->setSizePolicy(extensionPolicy);
   layout->addWidget(extensionEdit, 3, 3);
-  wholeExtensionCheck = MakeCheck("Extension nicht kürzen",
-                                  "Die Extension bleibt ganz, auch mit mehr als drei Buchstaben "
-                                  "(.webp, .docx, .tar.gz)");
+  wholeExtensionCheck = MakeCheck(tr("Extension nicht kürzen"),
+                                  tr("Die Extension bleibt ganz, auch mit mehr als drei Buchstaben "
+                                  "(.webp, .docx, .tar.gz)"));
   layout->addWidget(wholeExtensionCheck, 4, 0, 1, 4);
   orderCombo = new QComboBox();
-  orderCombo->addItems({QStringLiteral("Liste"), QStringLiteral("Aufnahmedatum")});
+  orderCombo->addItems({tr("Liste"), tr("Aufnahmedatum")});
   SetBackground(orderCombo, kCream);
-  Hint(orderCombo, "Nummerieren in der Reihenfolge der Liste oder nach dem Aufnahmedatum der Fotos");
-  orderLabel = MakeLabel("Rei&henfolge:", orderCombo);
+  Hint(orderCombo, tr("Nummerieren in der Reihenfolge der Liste oder nach dem Aufnahmedatum der Fotos"));
+  orderLabel = MakeLabel(tr("Rei&henfolge:"), orderCombo);
   layout->addWidget(orderLabel, 5, 0);
   layout->addWidget(orderCombo, 5, 1, 1, 3, Qt::AlignLeft);
-  datePrefixCheck = MakeCheck("Datum voranstellen",
-                              "Das Aufnahmedatum als JJJJ-MM-TT vor den Namensstamm setzen");
+  datePrefixCheck = MakeCheck(tr("Datum voranstellen"),
+                              tr("Das Aufnahmedatum als JJJJ-MM-TT vor den Namensstamm setzen"));
   layout->addWidget(datePrefixCheck, 6, 0, 1, 4);
   layout->setColumnStretch(1, 1);
   finishPage();

@@ -14,7 +14,7 @@ namespace tovrin {
 struct PageRow {
   Page page;
   RulePage* (*make)(PageContext& context);
-  const char* menuCaption;  // its item of the "Datei" menu
+  const char* menuCaption;  // its item of the "Datei" menu, in German
   const char* actionName;   // that item's object name
   // The item runs the page change also when the page is shown already; the
   // "MP3-Tag" item only shows its page, and the status texts, "UnDo" and

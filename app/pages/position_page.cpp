@@ -10,35 +10,35 @@
 namespace tovrin {
 
 PositionPage::PositionPage(PageContext& context)
-    : RulePageOf(Page::Position, "Position", "Teile des Dateinamens an fester Position ersetzen",
+    : RulePageOf(Page::Position, tr("Position"), tr("Teile des Dateinamens an fester Position ersetzen"),
                  context) {
   QGridLayout* layout = grid();
   exampleEdit = new QLineEdit();
   exampleEdit->setReadOnly(true);
-  exampleEdit->setAccessibleName(QString::fromUtf8("Beispielname"));
+  exampleEdit->setAccessibleName(tr("Beispielname"));
   SetBackground(exampleEdit, kSkyBlue);
   layout->addWidget(exampleEdit, 0, 0, 1, 3);
-  takeMarkButton = new QPushButton(QStringLiteral("Mar&kierung"));
+  takeMarkButton = new QPushButton(tr("Mar&kierung"));
   takeMarkButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
   takeMarkButton->setLayoutDirection(Qt::RightToLeft);  // the picture right of the caption
   // Taking no focus keeps the mark in the example alive while the button is
   // clicked or its access key (Alt+K) pressed in the example.
   takeMarkButton->setFocusPolicy(Qt::NoFocus);
-  Hint(takeMarkButton, "Position des markierten Bereiches oben übernehmen");
+  Hint(takeMarkButton, tr("Position des markierten Bereiches oben übernehmen"));
   layout->addWidget(takeMarkButton, 1, 0);
   fromSpin = MakeSoftSpin(1, 255, 1);
-  Hint(fromSpin, "Position des zu ersetzenden Textes");
-  fromLabel = MakeLabel("&Von Position:", fromSpin);
+  Hint(fromSpin, tr("Position des zu ersetzenden Textes"));
+  fromLabel = MakeLabel(tr("&Von Position:"), fromSpin);
   layout->addWidget(fromLabel, 1, 1);
   layout->addWidget(fromSpin, 1, 2);
   beforeSpin = MakeSoftSpin(1, 255, 1);
-  Hint(beforeSpin, "Position des zu ersetzenden Textes");
-  beforeLabel = MakeLabel("&Bis vor Position:", beforeSpin);
+  Hint(beforeSpin, tr("Position des zu ersetzenden Textes"));
+  beforeLabel = MakeLabel(tr("&Bis vor Position:"), beforeSpin);
   layout->addWidget(beforeLabel, 2, 1);
   layout->addWidget(beforeSpin, 2, 2);
   insertEdit = MakeEdit();
-  Hint(insertEdit, "Dieser Text wird eingefügt bzw. damit wird ersetzt");
-  insertLabel = MakeLabel("&Ersetzen durch:", insertEdit);
+  Hint(insertEdit, tr("Dieser Text wird eingefügt bzw. damit wird ersetzt"));
+  insertLabel = MakeLabel(tr("&Ersetzen durch:"), insertEdit);
   layout->addWidget(insertLabel, 3, 0);
   layout->addWidget(insertEdit, 3, 1, 1, 2);
   layout->setColumnStretch(1, 1);

@@ -11,11 +11,11 @@
 
 namespace tovrin {
 
-RulePage::RulePage(Page page, const char* title, const char* hint, PageContext& context)
+RulePage::RulePage(Page page, const QString& title, const QString& hint, PageContext& context)
     : context_(context),
       page_(page),
-      title_(QString::fromUtf8(title)),
-      hint_(QString::fromUtf8(hint)),
+      title_(title),
+      hint_(hint),
       grid_(new QGridLayout(this)) {
   grid_->setContentsMargins(6, 6, 6, 6);
   grid_->setHorizontalSpacing(6);

@@ -56,7 +56,7 @@ class RulePage : public QWidget {
   void changed();
 
  protected:
-  RulePage(Page page, const char* title, const char* hint, PageContext& context);
+  RulePage(Page page, const QString& title, const QString& hint, PageContext& context);
   QGridLayout* grid() const { return grid_; }
   // After the controls are laid out: the spare height goes below the last
   // row, each control without a hint of its own takes the hint of the

@@ -7,28 +7,28 @@
 namespace tovrin {
 
 TextPage::TextPage(PageContext& context)
-    : RulePageOf(Page::Text, "Text", "Textteile in den Dateinamen suchen und ersetzen", context) {
+    : RulePageOf(Page::Text, tr("Text"), tr("Textteile in den Dateinamen suchen und ersetzen"), context) {
   QGridLayout* layout = grid();
-  textTitleLabel = new QLabel(QStringLiteral("Text im Dateinamen suchen und ersetzen"));
+  textTitleLabel = new QLabel(tr("Text im Dateinamen suchen und ersetzen"));
   textTitleLabel->setFont(Bold(textTitleLabel->font()));
   textTitleLabel->setAlignment(Qt::AlignCenter);
   layout->addWidget(textTitleLabel, 0, 0, 1, 2);
   searchEdit = MakeEdit();
-  searchLabel = MakeLabel("Suchen &nach:", searchEdit);
+  searchLabel = MakeLabel(tr("Suchen &nach:"), searchEdit);
   layout->addWidget(searchLabel, 1, 0);
   layout->addWidget(searchEdit, 1, 1);
   replacementEdit = MakeEdit();
-  replacementLabel = MakeLabel("&Ersetzen durch:", replacementEdit);
+  replacementLabel = MakeLabel(tr("&Ersetzen durch:"), replacementEdit);
   layout->addWidget(replacementLabel, 2, 0);
   layout->addWidget(replacementEdit, 2, 1);
   capitalizeCheck =
-      MakeCheck("Capitalize", "Ersten Buchstaben jedes Wortes in Großbuchstaben umwandeln");
+      MakeCheck(tr("Capitalize"), tr("Ersten Buchstaben jedes Wortes in Großbuchstaben umwandeln"));
   layout->addWidget(capitalizeCheck, 3, 0, 1, 2);
-  regexCheck = MakeCheck("Regulärer Ausdruck",
-                         "Suchtext als regulären Ausdruck lesen; $1 bis $9 im Ersatz setzen die Gruppen ein");
+  regexCheck = MakeCheck(tr("Regulärer Ausdruck"),
+                         tr("Suchtext als regulären Ausdruck lesen; $1 bis $9 im Ersatz setzen die Gruppen ein"));
   layout->addWidget(regexCheck, 4, 0, 1, 2);
-  ignoreCaseCheck = MakeCheck("Groß-/Kleinschreibung ignorieren",
-                              "Suchtext in jeder Schreibweise finden, auch Umlaute");
+  ignoreCaseCheck = MakeCheck(tr("Groß-/Kleinschreibung ignorieren"),
+                              tr("Suchtext in jeder Schreibweise finden, auch Umlaute"));
   layout->addWidget(ignoreCaseCheck, 5, 0, 1, 2);
   layout->setColumnStretch(1, 1);
   finishPage();

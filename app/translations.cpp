@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+#include <optional>
+
+namespace tovrin {
+namespace {
+
+// The catalogue installed and its language; the application owns it.
+struct Installed {
+  QPointer<QTranslator> translator;
+  std::optional<Language> language;
+};
+
+Installed& WindowCatalogue() {
+  static Installed installed;
+  return installed;
+}
+
+// Every window speaks the language of the start from its first text on,
+// also where no one calls SetUpLanguage (the tests build windows without).
+void InstallAtStart() { InstallWindowTranslation(CurrentLanguage()); }
+Q_COREAPP_STARTUP_FUNCTION(InstallAtStart)
+
+}  // namespace
+
+void InstallWindowTranslation(Language language) {
+  Installed& installed = WindowCatalogue();
+  if (installed.translator && installed.language == language) return;
+  if (installed.translator) {
+    QCoreApplication::removeTranslator(installed.translator);
+    delete installed.translator;
+  }
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  const QString name = language == Language::English ? QStringLiteral("tovrin_en") : QStringLiteral("tovrin_de");
+  if (translator->load(name, QStringLiteral(":/i18n"))) {
+    QCoreApplication::installTranslator(translator);
+    installed.translator = translator;
+  } else {
+    delete translator;
+  }
+  installed.language = language;
+}
+
+void SetUpLanguage(Language language) {
+  InstallWindowTranslation(language);
+  if (language == Language::English) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    return;
+  }
+  // Qt's own texts (the line edits' context menu, the standard buttons) and
+  // the file types in German like the rest of the window, whatever the
+  // system's language. The package only recommends Qt's translations: without
+  // them those few texts stay English.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  static QPointer<QTranslator> qtTexts;
+  if (qtTexts) return;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+    qtTexts = translator;
+  } else {
+    delete translator;
+  }
+}
+
+}  // namespace tovrin
