@@ -35,11 +35,11 @@ ChainPanel::ChainPanel(QWidget* parent) : QGroupBox(tr("Regelkette"), parent) {
     made->setAutoDefault(false);
     return made;
   };
-  appendButton = button(tr("Als Schritt anf\u00FC&gen"), tr("Die Seite vorn mit ihren Einstellungen als letzten Schritt anf\u00FCgen"));
-  replaceButton = button(tr("Schr&itt ersetzen"), tr("Den ge\u00F6ffneten Schritt durch die Seite vorn mit ihren Einstellungen ersetzen"));
+  appendButton = button(tr("Als Schritt anfü&gen"), tr("Die Seite vorn mit ihren Einstellungen als letzten Schritt anfügen"));
+  replaceButton = button(tr("Schr&itt ersetzen"), tr("Den geöffneten Schritt durch die Seite vorn mit ihren Einstellungen ersetzen"));
   removeButton = button(tr("Ent&fernen"), tr("Den markierten Schritt entfernen"));
-  upButton = button(tr("N&ach oben"), tr("Den markierten Schritt einen Platz fr\u00FCher ausf\u00FChren"));
-  downButton = button(tr("Na&ch unten"), tr("Den markierten Schritt einen Platz sp\u00E4ter ausf\u00FChren"));
+  upButton = button(tr("N&ach oben"), tr("Den markierten Schritt einen Platz früher ausführen"));
+  downButton = button(tr("Na&ch unten"), tr("Den markierten Schritt einen Platz später ausführen"));
   clearButton = button(tr("&Leeren"), tr("Alle Schritte entfernen"));
 
   auto* grid = new QGridLayout(this);

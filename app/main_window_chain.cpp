@@ -31,11 +31,11 @@ void MainWindow::buildChain() {
   presetsMenu = new QMenu(tr("&Vorlagen"), this);
   menuBar()->insertMenu(helpMenu->menuAction(), presetsMenu);
   presetsMenu->addSeparator();
-  savePresetAction = presetsMenu->addAction(tr("Als Vorlage &speichern\u2026"));
+  savePresetAction = presetsMenu->addAction(tr("Als Vorlage &speichern…"));
   savePresetAction->setStatusTip(
       tr("Die Regelkette oder die Seite vorn mit ihren Einstellungen unter einem Namen speichern"));
-  managePresetsAction = presetsMenu->addAction(tr("Vorlagen &verwalten\u2026"));
-  managePresetsAction->setStatusTip(tr("Vorlagen umbenennen oder l\u00F6schen"));
+  managePresetsAction = presetsMenu->addAction(tr("Vorlagen &verwalten…"));
+  managePresetsAction->setStatusTip(tr("Vorlagen umbenennen oder löschen"));
   presetStore_ = new PresetStore(this);
   presetStore_->failed = [this](const Text& message) { prompts_.ShowError(message); };
   showPresetNames({});
@@ -116,7 +116,7 @@ void MainWindow::showPresetNames(std::vector<Text> names) {
     return action;
   };
   if (presetNames_.empty()) {
-    add(presetsListed_ ? tr("Keine Vorlagen") : tr("Vorlagen werden gelesen\u2026"))->setEnabled(false);
+    add(presetsListed_ ? tr("Keine Vorlagen") : tr("Vorlagen werden gelesen…"))->setEnabled(false);
     return;
   }
   for (const Text& name : presetNames_) {
@@ -162,13 +162,13 @@ void MainWindow::onSavePresetClicked() {
     presetsListed_ = true;
     showPresetNames(names);
     const bool taken = std::find(names.begin(), names.end(), name) != names.end();
-    if (taken && !prompts_.Confirm(FromQ(tr("Die Vorlage \u201E%1\u201C gibt es schon. Soll sie ersetzt werden?")
+    if (taken && !prompts_.Confirm(FromQ(tr("Die Vorlage „%1“ gibt es schon. Soll sie ersetzt werden?")
                                              .arg(ShownQ(name))))) {
       return;
     }
     presetStore_->save(name, steps, taken, [this, name] {
       lastPresetName_ = name;
-      panels_[StatusPanel::Hint]->setText(tr("Vorlage \u201E%1\u201C gespeichert.").arg(ShownQ(name)));
+      panels_[StatusPanel::Hint]->setText(tr("Vorlage „%1“ gespeichert.").arg(ShownQ(name)));
       refreshPresetNames();
     });
   });

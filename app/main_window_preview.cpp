@@ -271,7 +271,7 @@ void MainWindow::showPlan(const std::shared_ptr<const RenamePlan>& plan) {
   QString summary = plan->lines.empty() && !stops ? QString() : ToQ(PlanSummary(*plan));
   if (chainActive()) {
     const int steps = static_cast<int>(chainPanel->steps().size());
-    summary = tr("Regelkette: %n Schritte", nullptr, steps) + (summary.isEmpty() ? QString() : QStringLiteral(". ") + summary);
+    summary = tr("Regelkette: %n Schritt(e)", nullptr, steps) + (summary.isEmpty() ? QString() : QStringLiteral(". ") + summary);
   }
   if (folderBehind_) {
     const QString behind = tr("Der Ordner hat sich geändert; F5 liest die Liste neu.");

@@ -23,9 +23,9 @@ PresetsDialog::PresetsDialog(PresetStore& store, Prompts& prompts, QWidget* pare
   presetList->setAccessibleName(tr("Vorlagen"));
   column->addWidget(presetList, 1);
   auto* buttons = new QHBoxLayout();
-  renameButton = new QPushButton(tr("&Umbenennen\u2026"), this);
-  deleteButton = new QPushButton(tr("&L\u00F6schen"), this);
-  closeButton = new QPushButton(tr("&Schlie\u00DFen"), this);
+  renameButton = new QPushButton(tr("&Umbenennen…"), this);
+  deleteButton = new QPushButton(tr("&Löschen"), this);
+  closeButton = new QPushButton(tr("&Schließen"), this);
   for (QPushButton* button : {renameButton, deleteButton}) {
     button->setAutoDefault(false);
     buttons->addWidget(button);
@@ -93,7 +93,7 @@ void PresetsDialog::onRenameClicked() {
 void PresetsDialog::onDeleteClicked() {
   Text name;
   if (!marked(name)) return;
-  if (!prompts_.Confirm(FromQ(tr("Die Vorlage \u201E%1\u201C l\u00F6schen?").arg(ShownQ(name))))) return;
+  if (!prompts_.Confirm(FromQ(tr("Die Vorlage „%1“ löschen?").arg(ShownQ(name))))) return;
   QPointer<PresetsDialog> self(this);
   store_.remove(name, [self] {
     if (!self) return;

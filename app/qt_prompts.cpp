@@ -125,11 +125,11 @@ void QtPrompts::ShowError(const Text& text) {
 
 std::optional<Text> QtPrompts::AskName(const Text& question, const Text& proposal) {
   QInputDialog box(owner_);
-  box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  box.setWindowTitle(ApplicationTitle());
   box.setInputMode(QInputDialog::TextInput);
   box.setLabelText(ToQ(question));
   box.setTextValue(ToQ(proposal));
-  box.setOkButtonText(QStringLiteral("OK"));
+  box.setOkButtonText(QCoreApplication::translate("tovrin::QtPrompts", "OK"));
   box.setCancelButtonText(QCoreApplication::translate("tovrin::QtPrompts", "Abbrechen"));
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return FromQ(box.textValue());
