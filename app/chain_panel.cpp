@@ -22,7 +22,9 @@ ChainPanel::ChainPanel(QWidget* parent) : QGroupBox(tr("Regelkette"), parent) {
   SetBackground(stepList, kCream);
   stepList->setAccessibleName(tr("Schritte der Regelkette"));
   stepList->setStatusTip(tr("Doppelklick oder Eingabetaste zeigt den Schritt auf seiner Seite"));
+  // A long summary loses its end to an ellipsis and is shown whole in its tool tip.
   stepList->setTextElideMode(Qt::ElideRight);
+  stepList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   stepList->setUniformItemSizes(true);
   stepList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // As high as the buttons beside it, room for three steps at least; more scroll.
