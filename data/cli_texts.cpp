@@ -121,6 +121,45 @@ das Journal des letzten Laufs im Ordner; \fBundo\fR liest es
 .TP
 .B Old_UnDoTovrin.udo
 das Journal des Laufs davor
+.TP
+.I $XDG_CONFIG_HOME/tovrin/vorlagen/NAME.ini
+eine Vorlage (ohne XDG_CONFIG_HOME unter \fI~/.config\fR); das Fenster liest und
+schreibt dieselben Dateien
+.SH VORLAGEN
+Eine Vorlage ist eine Regelkette unter einem Namen, Text in UTF\-8, h\[u00F6]chstens
+64 KiB und 64 Schritte:
+.PP
+.EX
+[Vorlage]
+version=1
+
+[Schritt 1]
+seite=diverse
+umlaute=ja
+
+[Schritt 2]
+seite=nummer
+stamm="Urlaub "
+stellen=3
+reihenfolge=aufnahme
+.EE
+.PP
+Jeder Schritt beginnt mit \fBseite=\fR und einem Befehl: nummer, diverse, position,
+text oder mp3. Seine Schl\[u00FC]ssel sind die langen Optionen des Befehls ohne
+\(Bq\-\-\(lq, die Werte seine Wertw\[u00F6]rter (\fBreihenfolge=aufnahme\fR,
+\fBteile=Interpret,Nichts,Nummer,Titel\fR, ein anderer Teil in
+Anf\[u00FC]hrungszeichen), eine Zahl dezimal; eine Option ohne Wert steht mit \fBja\fR oder
+\fBnein\fR (\fBohne\-prozent=ja\fR ist \fB\-\-ohne\-prozent\fR). Schl\[u00FC]ssel und W\[u00F6]rter
+sind deutsch, in jeder Sprache. Ein Text steht in doppelten Anf\[u00FC]hrungszeichen, darin
+\e\e, \e", \en, \et, \er und \exHH (unter 80 ein Steuerzeichen, ab 80 ein Byte, das kein
+UTF\-8 ist). \fBextension\fR steht nur, wenn die Extension ersetzt wird; ein fehlender
+Schl\[u00FC]ssel beh\[u00E4]lt den Anfangswert. Leerzeilen und Zeilen, die mit # oder ;
+beginnen, z\[u00E4]hlen nicht. Globale Optionen stehen nie in einer Vorlage. Eine
+falsche Datei (unbekannte Version, unbekannter Abschnitt oder Schl\[u00FC]ssel, ein
+Schl\[u00FC]ssel zweimal, ein Wert au\[u00DF]erhalb der Grenzen der Befehlszeile, ein falscher
+regul\[u00E4]rer Ausdruck, kein Schritt) wird nicht gelesen; die Meldung nennt Vorlage und
+Zeile. Der Name einer Vorlage ist nicht leer, enth\[u00E4]lt kein \(Bq/\(lq und kein
+Steuerzeichen, beginnt nicht mit einem Punkt und hat h\[u00F6]chstens 251 Bytes.
 .SH BEISPIELE
 Erst ansehen, dann umbenennen:
 .PP
@@ -176,6 +215,44 @@ the journal of the last run in the folder; \fBundo\fR reads it
 .TP
 .B Old_UnDoTovrin.udo
 the journal of the run before
+.TP
+.I $XDG_CONFIG_HOME/tovrin/vorlagen/NAME.ini
+a preset (without XDG_CONFIG_HOME under \fI~/.config\fR); the window reads and
+writes the same files
+.SH PRESETS
+A preset (\(lqVorlage\(rq) is a rule chain under a name, text in UTF\-8, at most
+64 KiB and 64 steps:
+.PP
+.EX
+[Vorlage]
+version=1
+
+[Schritt 1]
+seite=diverse
+umlaute=ja
+
+[Schritt 2]
+seite=nummer
+stamm="Holiday "
+stellen=3
+reihenfolge=aufnahme
+.EE
+.PP
+Each step starts with \fBseite=\fR and a German command: nummer, diverse, position,
+text or mp3. Its keys are the command's long German options without \(lq\-\-\(rq,
+the values its German value words (\fBreihenfolge=aufnahme\fR,
+\fBteile=Interpret,Nichts,Nummer,Titel\fR, another part in double quotes), a number
+in decimal; an option without a value stands with \fBja\fR (yes) or \fBnein\fR (no)
+(\fBohne\-prozent=ja\fR is \fB\-\-ohne\-prozent\fR). Keys and words are the same in every
+language. A text stands in double quotes, with \e\e, \e", \en, \et, \er and \exHH inside
+(below 80 a control character, from 80 on a byte that is not UTF\-8).
+\fBextension\fR stands only when the extension is replaced; a key left out keeps its
+start value. Blank lines and lines starting with # or ; do not count. Global
+options never stand in a preset. A wrong file (unknown version, unknown section or
+key, a key twice, a value beyond the command line's bounds, a wrong regular
+expression, no step) is not read; the message names the preset and the line. A
+preset's name is not empty, holds no \(lq/\(rq and no control character, does not start
+with a dot and has at most 251 bytes.
 .SH EXAMPLES
 Look first, then rename:
 .PP

@@ -7,6 +7,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,13 +35,11 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // "a, b oder c"
-Text Listed(std::initializer_list<std::string_view> words) {
+Text Listed(std::span<const std::string_view> words) {
   Text listed;
-  size_t i = 0;
-  for (const std::string_view word : words) {
+  for (size_t i = 0; i < words.size(); ++i) {
     if (i > 0) listed += i + 1 == words.size() ? Tr(U" oder ") : Text(U", ");
-    listed += FromUtf8(word);
-    ++i;
+    listed += FromUtf8(words[i]);
   }
   return listed;
 }
@@ -164,27 +163,19 @@ long long NumberValue(std::string_view value, std::string_view key, long long lo
   return number;
 }
 
-constexpr std::string_view kYes = "ja";
-constexpr std::string_view kNo = "nein";
-
-bool YesNoValue(std::string_view value, std::string_view key) {
-  if (value == kYes) return true;
-  if (value == kNo) return false;
-  throw BadValue{Fill(Tr(U"%1 erwartet %2, nicht %3."), {Key(key), Listed({kYes, kNo}), Quoted(FromUtf8(value))})};
-}
-
 template <size_t N>
 size_t WordValue(std::string_view value, std::string_view key, const std::array<std::string_view, N>& words) {
   for (size_t i = 0; i < N; ++i) {
     if (words[i] == value) return i;
   }
-  Text listed;
-  for (size_t i = 0; i < N; ++i) {
-    if (i > 0) listed += i + 1 == N ? Tr(U" oder ") : Text(U", ");
-    listed += FromUtf8(words[i]);
-  }
-  throw BadValue{Fill(Tr(U"%1 erwartet %2, nicht %3."), {Key(key), listed, Quoted(FromUtf8(value))})};
+  throw BadValue{Fill(Tr(U"%1 erwartet %2, nicht %3."), {Key(key), Listed(words), Quoted(FromUtf8(value))})};
 }
+
+constexpr std::string_view kYes = "ja";
+constexpr std::string_view kNo = "nein";
+constexpr std::array<std::string_view, 2> kYesNo = {kYes, kNo};
+
+bool YesNoValue(std::string_view value, std::string_view key) { return WordValue(value, key, kYesNo) == 0; }
 
 // ---- The keys of the pages. A key's writer gives its value, or nothing to
 // leave the key out; its reader sets the option from the value.
@@ -386,7 +377,7 @@ size_t LaterLine(const GivenKeys& given, std::string_view a, std::string_view b)
   return std::max(first == given.end() ? 0 : first->second, second == given.end() ? 0 : second->second);
 }
 
-std::optional<StepFault> FinishStep(NumberOptions& options, const GivenKeys& given) {
+std::optional<StepFault> CheckStep(NumberOptions& options, const GivenKeys& given) {
   // As on the page and on the command line: a larger step needs more digits.
   if (!given.contains("stellen")) {
     if (options.step > 9 && options.digits < 3) options.digits = 3;
@@ -395,7 +386,7 @@ std::optional<StepFault> FinishStep(NumberOptions& options, const GivenKeys& giv
   return std::nullopt;
 }
 
-std::optional<StepFault> FinishStep(CleanupOptions& options, const GivenKeys& given) {
+std::optional<StepFault> CheckStep(CleanupOptions& options, const GivenKeys& given) {
   if (options.spacesToUnderscores && options.underscoresToSpaces) {
     return StepFault{LaterLine(given, "leer-zu-unterstrich", "unterstrich-zu-leer"),
                      Tr(U"leer-zu-unterstrich und unterstrich-zu-leer schlie\u00DFen sich aus.")};
@@ -403,9 +394,9 @@ std::optional<StepFault> FinishStep(CleanupOptions& options, const GivenKeys& gi
   return std::nullopt;
 }
 
-std::optional<StepFault> FinishStep(PositionOptions&, const GivenKeys&) { return std::nullopt; }
+std::optional<StepFault> CheckStep(PositionOptions&, const GivenKeys&) { return std::nullopt; }
 
-std::optional<StepFault> FinishStep(TextOptions& options, const GivenKeys& given) {
+std::optional<StepFault> CheckStep(TextOptions& options, const GivenKeys& given) {
   if (!options.regex) return std::nullopt;
   if (const TextRule rule(options); !rule.Error().empty()) {
     return StepFault{LaterLine(given, "suchen", "regex"), rule.Error()};
@@ -413,7 +404,7 @@ std::optional<StepFault> FinishStep(TextOptions& options, const GivenKeys& given
   return std::nullopt;
 }
 
-std::optional<StepFault> FinishStep(TagOptions&, const GivenKeys& given) {
+std::optional<StepFault> CheckStep(TagOptions&, const GivenKeys& given) {
   if (given.contains("teile") && given.contains("profil")) {
     return StepFault{LaterLine(given, "teile", "profil"), Tr(U"teile und profil schlie\u00DFen sich aus.")};
   }
@@ -541,8 +532,7 @@ class PresetReader {
           return;
         }
       }
-      throw Fault(line_, Fill(Tr(U"%1 erwartet %2, nicht %3."),
-                              {Key(key), Listed({"nummer", "diverse", "position", "text", "mp3"}), Quoted(FromUtf8(value))}));
+      throw Fault(line_, Fill(Tr(U"%1 erwartet %2, nicht %3."), {Key(key), Listed(kPageWords), Quoted(FromUtf8(value))}));
     }
     std::visit([&](auto& options) { SetOption(options, key, value); }, steps_.back());
   }
@@ -569,7 +559,7 @@ class PresetReader {
     if (!inStep_) return;
     if (!pageKnown_) throw Fault(stepLine_, Tr(U"Dem Schritt fehlt seite=, etwa seite=nummer."));
     const std::optional<StepFault> fault =
-        std::visit([&](auto& options) { return tovrin::FinishStep(options, given_); }, steps_.back());
+        std::visit([&](auto& options) { return CheckStep(options, given_); }, steps_.back());
     if (fault) throw Fault(fault->line != 0 ? fault->line : stepLine_, fault->message);
     inStep_ = false;
   }
