@@ -572,6 +572,22 @@ class ChainPanelTest : public QObject {
     QVERIFY(window->previewSummaryLabel->text().startsWith(QStringLiteral("Regelkette: 3 Schritte. ")));
   }
 
+  // The window starts the same whatever presets there are: it reads none
+  // before the menu opens.
+  void startReadsNoPreset() {
+    PresetHome home;
+    SavePreset(home.folder(), U"Urlaub", Chain{NumberOptions{U"Urlaub"}}, false);
+    TestWindow window;
+    QVERIFY(window->presetsIdle());
+    QVERIFY(!PresetItem(*window.main, QStringLiteral("Urlaub")));
+    QVERIFY(PresetItem(*window.main, QStringLiteral("Vorlagen werden gelesen…")));
+    QVERIFY(window->page(Page::Number)->pageOptions() == StartOptions(Page::Number));
+    emit window->presetsMenu->aboutToShow();
+    QVERIFY(WaitForPresets(*window.main));
+    QVERIFY(PresetItem(*window.main, QStringLiteral("Urlaub")));
+    QVERIFY(!PresetItem(*window.main, QStringLiteral("Vorlagen werden gelesen…")));
+  }
+
   // A broken preset file is reported with the engine's message; nothing loads.
   void brokenPresetShowsItsMessage() {
     PresetHome home;
