@@ -12,6 +12,7 @@
 #include "engine/fs.h"
 #include "engine/journal.h"
 #include "engine/plan.h"
+#include "engine/presets.h"
 #include "engine/undo.h"
 #include "rules/numbering.h"
 #include "text/display.h"
@@ -221,13 +222,24 @@ void PrintSummary(std::ostream& err, const RenamePlan& plan) {
   if (!plan.undatedFiles.empty()) err << UndatedFilesLine(plan.undatedFiles) << "\n";
 }
 
+// The steps of a rename command: a command line made by hand may name only
+// its page.
+std::vector<PageOptions> StepsOf(const CommandLine& line) {
+  if (line.steps.empty() && line.page) return {line.Of(*line.page)};
+  return line.steps;
+}
+
 // --probe: the run planned on the folder as it is, with the run's dialogs.
-int Probe(const CommandLine& line, const Text& folder, const ProgramState& state,
-          const std::vector<Text>& selected, ConsolePrompts& prompts, std::ostream& out,
-          std::ostream& err) {
+int Probe(const CommandLine& line, const std::vector<PageOptions>& steps, const Text& folder,
+          const ProgramState& state, const std::vector<Text>& selected, ConsolePrompts& prompts,
+          std::ostream& out, std::ostream& err) {
   SetCurrentDirectory(folder);  // the run's error for a folder it cannot open
   PlanRequest request;
-  request.page = line.Of(*line.page);
+  if (steps.size() == 1) {
+    request.page = steps.front();
+  } else {
+    request.chain = steps;
+  }
   request.folder = folder;
   request.selected = selected;
   request.riskyExtensionSelected = state.riskyExtensionSelected;
@@ -260,9 +272,12 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   // An empty --dateien-aus list selects no file (never the whole folder).
   const bool noneListed = line.files.empty() && !line.filesFrom.empty();
   std::vector<Text> selected = noneListed ? std::vector<Text>() : SelectFiles(line.files, folder);
-  const PageOptions options = line.Of(*line.page);
-  const auto total = static_cast<size_t>(std::count_if(
-      selected.begin(), selected.end(), [&](const Text& name) { return TakesPart(options, name); }));
+  const std::vector<PageOptions> steps = StepsOf(line);
+  // A chain renames every file it changes in one loop over all of them.
+  const auto total = steps.size() != 1 ? selected.size()
+                                       : static_cast<size_t>(std::count_if(
+                                             selected.begin(), selected.end(),
+                                             [&](const Text& name) { return TakesPart(steps.front(), name); }));
   ConsoleStatus status(err, terminal, total);
   ConsolePrompts prompts(err, status, line.yes, line.probe);
   // As a click in the list does for every selected file: one such file is
@@ -270,7 +285,7 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   if (std::any_of(selected.begin(), selected.end(), HasRiskyExtension)) {
     state.riskyExtensionSelected = true;
   }
-  if (line.probe) return Probe(line, folder, state, selected, prompts, out, err);
+  if (line.probe) return Probe(line, steps, folder, state, selected, prompts, out, err);
 
   // The run takes the list: no copy of every name.
   RunContext ctx{.state = state,
@@ -286,7 +301,11 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   // line, as one that does not compile.
   int stoppedStatus = kExitStopped;
   try {
-    RunPage(ctx, options);
+    if (steps.size() == 1) {
+      RunPage(ctx, steps.front());
+    } else {
+      RunChain(ctx, steps);
+    }
   } catch (const ExpressionError& error) {
     stopped = error.message();
     stoppedStatus = kExitUsage;
@@ -307,6 +326,53 @@ int Rename(const CommandLine& line, const Text& folder, ProgramState& state, std
   undated();
   // A named file that is missing was reported and passed over.
   return ctx.missingFiles.count > 0 ? kExitStopped : kExitDone;
+}
+
+// vorlagen: each preset by name, its steps under it, one line each.
+int ShowPresets(std::ostream& out, std::ostream& err) {
+  const std::string folder = PresetFolder();
+  int status = kExitDone;
+  const std::vector<Text> names = tovrin::ListPresets(folder);
+  if (names.empty()) {
+    err << Fill(Tr("Es gibt noch keine Vorlagen (in %1)."), {Quoted(folder)}) << "\n";
+    return kExitDone;
+  }
+  for (const Text& name : names) {
+    out << EscapeForDisplay(name) << "\n";
+    try {
+      const Chain steps = LoadPreset(folder, name);
+      for (size_t i = 0; i < steps.size(); ++i) {
+        out << "  " << std::to_string(i + 1) << ". " << StepSummary(steps[i]) << "\n";
+      }
+    } catch (const PresetError& error) {
+      out.flush();
+      err << error.message() << "\n";
+      status = kExitStopped;
+    }
+  }
+  return status;
+}
+
+// --als-vorlage: the steps of the command line stored, nothing renamed; an
+// existing preset is replaced only with --ja.
+int SaveAsPreset(const CommandLine& line, std::ostream& err) {
+  const std::string folder = PresetFolder();
+  const std::vector<PageOptions> steps = StepsOf(line);
+  try {
+    SavePreset(folder, line.saveAsPreset, steps, line.yes);
+  } catch (const PresetError& error) {
+    err << error.message() << "\n";
+    const std::vector<Text> names = tovrin::ListPresets(folder);
+    if (!line.yes && std::find(names.begin(), names.end(), line.saveAsPreset) != names.end()) {
+      err << Tr("Mit --ja wird sie ersetzt.") << "\n";
+    }
+    return kExitStopped;
+  }
+  const auto count = static_cast<long long>(steps.size());
+  err << Fill(TrCount("Vorlage %1 mit %2 Schritt gespeichert.", "Vorlage %1 mit %2 Schritten gespeichert.", count),
+              {ToUtf8(Quoted(EscapeForDisplay(line.saveAsPreset))), std::to_string(count)})
+      << "\n";
+  return kExitDone;
 }
 
 }  // namespace
@@ -331,6 +397,8 @@ int Execute(const CommandLine& line, std::ostream& out, std::ostream& err, bool 
     out << HelpText();
     return kExitDone;
   }
+  if (line.command == Command::Presets) return ShowPresets(out, err);
+  if (!line.saveAsPreset.empty()) return SaveAsPreset(line, err);
   ProgramState state;
   state.timeStampMode = line.timeStampMode;
   state.baseTimeStamp = Now();

@@ -12,6 +12,7 @@
 
 #include "engine/build_settings.h"
 #include "engine/fs.h"
+#include "engine/presets.h"
 #include "text/error.h"
 #include "text/translate.h"
 
@@ -97,6 +98,17 @@ std::string StartChoices() {
 
 using Values = std::vector<std::string>;
 
+// The name of a preset as given, as the preset files check it.
+Text PresetNameOf(const std::string& given) {
+  Text name = FromFsName(given);
+  try {
+    CheckPresetName(name);
+  } catch (const PresetError& error) {
+    throw UsageError(ToUtf8(error.message()));
+  }
+  return name;
+}
+
 const std::vector<Option> kGlobalOptions = {
     {"-C", {}, {}, TrMark("ORDNER"), {}, TrMark("in diesem Ordner arbeiten"),
      [](CommandLine& line, const OptionValue& value) {
@@ -154,6 +166,19 @@ const std::vector<Option> kGlobalOptions = {
      "wenn sie ihn frei gemacht hat (etwa beim Umnummerieren\n"
      "oder Vertauschen zweier Namen)"),
      [](CommandLine& line, const OptionValue&) { line.resolveConflicts = true; }},
+    {"--dann", "--then", {}, {}, {},
+     TrMark("verbindet zwei Befehle zu einer Regelkette: der Befehl\n"
+     "danach arbeitet mit den Namen, die der davor gemacht hat,\n"
+     "und jede Datei wird einmal umbenannt, mit einem Journal"),
+     nullptr},
+    {"--vorlage", "--preset", {}, TrMark("NAME"), {},
+     TrMark("die Schritte der Vorlage NAME ausf\u00FChren, statt eines\n"
+     "Befehls (mit --probe: zeigen, was sie t\u00E4te)"),
+     [](CommandLine& line, const OptionValue& value) { line.preset = PresetNameOf(value.text); }},
+    {"--als-vorlage", "--save-preset", {}, TrMark("NAME"), {},
+     TrMark("die Schritte nicht ausf\u00FChren, sondern als Vorlage NAME\n"
+     "speichern; eine, die es schon gibt, nur mit --ja ersetzen"),
+     [](CommandLine& line, const OptionValue& value) { line.saveAsPreset = PresetNameOf(value.text); }},
     {"--sprache", "--language", {"--language"}, TrMark("SPRACHE"),
      {{"de", TrMark("deutsch (sonst nach LC_ALL, LC_MESSAGES, LANG und LANGUAGE)"), {}},
       {"en", TrMark("englisch"), {}}},
@@ -311,12 +336,14 @@ const std::vector<CommandSpec> kCommands = {
      }},
     {"undo", {}, Command::Undo, TrMark("den letzten Lauf im Ordner r\u00FCckg\u00E4ngig machen"), std::nullopt, {}},
     {"udo-loeschen", "delete-journal", Command::DeleteJournal, TrMark("die Datei UnDoTovrin.udo des Ordners l\u00F6schen"), std::nullopt, {}},
+    {"vorlagen", "presets", Command::Presets, TrMark("die Vorlagen mit ihren Schritten zeigen"), std::nullopt, {}},
 };
 
 const HelpProse kProse = {
     TrMark("Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
     "                  [--probe [--json]] [--dateien-aus DATEI [-0]] BEFEHL [OPTIONEN]\n"
-    "                  [DATEI ...]\n"),
+    "                  [--dann BEFEHL [OPTIONEN] ...] [--als-vorlage NAME] [DATEI ...]\n"
+    "       tovrin-cli [OPTIONEN] --vorlage NAME [DATEI ...]\n"),
     TrMark(R"(Benennt Dateien eines Ordners um, mit denselben Regeln, demselben Journal
 (UnDoTovrin.udo) und denselben Rückfragen wie das Fenster von Tovrin. Ein Lauf
 des einen lässt sich im anderen rückgängig machen.
@@ -337,6 +364,35 @@ Mit --dateien-aus kommen die Dateien aus einer Liste statt aus den Argumenten,
 etwa von find: find . -name '*.jpg' -print0 | tovrin-cli --dateien-aus - -0
 nummer. Eine leere Liste wählt keine Datei.
 )"),
+    TrMark(R"(Mehrere Befehle, jeder mit seinen Optionen, lassen sich mit --dann zu einer
+Regelkette verbinden; die Dateien stehen dann nach dem letzten Befehl oder nach
+--: tovrin-cli diverse --umlaute --dann nummer --reihenfolge aufnahme. Jeder
+Schritt arbeitet mit den Namen, die der Schritt davor gemacht hat, in der
+Reihenfolge, in der die Liste diese Namen zeigen würde (nummer --reihenfolge
+aufnahme nach dem Aufnahmedatum, Gleichstand in dieser Reihenfolge). Anders als
+dieselben Befehle nacheinander benennt die Kette jede Datei höchstens einmal
+um, gleich zum Namen am Ende, mit einer Zeile je Datei im Journal, so dass ein
+undo die ganze Kette zurücknimmt; auch ein Schritt diverse kommt ins Journal,
+und ein Name, den es nicht halten kann, wird abgelehnt. Geprüft und abgelehnt
+werden nur die Namen am Ende; ein Name, den ein Schritt nur unterwegs vergibt,
+stört nicht. Die Rückfrage zu Programmdateien (wenn ein Schritt nummeriert)
+und die Fehler jedes Schritts (etwa "Alles Nichts macht keinen Sinn." oder ein
+regulärer Ausdruck, der an einem Namen scheitert) kommen vor der ersten
+Umbenennung. Die Zähler eines Schritts (die Nummer, die laufende Nummer von
+mp3, die Nummer im Ersatznamen von diverse) zählen jede Datei, die er besucht,
+auch eine, deren Name bleibt. Tags und Aufnahmedaten kommen stets aus der Datei
+selbst, wie immer die Schritte davor sie genannt haben. Zeitstempel bekommt
+jede umbenannte Datei nach ihrer Stelle im Lauf, wie bei nummer. --probe zeigt
+die Namen am Ende.
+
+Eine Vorlage ist eine Regelkette (oder ein einzelner Befehl) unter einem Namen,
+dieselbe im Fenster und hier: --als-vorlage NAME speichert die Schritte der
+Befehlszeile, statt sie auszuführen, --vorlage NAME führt sie aus (ohne Befehl
+daneben), vorlagen zeigt alle. Sie liegen als NAME.ini in
+$XDG_CONFIG_HOME/tovrin/vorlagen, ohne XDG_CONFIG_HOME in
+~/.config/tovrin/vorlagen; die Optionen vor dem Befehl (-C, --keine-udo,
+--zeitstempel ...) gehören nicht dazu.
+)"),
     TrMark(R"(Meldungen und Fehler stehen auf der Standardfehlerausgabe, die Liste von
 --probe auf der Standardausgabe. Läuft ein Befehl auf einem Terminal länger als
 eine Sekunde, zeigt eine Zeile, wie viele Dateien fertig sind.
@@ -346,7 +402,9 @@ Rückfrage mit "Nein" hat ihn vor der ersten Datei beendet, eine genannte Datei
 fehlt, oder (mit --probe) der Lauf würde an einem abgelehnten Namen enden;
 2 die Befehlszeile ist falsch, auch ein regulärer Ausdruck, der an einem der
 Namen scheitert, für einen zu viele Suchschritte oder für alle zu lange braucht
-(es wird nichts umbenannt).
+(es wird nichts umbenannt), ein --dann ohne Befehl davor oder danach und eine
+Vorlage, die es nicht gibt, die nicht gelesen werden kann oder deren Name
+falsch ist.
 )"),
 };
 
@@ -502,6 +560,35 @@ std::vector<Text> ReadFileList(std::istream& in, bool nulSeparated, const std::s
   return names;
 }
 
+// A rename command of a chain before its last --dann: its options and the
+// rows given for it.
+struct Step {
+  const CommandSpec* command;
+  PageOptionSet options;
+  std::set<std::string_view> given;
+};
+
+// What a command's options ask together, checked once they are all given.
+void CheckStep(const CommandSpec& command, PageOptionSet& options, const std::set<std::string_view>& given) {
+  if (options.cleanup.spacesToUnderscores && options.cleanup.underscoresToSpaces) {
+    throw UsageError(Tr("--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus."));
+  }
+  if (given.contains("--teile") && given.contains("--profil")) {
+    throw UsageError(Tr("--teile und --profil schlie\u00DFen sich aus."));
+  }
+  if (command.command == Command::Text && !given.contains("--suchen")) {
+    throw UsageError(Tr("text braucht --suchen."));
+  }
+  if (command.command == Command::Text && options.text.regex) {
+    if (const TextRule rule(options.text); !rule.Error().empty()) throw UsageError(ToUtf8(rule.Error()));
+  }
+  // A larger step needs more digits: the window raises them as the step is set.
+  if (command.command == Command::Number && !given.contains("--stellen")) {
+    if (options.number.step > 9 && options.number.digits < 3) options.number.digits = 3;
+    if (options.number.step > 99 && options.number.digits < 4) options.number.digits = 4;
+  }
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream& input) {
@@ -509,6 +596,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
   const CommandSpec* command = nullptr;
   bool filesOnly = false;
   std::set<std::string_view> given;  // the rows given, by their names
+  std::set<std::string_view> stepGiven;  // those of the current command
+  std::vector<Step> before;  // the steps before the last --dann
+  std::string thenGiven;     // that --dann as typed
+  std::string commandWord;   // the command as typed
   Arguments in(args);
   while (!in.Done()) {
     const std::string arg = in.Take();
@@ -516,8 +607,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
       if (command == nullptr) {
         command = FindCommand(arg);
         if (command == nullptr) throw UsageError(Fill(Tr("Unbekannter Befehl %1."), {Quoted(arg)}));
+        if (!before.empty() && !command->renames()) {
+          throw UsageError(Fill(Tr("%1 kann kein Schritt einer Regelkette sein."), {arg}));
+        }
         line.command = command->command;
         line.page = command->page;
+        commandWord = arg;
         continue;
       }
       line.files.push_back(FromFsName(arg));
@@ -525,6 +620,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
     }
     if (arg == "--") {
       filesOnly = true;
+      continue;
+    }
+    if (arg == kThen || arg == kThenEnglish) {
+      if (command == nullptr) {
+        throw UsageError(before.empty() ? Fill(Tr("Vor %1 fehlt ein Befehl."), {arg})
+                                        : Fill(Tr("Zwischen zwei %1 fehlt ein Befehl."), {arg}));
+      }
+      if (!command->renames()) {
+        throw UsageError(Fill(Tr("%1 kann kein Schritt einer Regelkette sein."), {commandWord}));
+      }
+      if (!line.files.empty()) {
+        throw UsageError(Fill(Tr("Die Dateien stehen nach dem letzten Befehl, nicht vor %1."), {arg}));
+      }
+      before.push_back({command, static_cast<const PageOptionSet&>(line), std::move(stepGiven)});
+      static_cast<PageOptionSet&>(line) = PageOptionSet();
+      stepGiven.clear();
+      command = nullptr;
+      thenGiven = arg;
       continue;
     }
     // "--name=value"; a one-letter option takes the rest of its argument: "-CORDNER".
@@ -561,6 +674,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
       value.text = in.Take();
     }
     given.insert(option->name);
+    if (command != nullptr && Find(command->options, name) == option) stepGiven.insert(option->name);
     if (option->bind != nullptr) option->bind(line, value);
   }
 
@@ -572,20 +686,50 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
     line.command = Command::Version;
     return line;
   }
-  if (command == nullptr) throw UsageError(Tr("Es fehlt der Befehl."));
-  if (line.cleanup.spacesToUnderscores && line.cleanup.underscoresToSpaces) {
-    throw UsageError(Tr("--leer-zu-unterstrich und --unterstrich-zu-leer schlie\u00DFen sich aus."));
+  if (!line.preset.empty()) {
+    if (command != nullptr || !before.empty()) throw UsageError(Tr("--vorlage nimmt keinen Befehl dazu."));
+    if (!line.saveAsPreset.empty()) {
+      throw UsageError(Tr("--vorlage und --als-vorlage schlie\u00DFen sich aus."));
+    }
+  } else if (command == nullptr) {
+    if (!before.empty()) throw UsageError(Fill(Tr("Nach %1 fehlt ein Befehl."), {thenGiven}));
+    throw UsageError(Tr("Es fehlt der Befehl."));
   }
-  if (given.contains("--teile") && given.contains("--profil")) {
-    throw UsageError(Tr("--teile und --profil schlie\u00DFen sich aus."));
+  for (Step& step : before) {
+    CheckStep(*step.command, step.options, step.given);
+    line.steps.push_back(step.options.Of(*step.command->page));
   }
-  if (line.command == Command::Text && !given.contains("--suchen")) {
-    throw UsageError(Tr("text braucht --suchen."));
+  if (command != nullptr) {
+    CheckStep(*command, line, stepGiven);
+    if (command->renames()) line.steps.push_back(line.Of(*command->page));
   }
-  if (line.command == Command::Text && line.text.regex) {
-    if (const TextRule rule(line.text); !rule.Error().empty()) throw UsageError(ToUtf8(rule.Error()));
+  if (!line.saveAsPreset.empty()) {
+    if (line.steps.empty()) throw UsageError(Tr("--als-vorlage braucht einen Umbenennungsbefehl."));
+    if (!line.files.empty() || !line.filesFrom.empty() || line.probe) {
+      throw UsageError(Tr("--als-vorlage speichert nur die Schritte: ohne Dateien und ohne --probe."));
+    }
   }
-  if (!command->renames()) {
+  if (!line.preset.empty()) {
+    try {
+      line.steps = LoadPreset(PresetFolder(), line.preset);
+    } catch (const PresetError& error) {
+      throw UsageError(ToUtf8(error.message()));
+    }
+    if (line.steps.empty()) throw UsageError(ToUtf8(Tr(kChainEmptyMessage)));
+    // A preset of one step is its page's command.
+    if (line.steps.size() == 1) {
+      line.page = PageOf(line.steps.front());
+      line.Set(line.steps.front());
+      for (const CommandSpec& spec : kCommands) {
+        if (spec.page == line.page) line.command = spec.command;
+      }
+    }
+  }
+  if (line.steps.size() > 1) {
+    line.command = Command::Chain;
+    line.page.reset();
+  }
+  if (command != nullptr && !command->renames()) {
     if (!line.files.empty() || !line.filesFrom.empty()) {
       throw UsageError(Tr("Dieser Befehl nimmt keine Dateien."));
     }
@@ -611,11 +755,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
                       std::make_move_iterator(listed.end()));
   }
   TakeFilesAsNames(line);
-  // A larger step needs more digits: the window raises them as the step is set.
-  if (line.command == Command::Number && !given.contains("--stellen")) {
-    if (line.number.step > 9 && line.number.digits < 3) line.number.digits = 3;
-    if (line.number.step > 99 && line.number.digits < 4) line.number.digits = 4;
-  }
   return line;
 }
 
@@ -668,8 +807,8 @@ std::string ShortUsage() {
 }
 
 std::string HelpText() {
-  std::string text =
-      Tr(kProse.usage) + "\n" + Tr(kProse.description) + "\n" + Tr("Optionen (vor oder nach dem Befehl):") + "\n";
+  std::string text = Tr(kProse.usage) + "\n" + Tr(kProse.description) + "\n" + Tr(kProse.chains) + "\n" +
+                     Tr("Optionen (vor oder nach dem Befehl):") + "\n";
   for (const Option& option : kGlobalOptions) AppendOptionHelp(text, option, "  ");
   text += "\n" + Tr("Befehle und ihre Optionen (Vorgaben wie im Fenster):") + "\n";
   for (const CommandSpec& command : kCommands) {

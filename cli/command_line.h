@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of tovrin-cli: global options, one command with its
-// options, and the files to work on. Every option is one row of a table;
+// options (or several rename commands joined by --dann, a rule chain), and
+// the files to work on. Every option is one row of a table;
 // --hilfe, the man page and the shell completion are all made from it.
 #pragma once
 
@@ -23,7 +24,13 @@ inline constexpr int kExitDone = 0;     // the command ran to its end
 inline constexpr int kExitStopped = 1;  // an error stopped it (or, probed, would stop it)
 inline constexpr int kExitUsage = 2;    // the command line is wrong
 
-enum class Command { Help, Version, Number, Cleanup, Position, Text, Tags, Undo, DeleteJournal };
+// Chain: several rename commands joined by --dann, or a preset of several
+// steps; a preset of one step is its page's command.
+enum class Command { Help, Version, Number, Cleanup, Position, Text, Tags, Undo, DeleteJournal, Chain, Presets };
+
+// The lone argument between two steps of a chain, and its English name.
+inline constexpr std::string_view kThen = "--dann";
+inline constexpr std::string_view kThenEnglish = "--then";
 
 // Every option starts at the start value of its control in the window: the
 // page options (number, cleanup, position, text, tag) are the window's
@@ -40,8 +47,14 @@ struct CommandLine : PageOptionSet {
   bool nulSeparated = false;  // -0: its names end with NUL, not with a line end
   bool resolveConflicts = false;  // --umordnen
   Language language = Language::German;  // --sprache, else the environment's
-  // The page whose rule the command runs; none for the other commands.
+  // The page whose rule the command runs; none for a chain and the other
+  // commands.
   std::optional<Page> page;
+  // The steps a rename command runs: the page's options of a single
+  // command, the steps of a chain or of --vorlage, in their order.
+  std::vector<PageOptions> steps;
+  Text preset;        // --vorlage: the preset whose steps run
+  Text saveAsPreset;  // --als-vorlage: the steps are stored under this name instead of run
   std::vector<Text> files;    // DATEI arguments and the names of --dateien-aus, as given
 };
 
@@ -124,6 +137,7 @@ const std::vector<CommandSpec>& Commands();
 struct HelpProse {
   std::string_view usage;        // the "Aufruf:" lines
   std::string_view description;  // paragraphs split by an empty line
+  std::string_view chains;       // rule chains and presets, paragraphs as above
   std::string_view output;       // where messages go
   std::string_view exitStatus;   // follows "Rückgabewert: "
 };

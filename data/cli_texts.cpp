@@ -42,6 +42,7 @@ std::vector<std::string_view> ValueNames(const Option& option) {
 
 bool TakesFolder(const Option& option) { return option.valueName == "ORDNER"; }
 bool TakesFile(const Option& option) { return option.valueName == "DATEI"; }
+bool TakesPreset(const Option& option) { return option.valueName == "NAME"; }
 
 // ---- man page ---------------------------------------------------------------
 
@@ -191,6 +192,16 @@ Die Probe f\[u00FC]r ein Skript, als JSON:
 .EX
 tovrin\-cli \-\-dry\-run \-\-json nummer
 .EE
+.PP
+Erst aufr\[u00E4]umen, dann nach dem Aufnahmedatum nummerieren, als eine Regelkette, die ein
+\fBundo\fR ganz zur\[u00FC]cknimmt; dann dieselbe Kette als Vorlage speichern und sp\[u00E4]ter
+wieder ausf\[u00FC]hren:
+.PP
+.EX
+tovrin\-cli diverse \-\-umlaute \-\-dann nummer \-\-stamm Urlaub \-\-reihenfolge aufnahme
+tovrin\-cli \-\-als\-vorlage Urlaub diverse \-\-umlaute \-\-dann nummer \-\-stamm Urlaub \-\-reihenfolge aufnahme
+tovrin\-cli \-C Sommer \-\-vorlage Urlaub
+.EE
 .SH UMGEBUNG
 .TP
 .BR LC_ALL ", " LC_COLLATE ", " LANG
@@ -284,6 +295,16 @@ The dry run for a script, as JSON:
 .EX
 tovrin\-cli \-\-dry\-run \-\-json number
 .EE
+.PP
+First clean up, then number by the date taken, as one rule chain that one
+\fBundo\fR takes back whole; then store the same chain as a preset and run it
+again later:
+.PP
+.EX
+tovrin\-cli cleanup \-\-umlauts \-\-then number \-\-stem Holiday \-\-order taken
+tovrin\-cli \-\-save\-preset Holiday cleanup \-\-umlauts \-\-then number \-\-stem Holiday \-\-order taken
+tovrin\-cli \-C Summer \-\-preset Holiday
+.EE
 .SH ENVIRONMENT
 .TP
 .BR LC_ALL ", " LC_COLLATE ", " LANG
@@ -310,6 +331,7 @@ struct ManWords {
   const char* options;
   const char* file;
   const char* description;
+  const char* chainsTitle;
   const char* optionsTitle;
   const char* optionsLead;
   const char* commandsTitle;
@@ -325,6 +347,7 @@ const ManWords kGermanMan = {"Benutzerbefehle",
                              "OPTIONEN",
                              "DATEI",
                              "BESCHREIBUNG",
+                             "REGELKETTEN UND VORLAGEN",
                              "OPTIONEN",
                              "Diese Optionen gelten f\u00FCr jeden Befehl und stehen vor oder nach ihm.",
                              "BEFEHLE",
@@ -338,6 +361,7 @@ const ManWords kEnglishMan = {"User Commands",
                               "OPTIONS",
                               "FILE",
                               "DESCRIPTION",
+                              "RULE CHAINS AND PRESETS",
                               "OPTIONS",
                               "These options hold for every command and stand before or after it.",
                               "COMMANDS",
@@ -361,7 +385,7 @@ void Man(std::ostream& out, std::string_view version, std::string_view date) {
   std::vector<const Option*> alone;
   for (const Option& option : tovrin::cli::GlobalOptions()) {
     if (option.bind == nullptr) {
-      if (option.name != "--") alone.push_back(&option);
+      if (option.name != "--" && option.name != tovrin::cli::kThen) alone.push_back(&option);
       continue;
     }
     synopsis += " [" + Bold(ShownName(option));
@@ -379,9 +403,17 @@ void Man(std::ostream& out, std::string_view version, std::string_view date) {
   }
   out << synopsis << " " << Italic(words.command) << " [" << Italic(words.options) << "] [" << Italic(words.file)
       << "\\ ...]\n";
+  // A chain: rename commands joined by --dann.
+  const std::string command = Italic(words.command) + " [" + Italic(words.options) + "]";
+  out << ".br\n"
+      << Bold("tovrin-cli") << " [" << Italic(words.options) << "] " << command << " "
+      << Bold(english ? tovrin::cli::kThenEnglish : tovrin::cli::kThen) << " " << command << " ... ["
+      << Italic(words.file) << "\\ ...]\n";
   for (const Option* option : alone) out << ".br\n" << Bold("tovrin-cli") << " " << Bold(ShownName(*option)) << "\n";
   out << ".SH " << words.description << "\n";
   ManParagraphs(out, Tr(prose.description));
+  out << ".SH \"" << words.chainsTitle << "\"\n";
+  ManParagraphs(out, Tr(prose.chains));
   out << ".SH " << words.optionsTitle << "\n" << words.optionsLead << "\n";
   for (const Option& option : tovrin::cli::GlobalOptions()) ManOption(out, option);
   out << ".SH " << words.commandsTitle << "\n" << words.commandsLead << "\n";
@@ -426,6 +458,8 @@ void BashValues(std::ostream& out, const std::vector<Option>& options, std::stri
     } else if (TakesFolder(option)) {
       out << " compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\"));";    } else if (TakesFile(option)) {
       out << " compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\"));";
+    } else if (TakesPreset(option)) {
+      out << " _tovrin_cli_presets;";
     }
     out << " return ;;\n";
   }
@@ -436,6 +470,16 @@ void Bash(std::ostream& out) {
   std::vector<std::string_view> commandNames;
   for (const CommandSpec& command : tovrin::cli::Commands()) commandNames.push_back(command.name);
   out << "# bash completion for tovrin-cli; made by the build from the tool's option table.\n\n"
+      << "# The names of the presets that begin with $cur.\n"
+      << "_tovrin_cli_presets()\n{\n"
+      << "    local folder=${XDG_CONFIG_HOME:-$HOME/.config}/tovrin/vorlagen/ file\n"
+      << "    COMPREPLY=()\n"
+      << "    for file in \"$folder\"*.ini; do\n"
+      << "        [[ -f $file ]] || continue\n"
+      << "        file=${file#\"$folder\"}; file=${file%.ini}\n"
+      << "        [[ $file == \"$cur\"* ]] && COMPREPLY+=(\"$file\")\n"
+      << "    done\n"
+      << "}\n\n"
       << "# Whether option $2 takes a value after command $1 (empty: before the command).\n"
       << "_tovrin_cli_takes_value()\n{\n"
       << "    case $2 in " << Pattern(globals, true) << ") return 0 ;; esac\n"
@@ -455,12 +499,14 @@ void Bash(std::ostream& out) {
       << "    elif [[ $prev == = ]] && (( COMP_CWORD > 1 )); then option=${COMP_WORDS[COMP_CWORD-2]}\n"
       << "    elif [[ $cur == --*=* ]]; then option=${cur%%=*}; cur=${cur#*=}\n"
       << "    else option=$prev; fi\n"
-      << "    # The command is the first word that is neither an option nor its value.\n"
+      << "    # The command is the first word that is neither an option nor its value;\n"
+      << "    # after " << tovrin::cli::kThen << " the next one.\n"
       << "    for (( i = 1; i < COMP_CWORD; i++ )); do\n"
       << "        word=${COMP_WORDS[i]}\n"
       << "        [[ -n $files_only ]] && continue\n"
       << "        case $word in\n"
       << "            --) files_only=1 ;;\n"
+      << "            " << tovrin::cli::kThen << "|" << tovrin::cli::kThenEnglish << ") command= ;;\n"
       << "            -*=*) ;;\n"
       << "            -*) if _tovrin_cli_takes_value \"$command\" \"$word\"; then\n"
       << "                    [[ ${COMP_WORDS[i+1]} == = ]] && (( i++ ))\n"
@@ -530,9 +576,14 @@ std::vector<std::string_view> ZshNames(const Option& option) {
   return tovrin::cli::ShownNames(option);
 }
 
-void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string_view indent) {
+// The step separator is offered among a rename command's options: as an
+// option of the whole tool zsh would take it out of the command's words.
+bool IsThen(const Option& option) { return option.name == tovrin::cli::kThen; }
+
+void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string_view indent,
+              bool withThen = false) {
   for (const Option& option : options) {
-    if (option.name == "--") continue;
+    if (option.name == "--" || IsThen(option) != withThen) continue;
     std::vector<std::string_view> values;
     for (const AllowedValue& value : option.values) values.push_back(ShownName(value));
     for (const std::string_view name : ZshNames(option)) {
@@ -550,6 +601,8 @@ void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string
           out << "_files -/";
         } else if (TakesFile(option)) {
           out << "_files";
+        } else if (TakesPreset(option)) {
+          out << "_tovrin_cli_presets";
         } else {
           out << " ";
         }
@@ -583,6 +636,7 @@ void ZshCommandOptions(std::ostream& out) {
   for (const CommandSpec& command : tovrin::cli::Commands()) {
     out << "          " << ZshCommandLabel(command) << ")\n            command_options=(\n";
     ZshSpecs(out, command.options, "              ");
+    if (command.renames()) ZshSpecs(out, tovrin::cli::GlobalOptions(), "              ", true);
     if (command.renames()) out << (english ? "              '*:file:_files'\n" : "              '*:Datei:_files'\n");
     out << "            ) ;;\n";
   }
@@ -604,6 +658,12 @@ void Zsh(std::ostream& out) {
       << "  done\n"
       << "  [[ ${locale%%[_.@]*} == en ]]\n"
       << "}\n\n"
+      << "# The names of the presets.\n"
+      << "_tovrin_cli_presets() {\n"
+      << "  local -a presets\n"
+      << "  presets=(${XDG_CONFIG_HOME:-$HOME/.config}/tovrin/vorlagen/*.ini(N.:t:r))\n"
+      << "  compadd -a presets\n"
+      << "}\n\n"
       << "_tovrin_cli() {\n"
       << "  local curcontext=$curcontext state state_descr line ret=1 english=\n"
       << "  typeset -A opt_args\n"
@@ -620,6 +680,16 @@ void Zsh(std::ostream& out) {
       << "  case $state in\n"
       << "    command) _describe -t commands Befehl commands && ret=0 ;;\n"
       << "    argument)\n"
+      << "      # After the last " << tovrin::cli::kThen << " a command of its own, with its options.\n"
+      << "      local -i then=${words[(I)(" << tovrin::cli::kThen << "|" << tovrin::cli::kThenEnglish << ")]}\n"
+      << "      if (( then > 0 && then < CURRENT )); then\n"
+      << "        words=(\"${(@)words[then+1,-1]}\")\n"
+      << "        (( CURRENT -= then ))\n"
+      << "        if (( CURRENT == 1 )); then\n"
+      << "          _describe -t commands Befehl commands\n"
+      << "          return\n"
+      << "        fi\n"
+      << "      fi\n"
       << "      if [[ -n $english ]]; then\n";
   tovrin::SetLanguage(tovrin::Language::English);
   ZshCommandOptions(out);

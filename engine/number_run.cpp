@@ -19,11 +19,11 @@ namespace {
 // How many dates read wake the thread that waits for them.
 constexpr size_t kDatesPerWake = 64;
 
-// The dates of the selected files, read on a thread of their own while this
-// one passes each file read to StopIfCancelled: the window goes on painting
-// and counting, and "Abbrechen" (or a newer plan) stops the reading. Without
-// a reader of its own the run reads through one helper process of its own.
-// The files without a date taken go to ctx.undatedFiles.
+}  // namespace
+
+// The dates are read on a thread of their own while this one passes each
+// file read to StopIfCancelled: the window goes on painting and counting,
+// and "Abbrechen" (or a newer plan) stops the reading.
 std::vector<std::optional<LocalTime>> ReadFileDates(RunContext& ctx,
                                                     const DateTakenReader& readDateTaken) {
   const size_t count = ctx.selected.size();
@@ -99,7 +99,22 @@ std::vector<std::optional<LocalTime>> ReadFileDates(RunContext& ctx,
   return times;
 }
 
-}  // namespace
+bool NeedsFileDates(const NumberOptions& options) {
+  return options.order == NumberOrder::DateTaken || options.datePrefix;
+}
+
+NameFunction NumberNames(const NumberOptions& options,
+                         const std::vector<std::optional<LocalTime>>& dates) {
+  const long long first = FirstNumber(options.start, options.step);
+  return [options, first, &dates](const NameRequest& file) {
+    const Text extension = NumberedExtension(file.name, options.replaceExtension, options.extension,
+                                             options.wholeExtension);
+    Text newName =
+        NumberedName(options.stem, first + file.renamedBefore * options.step, options.digits, extension);
+    if (options.datePrefix && dates[file.index]) newName = DatePrefix(*dates[file.index]) + newName;
+    return newName;
+  };
+}
 
 void RenameByNumber(RunContext& ctx, const NumberOptions& options,
                     const DateTakenReader& readDateTaken) {
@@ -109,24 +124,12 @@ void RenameByNumber(RunContext& ctx, const NumberOptions& options,
     ctx.state.riskyExtensionSelected = false;
   }
   RunWithClosingSteps(ctx, true, [&] {
-    const bool byDate = options.order == NumberOrder::DateTaken;
     std::vector<std::optional<LocalTime>> dates;
-    if (byDate || options.datePrefix) dates = ReadFileDates(ctx, readDateTaken);
-    const std::vector<size_t> order = byDate ? OrderByTime(dates) : std::vector<size_t>();
-    const long long first = FirstNumber(options.start, options.step);
+    if (NeedsFileDates(options)) dates = ReadFileDates(ctx, readDateTaken);
+    const std::vector<size_t> order =
+        options.order == NumberOrder::DateTaken ? OrderByTime(dates) : std::vector<size_t>();
     RenameEach(ctx, {.order = order,
-                     .newName = [&](const NameRequest& file) {
-                       const Text extension =
-                           NumberedExtension(file.name, options.replaceExtension, options.extension,
-                                             options.wholeExtension);
-                       Text newName = NumberedName(
-                           options.stem, first + file.renamedBefore * options.step,
-                           options.digits, extension);
-                       if (options.datePrefix && dates[file.index]) {
-                         newName = DatePrefix(*dates[file.index]) + newName;
-                       }
-                       return newName;
-                     },
+                     .newName = NumberNames(options, dates),
                      .policy = {.journal = true, .stamps = StampRule::RenamedByCount}});
     ctx.state.riskyExtensionSelected = false;
   });

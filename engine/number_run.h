@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/photo_dates.h"
+#include "engine/rename_loop.h"
 #include "engine/run.h"
 #include "rules/numbering.h"
 
@@ -36,6 +37,26 @@ struct NumberOptions {
 // ctx.undatedFiles.
 void RenameByNumber(RunContext& ctx, const NumberOptions& options,
                     const DateTakenReader& readDateTaken = {});
+
+// Whether the numbering needs the dates of the files: it numbers by date
+// taken or puts the date before the stem.
+bool NeedsFileDates(const NumberOptions& options);
+
+// The dates of the selected files (PhotoDate of each, by its name on disk),
+// read before the first rename off the calling thread, each file read
+// passed to StopIfCancelled; through a helper process of the run's own
+// unless readDateTaken is given. The files without a date taken go to
+// ctx.undatedFiles.
+std::vector<std::optional<LocalTime>> ReadFileDates(RunContext& ctx,
+                                                    const DateTakenReader& readDateTaken);
+
+// What the page does to a name: stem, the number of the file's count
+// (first + count * step) and the extension, with "Datum voranstellen" the
+// file's date before it. dates (by the file's place in the selection, as
+// ReadFileDates gives them) is read only when the options need them, and
+// must outlive the function.
+NameFunction NumberNames(const NumberOptions& options,
+                         const std::vector<std::optional<LocalTime>>& dates);
 
 // The page's preview in the example panel: stem, start value and the typed extension
 // (shown whether it is used or not); with "Datum voranstellen" the place of

@@ -2,6 +2,7 @@
 // The runs of the "Position", "Text" and "Diverse" pages.
 #pragma once
 
+#include "engine/rename_loop.h"
 #include "engine/run.h"
 #include "rules/cleanup.h"
 #include "rules/text_rule.h"
@@ -15,6 +16,20 @@ struct PositionOptions {
   Text text;             // "Ersetzen durch:"
   friend bool operator==(const PositionOptions&, const PositionOptions&) = default;
 };
+
+// What each of the three pages does to a name, without renaming anything.
+// The "Position" page: the characters from..before replaced by the text.
+NameFunction PositionNames(const PositionOptions& options);
+// The "Diverse" page: the clean-ups, the count going into the fallback name.
+NameFunction CleanupNames(const CleanupOptions& options);
+// The "Text" page, for the files whose names are names (by their place in
+// the selection): an expression is compiled and searched in every one of
+// names here, before anything is renamed, raising ExpressionError as
+// RenameByText says; the cancel flag of ctx is looked at between two names
+// (RunCancelled).
+NameFunction TextNames(const TextOptions& options, const std::vector<Text>& names,
+                       const RunContext& ctx, const RegexLimits& limits = {},
+                       const ExpressionBudget& budget = {});
 
 // Every selected file goes through the write check and the rename, also when
 // its name stays the same; each renamed file is journalled and stamped by

@@ -41,6 +41,14 @@ PageOptions PageOptionSet::Of(Page page) const {
                    std::make_index_sequence<kPageCount>());
 }
 
+void PageOptionSet::Set(const PageOptions& options) {
+  std::visit(
+      [this](const auto& page) {
+        std::get<std::decay_t<decltype(page)>&>(std::tie(number, cleanup, position, text, tag)) = page;
+      },
+      options);
+}
+
 bool TakesPart(const PageOptions& options, const Text& name) {
   const auto* tags = std::get_if<TagOptions>(&options);
   return tags == nullptr || TakesPartInTagRun(name, *tags);

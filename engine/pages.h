@@ -59,6 +59,8 @@ struct PageOptionSet {
   TagOptions tag;
   // The options of one of them.
   PageOptions Of(Page page) const;
+  // Sets the options of the page they are of.
+  void Set(const PageOptions& options);
 };
 
 // Whether the page's run works on a file of this name at all: the tag run

@@ -158,7 +158,10 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
       line.newName = name;
       const FolderEntry* entry = entries.Find(name);
       line.status = entry && entry->isFile ? PlanStatus::Unchanged : PlanStatus::Missing;
-      if (line.status == PlanStatus::Unchanged) line.reason = LeftAloneReason(request.page, name);
+      // A chain's steps may each leave a file alone for a reason of their own.
+      if (line.status == PlanStatus::Unchanged && request.chain.empty()) {
+        line.reason = LeftAloneReason(request.page, name);
+      }
     }
     plan.lines.push_back(std::move(line));
   }

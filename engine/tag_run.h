@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/rename_loop.h"
 #include "engine/run.h"
 #include "tags/tag_names.h"
 
@@ -30,10 +31,33 @@ struct TagOptions {
 // is ".mp3", or with otherFormats one of the TagLib formats.
 bool TakesPartInTagRun(const Text& name, const TagOptions& options);
 
+// What the page does to the name of a file that takes part: the tags of the
+// file read by its name on disk (ctx.selected at its place; a file that
+// cannot be opened raises the reader's error), the fields completed with
+// the running number (carried from the last track met, counting on by the
+// files counted before it), composed with the cleaned separator, and the
+// extension of the name given appended; an empty composition raises
+// "Alles Nichts macht keinen Sinn.". ctx must outlive the function.
+NameFunction TagNames(RunContext& ctx, const TagOptions& options);
+
 // Called with true when the run starts and with false as its first closing
 // step, before the list refresh and the journal: the window shows the
 // hourglass cursor in between.
 using BusyCallback = std::function<void(bool busy)>;
+
+// Ends the busy state when a run's body ends, however it ends.
+class BusyScope {
+ public:
+  explicit BusyScope(const BusyCallback& busy) : busy_(busy) {}
+  ~BusyScope() {
+    if (busy_) busy_(false);
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  const BusyCallback& busy_;
+};
 
 // Renames the selected files that take part (others are passed over without
 // a word) to the name composed from their tags, with the old extension

@@ -81,6 +81,11 @@ Text DatePrefix(const LocalTime& time) {
 std::vector<size_t> OrderByTime(const std::vector<std::optional<LocalTime>>& times) {
   std::vector<size_t> order(times.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  return OrderByTime(times, std::move(order));
+}
+
+std::vector<size_t> OrderByTime(const std::vector<std::optional<LocalTime>>& times,
+                                std::vector<size_t> order) {
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return times[a] < times[b]; });
   return order;

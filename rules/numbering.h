@@ -55,6 +55,9 @@ Text DatePrefix(const LocalTime& time);
 // the list, sorted by time; equal times, and files without one (first),
 // keep the list's order.
 std::vector<size_t> OrderByTime(const std::vector<std::optional<LocalTime>>& times);
+// The places of order sorted by their times, equal times in the order given.
+std::vector<size_t> OrderByTime(const std::vector<std::optional<LocalTime>>& times,
+                                std::vector<size_t> order);
 
 // stem + padded number + extension.
 Text NumberedName(const Text& stem, long long number, int digits, const Text& extension);

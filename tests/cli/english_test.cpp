@@ -103,7 +103,7 @@ TEST_F(CliTest, HelpAndUsageInEnglish) {
   EXPECT_TRUE(result.err.starts_with("tovrin-cli: --digits expects a whole number from 1 to 9, not \u201C12\u201D.\n"
                                      "Usage: tovrin-cli"))
       << result.err;
-  EXPECT_NE(result.err.find("Commands: number, cleanup, position, text, tags, undo, delete-journal\n"
+  EXPECT_NE(result.err.find("Commands: number, cleanup, position, text, tags, undo, delete-journal, presets\n"
                             "More with: tovrin-cli --help\n"),
             std::string::npos);
   // A wrong language is a wrong command line, told in the environment's language.

@@ -72,5 +72,31 @@ TEST(OptionTable, FilesFromAList) {
   }
 }
 
+// Each step of a chain has the options given after its command, starting
+// from its page's start values; the raise of the digits by a large step
+// is the step's own; the global options and the files belong to the whole.
+TEST(OptionTable, EachStepOfAChainHasItsOwnOptions) {
+  const CommandLine line =
+      ParseCommandLine({"nummer", "--schritt", "10", "--dann", "--probe", "nummer", "--stamm", "x", "--then",
+                        "diverse", "--umlaute", "a.txt", "--", "--b.txt"});
+  EXPECT_EQ(line.command, Command::Chain);
+  EXPECT_EQ(line.page, std::nullopt);
+  EXPECT_TRUE(line.probe);
+  EXPECT_EQ(line.files, (std::vector<Text>{U"a.txt", U"--b.txt"}));
+  NumberOptions first;
+  first.step = 10;
+  first.digits = 3;
+  NumberOptions second;
+  second.stem = U"x";
+  CleanupOptions third;
+  third.umlauts = true;
+  EXPECT_EQ(line.steps, (std::vector<PageOptions>{first, second, third}));
+  // A single command is one step, its options also where they always were.
+  const CommandLine single = ParseCommandLine({"nummer", "--stamm", "y"});
+  EXPECT_EQ(single.page, Page::Number);
+  EXPECT_EQ(single.steps, (std::vector<PageOptions>{single.Of(Page::Number)}));
+  EXPECT_EQ(single.number.stem, U"y");
+}
+
 }  // namespace
 }  // namespace tovrin::cli

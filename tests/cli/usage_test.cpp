@@ -9,8 +9,9 @@ namespace {
 const std::string kShortUsage =
     "Aufruf: tovrin-cli [-C ORDNER] [--keine-udo] [--zeitstempel jetzt|inkrement] [--ja]\n"
     "                  [--probe [--json]] [--dateien-aus DATEI [-0]] BEFEHL [OPTIONEN]\n"
-    "                  [DATEI ...]\n"
-    "Befehle: nummer, diverse, position, text, mp3, undo, udo-loeschen\n"
+    "                  [--dann BEFEHL [OPTIONEN] ...] [--als-vorlage NAME] [DATEI ...]\n"
+    "       tovrin-cli [OPTIONEN] --vorlage NAME [DATEI ...]\n"
+    "Befehle: nummer, diverse, position, text, mp3, undo, udo-loeschen, vorlagen\n"
     "Mehr mit: tovrin-cli --hilfe\n";
 
 struct UsageCase {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/chain.h"
 #include "engine/error.h"
 #include "engine/fs.h"
 #include "engine/undo.h"
@@ -57,53 +58,43 @@ class PlanTest : public test::EngineTest {
     }
     return lines;
   }
-  PlanCache cache;
-};
-
-// The plan predicts exactly what the run then does: which file gets which
-// name, where the run ends and with which message; on random folders.
-TEST_F(PlanTest, PredictsTheRunOnRandomFolders) {
-  std::mt19937 random(15);
-  const std::vector<std::string> pool = {"file01", "file02", "file03", "file04", "a",  "b",
-                                         "file1",  "File01", "x y",    "img_2",  "a b", "c"};
-  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  for (int round = 0; round < 120; ++round) {
+  // Random folders for the plan to predict: a few of the names present,
+  // most of them selected, sometimes a selected one gone, and rules that
+  // clash with the names.
+  int Pick(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+  // Fills the folder anew and gives the selection, in the list's order.
+  Names RandomFolder() {
+    const std::vector<std::string> pool = {"file01", "file02", "file03", "file04", "a",  "b",
+                                           "file1",  "File01", "x y",    "img_2",  "a b", "c"};
     for (const std::string& name : folder.Listing()) folder.Remove(name);
-    Names present, selected;
+    Names selected;
     for (const std::string& name : pool) {
-      if (pick(3) == 0) continue;
+      if (Pick(3) == 0) continue;
       folder.Create(name, "content of " + name);
-      present.push_back(name);
-      if (pick(4) != 0) selected.push_back(name);
+      if (Pick(4) != 0) selected.push_back(name);
     }
-    if (pick(6) == 0) selected.push_back("gone");  // a selected file that vanished
+    if (Pick(6) == 0) selected.push_back("gone");  // a selected file that vanished
     std::vector<Text> sorted;
     for (const std::string& name : selected) sorted.push_back(FromFsName(name));
     std::sort(sorted.begin(), sorted.end(), [](const Text& a, const Text& b) { return NaturalLess(a, b); });
     selected.clear();
     for (const Text& name : sorted) selected.push_back(ToFsName(name));
-
-    PageOptions page;
-    switch (pick(4)) {
+    return selected;
+  }
+  PageOptions RandomPage() {
+    switch (Pick(4)) {
       case 0:
-        page = NumberOptions{U"file", 2, 1 + pick(3)};
-        break;
+        return NumberOptions{U"file", 2, 1 + Pick(3)};
       case 1:
-        page = PositionOptions{1, 1 + pick(3), pick(2) ? U"file0" : U""};
-        break;
+        return PositionOptions{1, 1 + Pick(3), Pick(2) ? U"file0" : U""};
       case 2:
-        page = TextOptions{pick(2) ? U"file" : U"a", pick(2) ? U"File" : U"file0"};
-        break;
+        return TextOptions{Pick(2) ? U"file" : U"a", Pick(2) ? U"File" : U"file0"};
       default:
-        page = CleanupOptions{};
-        break;
+        return CleanupOptions{};
     }
-    const bool resolve = pick(2) == 0;
-    SCOPED_TRACE("round " + std::to_string(round) + (resolve ? " resolving" : ""));
-    const RenamePlan plan = Plan(page, selected, resolve);
-    const Text error = RunReal(page, selected, resolve);
-    prompts.shown.clear();
-
+  }
+  // The run ended as the plan said, and every file has the name it planned.
+  void ExpectThePlan(const RenamePlan& plan, const Text& error) {
     if (plan.firstRefused < plan.lines.size()) {
       const PlanLine& end = plan.lines[plan.firstRefused];
       EXPECT_EQ(error, RenameFailedMessage(end.oldName, end.newName, end.reason));
@@ -119,6 +110,47 @@ TEST_F(PlanTest, PredictsTheRunOnRandomFolders) {
     for (const std::string& name : folder.Listing()) {
       EXPECT_EQ(name.find(".Tovrin-umordnen"), std::string::npos);
     }
+  }
+  std::mt19937 random{15};
+  PlanCache cache;
+};
+
+
+// The plan predicts exactly what the run then does: which file gets which
+// name, where the run ends and with which message; on random folders.
+TEST_F(PlanTest, PredictsTheRunOnRandomFolders) {
+  for (int round = 0; round < 120; ++round) {
+    const Names selected = RandomFolder();
+    const PageOptions page = RandomPage();
+    const bool resolve = Pick(2) == 0;
+    SCOPED_TRACE("round " + std::to_string(round) + (resolve ? " resolving" : ""));
+    const RenamePlan plan = Plan(page, selected, resolve);
+    const Text error = RunReal(page, selected, resolve);
+    prompts.shown.clear();
+    ExpectThePlan(plan, error);
+  }
+}
+
+// The same for chains of two and three steps, whose names clash on the
+// way and at the end.
+TEST_F(PlanTest, PredictsChainsOnRandomFolders) {
+  for (int round = 0; round < 120; ++round) {
+    const Names selected = RandomFolder();
+    std::vector<PageOptions> chain(static_cast<size_t>(2 + Pick(2)));
+    for (PageOptions& step : chain) step = RandomPage();
+    const bool resolve = Pick(2) == 0;
+    SCOPED_TRACE("round " + std::to_string(round) + (resolve ? " resolving" : ""));
+    PlanRequest request;
+    request.chain = chain;
+    request.folder = folder.text();
+    for (const std::string& name : selected) request.selected.push_back(FromFsName(name));
+    request.resolveConflicts = resolve;
+    const RenamePlan plan = PlanRun(request, ReadFolderEntries(folder.text()), cache);
+    ctx.resolveConflicts = resolve;
+    Select(selected);
+    const Text error = ErrorOf([&] { RunChain(ctx, chain); });
+    prompts.shown.clear();
+    ExpectThePlan(plan, error);
   }
 }
 
