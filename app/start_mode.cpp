@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/translate.h"
+
 namespace tovrin {
 namespace {
 
@@ -68,7 +70,8 @@ LanguageChoice TakeLanguageArgument(int& argc, char** argv) {
     if (const std::optional<Language> named = LanguageNamed(value)) {
       choice.language = *named;
     } else {
-      choice.error = "tovrin: --sprache erwartet de oder en, nicht \u201E" + std::string(value) + "\u201C.\n";
+      // In the language set so far: German, as main() sets it after this choice.
+      choice.error = Fill(Tr("tovrin: --sprache erwartet de oder en, nicht %1.\n"), {Quoted(value)});
     }
   }
   argv[kept] = nullptr;
@@ -77,7 +80,7 @@ LanguageChoice TakeLanguageArgument(int& argc, char** argv) {
 }
 
 std::string WindowHelpText() {
-  return "Aufruf: tovrin [SCHALTER] [PFAD ...]\n"
+  return Tr("Aufruf: tovrin [SCHALTER] [PFAD ...]\n"
          "Öffnet das Fenster \"Dateien umbenennen...\": viele Dateien eines Ordners auf einmal\n"
          "umbenennen. Ohne Fenster, für Skripte: tovrin-cli --hilfe\n"
          "\n"
@@ -98,7 +101,7 @@ std::string WindowHelpText() {
          "  --sprache de|en      Sprache (sonst nach LC_ALL, LC_MESSAGES, LANG, LANGUAGE)\n"
          "  --help, --hilfe, -h  diese Hilfe\n"
          "  --version, -V        Version, Autor, Kontakt und Homepage\n"
-         "Mehr: man tovrin, und im Fenster \"Hilfe\" (F1).\n";
+         "Mehr: man tovrin, und im Fenster \"Hilfe\" (F1).\n");
 }
 
 }  // namespace tovrin

@@ -50,16 +50,20 @@ void InstallWindowTranslation(Language language) {
 
 void SetUpLanguage(Language language) {
   InstallWindowTranslation(language);
+  // Qt's own texts (the line edits' context menu, the standard buttons) and
+  // the file types in the window's language, whatever the system's: Qt's own
+  // are English, German comes from Qt's translations, which the package only
+  // recommends; without them those few texts stay English.
+  static QPointer<QTranslator> qtTexts;
   if (language == Language::English) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (qtTexts) {
+      QCoreApplication::removeTranslator(qtTexts);
+      delete qtTexts;
+    }
     return;
   }
-  // Qt's own texts (the line edits' context menu, the standard buttons) and
-  // the file types in German like the rest of the window, whatever the
-  // system's language. The package only recommends Qt's translations: without
-  // them those few texts stay English.
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  static QPointer<QTranslator> qtTexts;
   if (qtTexts) return;
   auto* translator = new QTranslator(QCoreApplication::instance());
   if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

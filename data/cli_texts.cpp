@@ -3,6 +3,7 @@
 // option table, so every option of the table shows up in all three.
 //   tovrin-cli-texts FILE man VERSION DATE [en] | FILE bash | FILE zsh
 // (the man page in German, or with "en" in English)
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -32,12 +33,6 @@ std::string Joined(const std::vector<std::string_view>& words, std::string_view 
     joined += word;
   }
   return joined;
-}
-
-std::vector<std::string_view> ValueNames(const Option& option) {
-  std::vector<std::string_view> names;
-  for (const AllowedValue& value : option.values) names.push_back(value.name);
-  return names;
 }
 
 bool TakesFolder(const Option& option) { return option.valueName == "ORDNER"; }
@@ -430,45 +425,89 @@ void Man(std::ostream& out, std::string_view version, std::string_view date) {
 
 // ---- bash -------------------------------------------------------------------
 
-// A case pattern of names: -C|--zeitstempel
+// Every name the tool takes for the option: German, English and the aliases.
+std::vector<std::string_view> TakenNames(const Option& option) {
+  std::vector<std::string_view> names = Names(option);
+  if (!option.english.empty() && std::find(names.begin(), names.end(), option.english) == names.end()) {
+    names.insert(names.begin() + 1, option.english);
+  }
+  return names;
+}
+
+// The names offered for the option in the current language: in English the
+// English name too, as --help lists them.
+std::vector<std::string_view> OfferedNames(const Option& option) {
+  return tovrin::CurrentLanguage() == tovrin::Language::German ? Names(option) : tovrin::cli::ShownNames(option);
+}
+
+// The case pattern of a command: its German and its English name.
+std::string CommandPattern(const CommandSpec& command) {
+  return command.english.empty() ? std::string(command.name)
+                                 : std::string(command.name) + "|" + std::string(command.english);
+}
+
+// A case pattern of names: -C|--zeitstempel|--timestamp
 std::string Pattern(const std::vector<Option>& options, bool withValue) {
   std::vector<std::string_view> names;
   for (const Option& option : options) {
     if (option.valueName.empty() == withValue) continue;
-    for (const std::string_view name : Names(option)) names.push_back(name);
+    for (const std::string_view name : TakenNames(option)) names.push_back(name);
   }
   return Joined(names, "|");
 }
 
-std::string AllNames(const std::vector<Option>& options) {
+// The names offered after "-", in the current language.
+std::string OfferedNames(const std::vector<Option>& options) {
   std::vector<std::string_view> names;
   for (const Option& option : options) {
-    for (const std::string_view name : Names(option)) names.push_back(name);
+    for (const std::string_view name : OfferedNames(option)) names.push_back(name);
   }
   return Joined(names, " ");
 }
 
-// The case arms that complete the value of an option.
+// The words of a shell line "if English, this, else that"; one line where
+// both languages offer the same.
+template <class Words>
+void ByLanguage(std::ostream& out, std::string_view indent, Words words) {
+  tovrin::SetLanguage(tovrin::Language::German);
+  const std::string german = words();
+  tovrin::SetLanguage(tovrin::Language::English);
+  const std::string english = words();
+  tovrin::SetLanguage(tovrin::Language::German);
+  if (german == english) {
+    out << indent << german << "\n";
+  } else {
+    out << indent << "if [[ -n $english ]]; then " << english << "\n"
+        << indent << "else " << german << "; fi\n";
+  }
+}
+
+// The case arms that complete the value of an option: any of its names, the
+// values in the current language.
 void BashValues(std::ostream& out, const std::vector<Option>& options, std::string_view indent) {
   for (const Option& option : options) {
     if (option.valueName.empty()) continue;
-    out << indent << Joined(Names(option), "|") << ")";
+    out << indent << Joined(TakenNames(option), "|") << ")\n";
+    const std::string inner = std::string(indent) + "    ";
     if (!option.values.empty()) {
-      out << " COMPREPLY=($(compgen -W '" << Joined(ValueNames(option), " ") << "' -- \"$cur\"));";
+      ByLanguage(out, inner, [&option] {
+        std::vector<std::string_view> values;
+        for (const AllowedValue& value : option.values) values.push_back(ShownName(value));
+        return "COMPREPLY=($(compgen -W '" + Joined(values, " ") + "' -- \"$cur\"))";
+      });
     } else if (TakesFolder(option)) {
-      out << " compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\"));";    } else if (TakesFile(option)) {
-      out << " compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\"));";
+      out << inner << "compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\"))\n";
+    } else if (TakesFile(option)) {
+      out << inner << "compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\"))\n";
     } else if (TakesPreset(option)) {
-      out << " _tovrin_cli_presets;";
+      out << inner << "_tovrin_cli_presets\n";
     }
-    out << " return ;;\n";
+    out << inner << "return ;;\n";
   }
 }
 
 void Bash(std::ostream& out) {
   const auto& globals = tovrin::cli::GlobalOptions();
-  std::vector<std::string_view> commandNames;
-  for (const CommandSpec& command : tovrin::cli::Commands()) commandNames.push_back(command.name);
   out << "# bash completion for tovrin-cli; made by the build from the tool's option table.\n\n"
       << "# The names of the presets that begin with $cur.\n"
       << "_tovrin_cli_presets()\n{\n"
@@ -480,19 +519,34 @@ void Bash(std::ostream& out) {
       << "        [[ $file == \"$cur\"* ]] && COMPREPLY+=(\"$file\")\n"
       << "    done\n"
       << "}\n\n"
+      << "# Whether tovrin-cli speaks English here: the locale as it reads it.\n"
+      << "_tovrin_cli_english()\n{\n"
+      << "    local locale=${LC_ALL:-${LC_MESSAGES:-${LANG-}}} entry IFS=:\n"
+      << "    [[ -z $locale || $locale == POSIX || ${locale%%[_.@]*} == C ]] && return 1\n"
+      << "    for entry in ${LANGUAGE-}; do\n"
+      << "        case ${entry%%[_.@]*} in\n"
+      << "            en) return 0 ;;\n"
+      << "            de) return 1 ;;\n"
+      << "        esac\n"
+      << "    done\n"
+      << "    [[ ${locale%%[_.@]*} == en ]]\n"
+      << "}\n\n"
       << "# Whether option $2 takes a value after command $1 (empty: before the command).\n"
       << "_tovrin_cli_takes_value()\n{\n"
       << "    case $2 in " << Pattern(globals, true) << ") return 0 ;; esac\n"
       << "    case $1 in\n";
   for (const CommandSpec& command : tovrin::cli::Commands()) {
     const std::string pattern = Pattern(command.options, true);
-    if (!pattern.empty()) out << "        " << command.name << ") case $2 in " << pattern << ") return 0 ;; esac ;;\n";
+    if (!pattern.empty()) {
+      out << "        " << CommandPattern(command) << ") case $2 in " << pattern << ") return 0 ;; esac ;;\n";
+    }
   }
   out << "    esac\n"
       << "    return 1\n"
       << "}\n\n"
       << "_tovrin_cli()\n{\n"
-      << "    local cur=${COMP_WORDS[COMP_CWORD]} prev= option= command= word i files_only=\n"
+      << "    local cur=${COMP_WORDS[COMP_CWORD]} prev= option= command= word i files_only= english=\n"
+      << "    _tovrin_cli_english && english=1\n"
       << "    (( COMP_CWORD > 0 )) && prev=${COMP_WORDS[COMP_CWORD-1]}\n"
       << "    # \"--name=value\" comes as three words when \"=\" breaks words.\n"
       << "    if [[ $cur == = ]]; then option=$prev; cur=\n"
@@ -522,25 +576,32 @@ void Bash(std::ostream& out) {
       << "        case $command in\n";
   for (const CommandSpec& command : tovrin::cli::Commands()) {
     if (command.options.empty()) continue;
-    out << "            " << command.name << ")\n                case $option in\n";
+    out << "            " << CommandPattern(command) << ")\n                case $option in\n";
     BashValues(out, command.options, "                    ");
     out << "                esac ;;\n";
   }
   out << "        esac\n"
       << "        if [[ $cur == -* ]]; then\n"
-      << "            local options='" << AllNames(globals) << "'\n"
-      << "            case $command in\n";
+      << "            local options\n";
+  ByLanguage(out, "            ", [&globals] { return "options='" + OfferedNames(globals) + "'"; });
+  out << "            case $command in\n";
   for (const CommandSpec& command : tovrin::cli::Commands()) {
     if (command.options.empty()) continue;
-    out << "                " << command.name << ") options+=' " << AllNames(command.options) << "' ;;\n";
+    out << "                " << CommandPattern(command) << ")\n";
+    ByLanguage(out, "                    ", [&command] { return "options+=' " + OfferedNames(command.options) + "'"; });
+    out << "                    ;;\n";
   }
   out << "            esac\n"
       << "            COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
       << "            return\n"
       << "        fi\n"
-      << "        if [[ -z $command ]]; then\n"
-      << "            COMPREPLY=($(compgen -W '" << Joined(commandNames, " ") << "' -- \"$cur\"))\n"
-      << "            return\n"
+      << "        if [[ -z $command ]]; then\n";
+  ByLanguage(out, "            ", [] {
+    std::vector<std::string_view> names;
+    for (const CommandSpec& command : tovrin::cli::Commands()) names.push_back(ShownName(command));
+    return "COMPREPLY=($(compgen -W '" + Joined(names, " ") + "' -- \"$cur\"))";
+  });
+  out << "            return\n"
       << "        fi\n"
       << "    fi\n"
       << "    compopt -o filenames 2>/dev/null\n"
@@ -570,12 +631,6 @@ std::string ZshHelp(std::string_view help) {
   return out;
 }
 
-// The names zsh offers: in English the English name too.
-std::vector<std::string_view> ZshNames(const Option& option) {
-  if (tovrin::CurrentLanguage() == tovrin::Language::German) return Names(option);
-  return tovrin::cli::ShownNames(option);
-}
-
 // The step separator is offered among a rename command's options: as an
 // option of the whole tool zsh would take it out of the command's words.
 bool IsThen(const Option& option) { return option.name == tovrin::cli::kThen; }
@@ -586,7 +641,7 @@ void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string
     if (option.name == "--" || IsThen(option) != withThen) continue;
     std::vector<std::string_view> values;
     for (const AllowedValue& value : option.values) values.push_back(ShownName(value));
-    for (const std::string_view name : ZshNames(option)) {
+    for (const std::string_view name : OfferedNames(option)) {
       out << indent << "'" << name;
       if (!option.valueName.empty()) out << (name.starts_with("--") ? "=" : "+");
       // An option whose values have help of their own is described by its values.
@@ -612,12 +667,6 @@ void ZshSpecs(std::ostream& out, const std::vector<Option>& options, std::string
   }
 }
 
-// The case label of a command: its German and its English name.
-std::string ZshCommandLabel(const CommandSpec& command) {
-  return command.english.empty() ? std::string(command.name)
-                                 : std::string(command.name) + "|" + std::string(command.english);
-}
-
 // The options and commands with their descriptions in the current language.
 void ZshLists(std::ostream& out) {
   out << "    global_options=(\n";
@@ -634,7 +683,7 @@ void ZshCommandOptions(std::ostream& out) {
   const bool english = tovrin::CurrentLanguage() == tovrin::Language::English;
   out << "        case $words[1] in\n";
   for (const CommandSpec& command : tovrin::cli::Commands()) {
-    out << "          " << ZshCommandLabel(command) << ")\n            command_options=(\n";
+    out << "          " << CommandPattern(command) << ")\n            command_options=(\n";
     ZshSpecs(out, command.options, "              ");
     if (command.renames()) ZshSpecs(out, tovrin::cli::GlobalOptions(), "              ", true);
     if (command.renames()) out << (english ? "              '*:file:_files'\n" : "              '*:Datei:_files'\n");

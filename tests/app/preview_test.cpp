@@ -335,6 +335,39 @@ class PreviewTest : public QObject {
     QCOMPARE(window->fileList->Model().index(0, 1).data().toString(), QStringLiteral("1 Byte"));
   }
 
+  // German's own forms of the counted words, from the German catalogue: one
+  // and every other number.
+  void germanCountsInItsForms_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("0") << 0 << "0 Dateien" << "0 Bytes" << "0 Dateien werden umbenannt.";
+    QTest::newRow("1") << 1 << "1 Datei" << "1 Byte" << "1 Datei wird umbenannt.";
+    QTest::newRow("2") << 2 << "2 Dateien" << "2 Bytes" << "2 Dateien werden umbenannt.";
+  }
+  void germanCountsInItsForms() {
+    QFETCH(int, count);
+    QFETCH(QString, files);
+    QFETCH(QString, bytes);
+    QFETCH(QString, summary);
+    QCOMPARE(FilesCount(count), files);
+    QCOMPARE(BytesCount(count), bytes);
+    if (count == 0) return;
+    TempFolder folder;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+      names.push_back("f" + std::to_string(i) + ".txt");
+      folder.Create(names.back());
+    }
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, names));
+    QVERIFY(WaitForPreview(*window.main));
+    QCOMPARE(window->previewSummaryLabel->text(), summary);
+    QCOMPARE(window->selectionCountLabel->text(), files + QStringLiteral(", %1 markiert").arg(count));
+  }
+
   // Every kind of field, the page, the selection and the options re-plan.
   void previewFollowsEveryChange_data() {
     QTest::addColumn<std::function<void(MainWindow&)>>("change");

@@ -133,6 +133,42 @@ class ProgramStartTest : public QObject {
              window ? StartMode::Window : StartMode::NoDisplay);
   }
 
+  // The help in English where the language asks for it, by option or locale;
+  // a wrong language is named in German, before any language is set.
+  void helpSpeaksTheLanguage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("--sprache en") << QStringList{"--sprache", "en", "--help"} << QString()
+                                  << QByteArray("Usage: tovrin [SWITCHES] [PATH ...]\n") << QByteArray();
+    QTest::newRow("LANG=en_US.UTF-8") << QStringList{"-h"} << "en_US.UTF-8"
+                                      << QByteArray("Usage: tovrin [SWITCHES] [PATH ...]\n") << QByteArray();
+    QTest::newRow("LANG=de_DE.UTF-8") << QStringList{"-h"} << "de_DE.UTF-8"
+                                      << QByteArray("Aufruf: tovrin [SCHALTER] [PFAD ...]\n") << QByteArray();
+    QTest::newRow("--sprache fr") << QStringList{"--sprache", "fr", "-h"} << "en_US.UTF-8" << QByteArray()
+                                  << QByteArray("tovrin: --sprache erwartet de oder en, nicht \xE2\x80\x9E"
+                                                "fr\xE2\x80\x9C.\n");
+  }
+  void helpSpeaksTheLanguage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, lang);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QProcessEnvironment environment = WithoutDisplay();
+    if (!lang.isEmpty()) {
+      environment.remove(QStringLiteral("LC_ALL"));
+      environment.insert(QStringLiteral("LANG"), lang);
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TOVRIN_WINDOW_PATH), arguments);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), err.isEmpty() ? 0 : 2);
+    QVERIFY2(program.readAllStandardOutput().startsWith(out), qPrintable(out));
+    QCOMPARE(program.readAllStandardError(), err);
+  }
+
   // --sprache and --language are taken out of the arguments, so neither they
   // nor their value become a path; the last one given wins.
   void languageArgument_data() {
