@@ -17,8 +17,26 @@ void SetBackground(QWidget* widget, QRgb colour) {
     palette.setColor(QPalette::Inactive, role, QColor(kBlack));
     palette.setColor(QPalette::Disabled, role, QColor(Qt::darkGray));
   }
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::HighlightedText,
+                     QColor(TextColourOn(palette.color(group, QPalette::Highlight).rgb())));
+  }
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
+}
+
+void SetIndicatorColours(QWidget* button) {
+  QPalette palette = button->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Base, QColor(kCream));
+    palette.setColor(group, QPalette::Text, QColor(kBlack));
+    // A button paints no ground of its own; styles such as Fusion draw the
+    // edge of its box in this colour, darkened.
+    palette.setColor(group, QPalette::Window, QColor(kEdgeGrey));
+  }
+  palette.setColor(QPalette::Disabled, QPalette::Base, QColor(kCream).darker(110));
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(Qt::darkGray));
+  button->setPalette(palette);
 }
 
 namespace {
@@ -43,6 +61,11 @@ double ContrastRatio(QRgb a, QRgb b) {
 QRgb StopRedOn(QRgb background) {
   return ContrastRatio(kStopRed, background) >= ContrastRatio(kStopRedOnDark, background) ? kStopRed
                                                                                             : kStopRedOnDark;
+}
+
+QRgb TextColourOn(QRgb background) {
+  const QRgb white = qRgb(255, 255, 255);
+  return ContrastRatio(kBlack, background) >= ContrastRatio(white, background) ? kBlack : white;
 }
 
 QRgb Background(const QWidget* widget) {
@@ -81,6 +104,8 @@ QComboBox* MakeCombo() {
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->setMinimumContentsLength(9);
   SetBackground(combo, kCream);
+  // Its edit draws the field: cream as every other field, in a dark palette too.
+  SetBackground(combo->lineEdit(), kCream);
   return combo;
 }
 

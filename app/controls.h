@@ -30,12 +30,23 @@ inline constexpr QRgb kBlack = qRgb(0, 0, 0);
 inline constexpr QRgb kStopRed = qRgb(192, 0, 0);
 inline constexpr QRgb kStopRedOnDark = qRgb(255, 138, 128);
 inline constexpr QRgb kPassedGrey = qRgb(96, 96, 96);
+// What the edge of a check box is drawn from.
+inline constexpr QRgb kEdgeGrey = qRgb(128, 128, 128);
 
 // The contrast of two colours as WCAG 2 measures it, 1 to 21.
 double ContrastRatio(QRgb a, QRgb b);
 // The red of a stop that reads on this background.
 QRgb StopRedOn(QRgb background);
+// Black or white, whichever reads better on this background.
+QRgb TextColourOn(QRgb background);
+// Makes the widget's ground this colour (all of them light) with black text;
+// selected text takes black or white, whichever reads on the highlight.
 void SetBackground(QWidget* widget, QRgb colour);
+// The box of a check box or the circle of a radio button in cream with a
+// black mark and a dark grey edge, so that it stands out of a dark page as
+// of a light one (a dark palette draws it in its dark field colour on the
+// dark page, and a light one with a pale edge on the pale page).
+void SetIndicatorColours(QWidget* button);
 QRgb Background(const QWidget* widget);
 
 // Reads a spin box as the integer its text holds now, unbounded; an emptied

@@ -27,6 +27,10 @@ FolderWatch::FolderWatch(QObject* parent) : QObject(parent) {
   coalesce_.setSingleShot(true);
   coalesce_.setInterval(kCoalesceMs);
   connect(&coalesce_, &QTimer::timeout, this, [this] {
+    // What came meanwhile waited in the kernel's queue (which, when full,
+    // keeps a mark of its overflow instead); it is told with the rest.
+    Drain();
+    notifier_->setEnabled(true);
     if (!paused_) emit Changed();
   });
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -39,8 +43,10 @@ FolderWatch::~FolderWatch() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool FolderWatch::Concerns(const Text& name) {
-  return !name.starts_with(U".UnDoTovrin.") && name != kJournalFileName && name != kOldJournalFileName;
+bool FolderWatch::Concerns(std::string_view name) {
+  static const std::string journal = ToFsName(kJournalFileName);
+  static const std::string oldJournal = ToFsName(kOldJournalFileName);
+  return !name.starts_with(".UnDoTovrin.") && name != journal && name != oldJournal;
 }
 
 void FolderWatch::Watch(const Text& folder) {
@@ -55,6 +61,7 @@ void FolderWatch::Watch(const Text& folder) {
 void FolderWatch::Forget() {
   Drain();
   coalesce_.stop();
+  if (notifier_ != nullptr) notifier_->setEnabled(true);
 }
 
 void FolderWatch::SetPaused(bool paused) {
@@ -63,7 +70,11 @@ void FolderWatch::SetPaused(bool paused) {
 }
 
 void FolderWatch::ReadEvents() {
-  if (Drain() && !paused_ && !coalesce_.isActive()) coalesce_.start();
+  if (!Drain() || paused_ || coalesce_.isActive()) return;
+  coalesce_.start();
+  // Until the change is told, the events wait in the kernel: a burst of
+  // 100,000 renames is not read event by event on the window's thread.
+  notifier_->setEnabled(false);
 }
 
 bool FolderWatch::Drain() {
@@ -76,13 +87,15 @@ bool FolderWatch::Drain() {
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      // One change that concerns the preview is enough: the rest of a burst
+      // (100,000 renames are 200,000 events) is read past unlooked at.
+      if (concerns) continue;
       if (event->wd != watch_ && !(event->mask & IN_Q_OVERFLOW)) continue;  // an old folder's
       if (event->len == 0 || (event->mask & IN_Q_OVERFLOW)) {
         concerns = true;  // the folder itself, or more changes than were kept
         continue;
       }
-      const std::string name(event->name, ::strnlen(event->name, event->len));
-      if (Concerns(FromFsName(name))) concerns = true;
+      if (Concerns(std::string_view(event->name, ::strnlen(event->name, event->len)))) concerns = true;
     }
   }
   return concerns;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <string>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -31,9 +32,10 @@ class FolderWatch : public QObject {
   // Changes are read and forgotten while paused (a run of the program's own).
   void SetPaused(bool paused);
 
-  // Whether a change of this entry concerns the preview: the program's own
-  // journal files and their part files do not.
-  static bool Concerns(const Text& name);
+  // Whether a change of this entry (its name's bytes, as the kernel tells
+  // them) concerns the preview: the program's own journal files and their
+  // part files do not.
+  static bool Concerns(std::string_view name);
 
  signals:
   // Something in the folder changed (told at most once per interval).

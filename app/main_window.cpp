@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <unordered_set>
 
+#include "app/accessible.h"
 #include "app/pages/position_page.h"
 #include "app/pages/tags_page.h"
 #include "app/qt_prompts.h"
@@ -65,6 +66,7 @@ MainWindow::MainWindow(Prompts& prompts, const std::vector<Text>& arguments, QWi
   // The window speaks the language of the program, also one set after the start.
   InstallWindowTranslation(CurrentLanguage());
   setWindowIcon(ApplicationIcon());
+  InstallAccessibleReadings();
   buildWindow();
   connectHandlers();
   startUp(arguments);

@@ -51,8 +51,17 @@ class NameColumnShare : public QObject {
     sharing_ = true;
     const int names = std::max(table_->horizontalHeader()->minimumSectionSize(),
                                (table_->viewport()->width() - noteWidth_) / 2);
-    table_->horizontalHeader()->resizeSection(PreviewModel::OldNameColumn, names);
-    table_->horizontalHeader()->resizeSection(PreviewModel::NewNameColumn, names);
+    QHeaderView* header = table_->horizontalHeader();
+    header->resizeSection(PreviewModel::OldNameColumn, names);
+    header->resizeSection(PreviewModel::NewNameColumn, names);
+    // The note may keep more than asked for (the header stretches its last
+    // section no narrower than it was); the names give way, so the table
+    // never scrolls sideways by itself.
+    if (const int over = header->length() - table_->viewport()->width(); over > 0) {
+      const int fewer = std::max(header->minimumSectionSize(), names - (over + 1) / 2);
+      header->resizeSection(PreviewModel::OldNameColumn, fewer);
+      header->resizeSection(PreviewModel::NewNameColumn, fewer);
+    }
     sharing_ = false;
   }
   QTableView* table_;

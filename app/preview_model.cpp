@@ -81,7 +81,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case NewNameColumn:
           return ShownQ(line.newName);
         default:
-          return ShownQ(PlanNote(line));
+          return ToQ(PlanNote(line));  // its names written out already
       }
     case Qt::ToolTipRole: {
       Text tip = EscapeForDisplay(line.oldName) + U" \u2192 " + EscapeForDisplay(line.newName);
@@ -91,7 +91,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
       if (line.undated) tip += U"\n" + UndatedNote();
       // The note whole, also where the column elides it.
       if (line.status == PlanStatus::Unchanged || line.status == PlanStatus::Renamed) {
-        if (const Text note = PlanNote(line); !note.empty() && note != UndatedNote()) tip += U"\n" + EscapeForDisplay(note);
+        if (const Text note = PlanNote(line); !note.empty() && note != UndatedNote()) tip += U"\n" + note;
       }
       return ToQ(tip);
     }

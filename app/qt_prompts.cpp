@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,18 +22,22 @@
 namespace tovrin {
 namespace {
 
-// The widest a box grows: most of the screen it opens on.
-int WidestBox(const QWidget* owner) {
+// The width of the screen the box opens on.
+int ScreenWidth(const QWidget* owner) {
   const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen()
                                                                           : QGuiApplication::primaryScreen();
-  return screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : 900;
+  return screen != nullptr ? screen->availableGeometry().width() : 1200;
 }
 
 // The box's text shown whole or with a visible ellipsis, never cut off.
 void FitBox(QMessageBox& box, const QWidget* owner) {
-  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    FitMessageText(label, WidestBox(owner));
-  }
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label == nullptr) return;
+  // What the icon, the indent and the margins take beside the text, while
+  // the text is still one line per line.
+  box.layout()->activate();
+  const int around = std::max(0, box.layout()->minimumSize().width() - label->minimumSizeHint().width());
+  FitMessageText(label, MessageTextLimit(ScreenWidth(owner), around));
 }
 
 bool AskYesNo(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const Text& text) {
@@ -54,6 +59,11 @@ void ShowOk(QWidget* owner, QMessageBox::Icon icon, const QString& caption, cons
 }
 
 }  // namespace
+
+int MessageTextLimit(int screenWidth, int around) {
+  const int box = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+  return std::max(100, std::min(screenWidth * 3 / 4, box - around));
+}
 
 int FitMessageText(QLabel* label, int maxWidth) {
   const QFontMetrics metrics(label->font());
@@ -107,7 +117,7 @@ void QtPrompts::MessageList(const Text& text, const std::vector<Text>& items) {
   list->setReadOnly(true);
   list->setLineWrapMode(QPlainTextEdit::NoWrap);
   QStringList lines;
-  for (const Text& item : items) lines << ToQ(item);
+  for (const Text& item : items) lines << ShownQ(item);
   list->setPlainText(lines.join(QLatin1Char('\n')));
   auto* buttons = new QDialogButtonBox(&box);
   buttons->addButton(QCoreApplication::translate("tovrin::QtPrompts", "OK"), QDialogButtonBox::AcceptRole);

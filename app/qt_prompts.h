@@ -26,6 +26,12 @@ inline QString ApplicationTitle() { return QCoreApplication::translate("tovrin::
 // goes into the label's tool tip. Returns the width the text needs.
 int FitMessageText(QLabel* label, int maxWidth);
 
+// The widest a message box's text may be on a screen of this width, where
+// the icon and the margins beside the text take `around`: at most three
+// quarters of the screen, and never wider than a QMessageBox grows (it
+// stops at 1000 pixels on a screen wider than 1024 and cuts what is wider).
+int MessageTextLimit(int screenWidth, int around);
+
 class QtPrompts : public Prompts {
  public:
   explicit QtPrompts(QWidget* owner = nullptr) : owner_(owner) {}

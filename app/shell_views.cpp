@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell_views.h"
 
+#include "app/accessible.h"
 #include "app/counts.h"
 
 #include <sys/stat.h>
@@ -499,6 +500,8 @@ ShellListView::ShellListView(QWidget* parent)
   auto* details = new ClickingView<QTreeView>(this);
   list_ = list;
   details_ = details;
+  // Shown in one column of four: read as one item per file.
+  ReadAsOneItemPerRow(list_);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list_),
                                   static_cast<QAbstractItemView*>(details_)}) {
     view->setModel(&model_);

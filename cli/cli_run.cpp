@@ -84,7 +84,7 @@ class ConsolePrompts : public Prompts {
   void Message(const Text& text) override { Print(text); }
   void MessageList(const Text& text, const std::vector<Text>& items) override {
     Print(text);
-    for (const Text& item : items) err_ << item << "\n";
+    for (const Text& item : items) err_ << EscapeForDisplay(item) << "\n";
   }
   void ShowError(const Text& text) override { Print(text); }
   // A question was answered "Nein".
@@ -119,7 +119,7 @@ void PrintPlan(std::ostream& out, const RenamePlan& plan) {
     }
     out << " \u2192 " << EscapeForDisplay(line.newName);
     if (line.status == PlanStatus::Refused) {
-      out << Fill(Tr("  [abgelehnt: %1]"), {ToUtf8(EscapeForDisplay(line.reason))});
+      out << Fill(Tr("  [abgelehnt: %1]"), {ToUtf8(line.reason)});
     } else if (line.status == PlanStatus::NotReached) {
       out << Tr("  (nicht erreicht)");
     }
@@ -370,7 +370,7 @@ int SaveAsPreset(const CommandLine& line, std::ostream& err) {
   }
   const auto count = static_cast<long long>(steps.size());
   err << Fill(TrCount("Vorlage %1 mit %2 Schritt gespeichert.", "Vorlage %1 mit %2 Schritten gespeichert.", count),
-              {ToUtf8(Quoted(EscapeForDisplay(line.saveAsPreset))), std::to_string(count)})
+              {ToUtf8(QuotedName(line.saveAsPreset)), std::to_string(count)})
       << "\n";
   return kExitDone;
 }

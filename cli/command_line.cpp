@@ -13,6 +13,7 @@
 #include "engine/build_settings.h"
 #include "engine/fs.h"
 #include "engine/presets.h"
+#include "text/display.h"
 #include "text/error.h"
 #include "text/translate.h"
 
@@ -451,15 +452,15 @@ void TakeFilesAsNames(CommandLine& line) {
     if (IsBareName(file)) continue;
     const size_t slash = file.rfind(U'/');
     Text name = slash == Text::npos ? file : file.substr(slash + 1);
-    if (!IsBareName(name)) throw UsageError(Fill(Tr("%1 nennt keine Datei."), {Quoted(ToFsName(file))}));
+    if (!IsBareName(name)) throw UsageError(Fill(Tr("%1 nennt keine Datei."), {ToUtf8(QuotedName(file))}));
     const Text folder = slash == 0 ? Text(U"/") : file.substr(0, slash);
     if (hereKnown && folder != lastFolder) {
       const std::filesystem::path there = std::filesystem::canonical(ToFsName(folder), error);
       if (error || there != here) {
         throw UsageError(line.folder.empty()
-                             ? Fill(Tr("%1 liegt nicht im aktuellen Ordner."), {Quoted(ToFsName(file))})
+                             ? Fill(Tr("%1 liegt nicht im aktuellen Ordner."), {ToUtf8(QuotedName(file))})
                              : Fill(Tr("%1 liegt nicht im Ordner %2."),
-                                    {Quoted(ToFsName(file)), Quoted(ToFsName(line.folder))}));
+                                    {ToUtf8(QuotedName(file)), ToUtf8(QuotedName(line.folder))}));
       }
       lastFolder = folder;
     }

@@ -19,6 +19,7 @@
 #include "engine/exif_protocol.h"
 #include "engine/photo_dates.h"
 #include "text/error.h"
+#include "text/display.h"
 #include "text/translate.h"
 
 extern char** environ;
@@ -67,7 +68,7 @@ Text ExifHelperProgram() {
 
 Text MissingExifHelperMessage(const Text& program, int errnum) {
   return Fill(Tr(U"Das Hilfsprogramm f\u00FCr das Aufnahmedatum kann nicht gestartet werden: \u201E%1\u201C. %2"),
-              {program, SystemReason(errnum)});
+              {EscapeForDisplay(program), SystemReason(errnum)});
 }
 
 ExifHelper::ExifHelper(Text program, std::chrono::milliseconds perFile)

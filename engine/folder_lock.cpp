@@ -8,6 +8,7 @@
 
 #include "engine/fs.h"
 #include "text/error.h"
+#include "text/display.h"
 #include "text/translate.h"
 
 namespace tovrin {
@@ -15,7 +16,7 @@ namespace tovrin {
 Text ActiveRunMessage(const Text& folder) {
   return Fill(Tr(U"Im Verzeichnis %1 läuft gerade schon ein anderer Lauf oder ein UnDo. Versuche es noch "
                  U"einmal, wenn er fertig ist."),
-              {folder});
+              {EscapeForDisplay(folder)});
 }
 
 FolderLock::~FolderLock() { Release(); }

@@ -14,6 +14,7 @@
 #include "engine/error.h"
 #include "engine/fs.h"
 #include "engine/journal_io.h"
+#include "text/display.h"
 #include "text/translate.h"
 
 namespace tovrin {
@@ -39,7 +40,7 @@ int OpenJournalFile(const Text& fileName, struct stat& st) {
   }
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
-    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist keine gewöhnliche Datei."), {fileName}));
+    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist keine gewöhnliche Datei."), {EscapeForDisplay(fileName)}));
   }
   return fd;
 }
@@ -51,7 +52,7 @@ MappedJournalFile::MappedJournalFile(const Text& fileName) {
   const int fd = OpenJournalFile(fileName, st);
   if (st.st_size > kMaxUndoJournalBytes) {
     ::close(fd);
-    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist größer als 6 GiB."), {fileName}));
+    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist größer als 6 GiB."), {EscapeForDisplay(fileName)}));
   }
   size_ = static_cast<size_t>(st.st_size);
   if (size_ > 0) {
@@ -89,7 +90,7 @@ std::string ReadJournalFileBytes(const Text& fileName) {
   const int err = errno;
   ::close(fd);
   if (st.st_size > kMaxJournalBytes || bytes.size() > static_cast<size_t>(kMaxJournalBytes)) {
-    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist größer als 64 MiB."), {fileName}));
+    throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie ist größer als 64 MiB."), {EscapeForDisplay(fileName)}));
   }
   if (!ok) throw IoError(U"Datei %s kann nicht gelesen werden. %s", fileName, err);
   return bytes;
@@ -130,7 +131,7 @@ void PassOverJournalFiles(std::vector<Text>& names) {
 }
 
 Text NotOwnFileMessage(const Text& fileName) {
-  return Fill(Tr(U"Datei %1 wird nicht gelesen: sie hat mehr als einen Namen."), {fileName});
+  return Fill(Tr(U"Datei %1 wird nicht gelesen: sie hat mehr als einen Namen."), {EscapeForDisplay(fileName)});
 }
 
 void RefuseWhenJournalCannotRotate() {

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "engine/journal.h"
+#include "text/display.h"
 #include "text/translate.h"
 
 namespace tovrin {
@@ -118,7 +119,7 @@ Text RefusalText(Refusal refusal, TextView givenTo) {
     case Refusal::JournalName:
       return Tr(U"Name einer Journaldatei");
     case Refusal::GivenBefore:
-      return Fill(Tr(U"derselbe neue Name wie f\u00FCr \u201E%1\u201C"), {givenTo});
+      return Fill(Tr(U"derselbe neue Name wie f\u00FCr \u201E%1\u201C"), {EscapeForDisplay(givenTo)});
     case Refusal::TooLong:
       return Tr(U"Name zu lang");
     case Refusal::Exists:

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/exif_helper.h"
+#include "text/display.h"
 #include "text/translate.h"
 
 namespace tovrin {
@@ -111,7 +112,7 @@ Text UndatedFilesLine(const std::vector<Text>& names) {
   Text shown;
   for (size_t i = 0; i < names.size() && i < kNamed; ++i) {
     if (i > 0) shown += U", ";
-    shown += Quoted(names[i]);
+    shown += QuotedName(names[i]);
   }
   if (names.size() > kNamed) shown += U", \u2026";
   const auto count = static_cast<long long>(names.size());

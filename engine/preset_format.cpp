@@ -470,7 +470,7 @@ class PresetReader {
 
  private:
   PresetError Fault(size_t line, const Text& message) const {
-    const Text shown = Quoted(EscapeForDisplay(name_));
+    const Text shown = QuotedName(name_);
     if (line == 0) return PresetError(Fill(Tr(U"Vorlage %1: %2"), {shown, message}));
     return PresetError(Fill(Tr(U"Vorlage %1, Zeile %2: %3"), {shown, ToText(static_cast<long long>(line)), message}));
   }
@@ -580,7 +580,7 @@ class PresetReader {
 }  // namespace
 
 void CheckPresetName(const Text& name) {
-  const Text shown = Quoted(EscapeForDisplay(name));
+  const Text shown = QuotedName(name);
   if (name.empty()) throw PresetError(Tr(U"Eine Vorlage braucht einen Namen."));
   if (name.front() == U'.') {
     throw PresetError(Fill(Tr(U"Der Name %1 beginnt mit einem Punkt; so hei\u00DFt keine Vorlage."), {shown}));

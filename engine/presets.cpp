@@ -21,19 +21,17 @@
 namespace tovrin {
 namespace {
 
-Text Shown(const Text& name) { return Quoted(EscapeForDisplay(name)); }
-
 std::string PathOf(const std::string& folder, const Text& name) {
   return folder + "/" + ToFsName(name) + std::string(kPresetExtension);
 }
 
 PresetError Missing(const Text& name) {
-  return PresetError(Fill(Tr(U"Die Vorlage %1 gibt es nicht."), {Shown(name)}));
+  return PresetError(Fill(Tr(U"Die Vorlage %1 gibt es nicht."), {QuotedName(name)}));
 }
 
 // pattern: a German sentence marked for translation, with the name and the system's reason.
 PresetError Failed(const char32_t* pattern, const Text& name, int err) {
-  return PresetError(Fill(Tr(pattern), {Shown(name), SystemReason(err)}));
+  return PresetError(Fill(Tr(pattern), {QuotedName(name), SystemReason(err)}));
 }
 
 constexpr const char32_t* kReadFailed = TrMark(U"Die Vorlage %1 kann nicht gelesen werden: %2.");
@@ -67,7 +65,7 @@ void CreateFolder(const std::string& folder) {
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
       const int err = errno;
       throw PresetError(Fill(Tr(U"Der Ordner %1 f\u00FCr die Vorlagen kann nicht angelegt werden: %2."),
-                             {Quoted(EscapeForDisplay(FromFsName(part))), SystemReason(err)}));
+                             {QuotedName(FromFsName(part)), SystemReason(err)}));
     }
     if (slash == std::string::npos) break;
   }
@@ -126,7 +124,7 @@ std::vector<Text> ListPresets(const std::string& folder) {
     const int err = errno;
     if (err == ENOENT) return names;
     throw PresetError(Fill(Tr(U"Der Ordner %1 der Vorlagen kann nicht gelesen werden: %2."),
-                           {Quoted(EscapeForDisplay(FromFsName(folder))), SystemReason(err)}));
+                           {QuotedName(FromFsName(folder)), SystemReason(err)}));
   }
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view file = entry->d_name;
@@ -160,13 +158,13 @@ Chain LoadPreset(const std::string& folder, const Text& name) {
   const int openError = fd.get() < 0 ? errno : 0;
   if (openError == ENOENT || openError == ENOTDIR) throw Missing(name);
   const PresetError notAFile(
-      Fill(Tr(U"Die Vorlage %1 wird nicht gelesen: ihre Datei ist keine gew\u00F6hnliche Datei."), {Shown(name)}));
+      Fill(Tr(U"Die Vorlage %1 wird nicht gelesen: ihre Datei ist keine gew\u00F6hnliche Datei."), {QuotedName(name)}));
   if (openError == ELOOP) throw notAFile;
   if (openError != 0) throw Failed(kReadFailed, name, openError);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw notAFile;
   const PresetError tooLarge(Fill(Tr(U"Die Vorlage %1 wird nicht gelesen: ihre Datei ist gr\u00F6\u00DFer als %2 KiB."),
-                                  {Shown(name), ToText(kMaxPresetBytes / 1024)}));
+                                  {QuotedName(name), ToText(kMaxPresetBytes / 1024)}));
   if (st.st_size > static_cast<off_t>(kMaxPresetBytes)) throw tooLarge;
   // Read one byte beyond the bound: a file that grew meanwhile is refused too.
   std::string bytes(kMaxPresetBytes + 1, '\0');
@@ -190,7 +188,7 @@ void SavePreset(const std::string& folder, const Text& name, const Chain& steps,
   const std::string text = PresetFileText(steps);
   const std::string path = PathOf(folder, name);
   if (!replace && ::access(path.c_str(), F_OK) == 0) {
-    throw PresetError(Fill(Tr(U"Die Vorlage %1 gibt es schon."), {Shown(name)}));
+    throw PresetError(Fill(Tr(U"Die Vorlage %1 gibt es schon."), {QuotedName(name)}));
   }
   CreateFolder(folder);
   // The temporary file starts with a dot: it is never taken for a preset.
@@ -207,7 +205,7 @@ void SavePreset(const std::string& folder, const Text& name, const Chain& steps,
                 : MoveWithoutReplacing(temporary, path);
   if (err != 0) {
     ::unlink(temporary.c_str());
-    if (err == EEXIST && !replace) throw PresetError(Fill(Tr(U"Die Vorlage %1 gibt es schon."), {Shown(name)}));
+    if (err == EEXIST && !replace) throw PresetError(Fill(Tr(U"Die Vorlage %1 gibt es schon."), {QuotedName(name)}));
     throw Failed(kSaveFailed, name, err);
   }
   SyncFolder(folder);
@@ -220,7 +218,7 @@ void RenamePreset(const std::string& folder, const Text& from, const Text& to) {
   if (!IsPresetFile(oldPath)) throw Missing(from);
   if (from == to) return;
   const int err = MoveWithoutReplacing(oldPath, PathOf(folder, to));
-  if (err == EEXIST) throw PresetError(Fill(Tr(U"Die Vorlage %1 gibt es schon."), {Shown(to)}));
+  if (err == EEXIST) throw PresetError(Fill(Tr(U"Die Vorlage %1 gibt es schon."), {QuotedName(to)}));
   if (err == ENOENT) throw Missing(from);
   if (err != 0) throw Failed(TrMark(U"Die Vorlage %1 kann nicht umbenannt werden: %2."), from, err);
   SyncFolder(folder);

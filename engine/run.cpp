@@ -5,6 +5,7 @@
 #include "engine/error.h"
 #include "engine/fs.h"
 #include "engine/journal.h"
+#include "text/display.h"
 #include "text/translate.h"
 
 namespace tovrin {
@@ -189,13 +190,13 @@ Text GiveBackTemporary(RunContext& ctx, FileOps& files, const Text& temporary,
                        const Text& oldName, bool recordJournal) {
   if (!files.EntryExists(temporary)) return {};
   if (Move(ctx, files, temporary, oldName, recordJournal).empty()) return {};
-  return U"\n" + Fill(Tr(U"\u201E%1\u201C liegt jetzt unter dem Namen \u201E%2\u201C."), {oldName, temporary});
+  return U"\n" + Fill(Tr(U"\u201E%1\u201C liegt jetzt unter dem Namen \u201E%2\u201C."), {EscapeForDisplay(oldName), EscapeForDisplay(temporary)});
 }
 
 }  // namespace
 
 Text RenameFailedMessage(const Text& oldName, const Text& newName, const Text& reason) {
-  return Tr(kRenameFailed) + U"\n" + Quoted(oldName) + U" \u2192 " + Quoted(newName) + U": " + reason;
+  return Tr(kRenameFailed) + U"\n" + QuotedName(oldName) + U" \u2192 " + QuotedName(newName) + U": " + reason;
 }
 
 void StopIfCancelled(const RunContext& ctx) {

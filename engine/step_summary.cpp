@@ -13,10 +13,6 @@
 namespace tovrin {
 namespace {
 
-// A text of the options as the line shows it: quoted, its line feeds and
-// invisible characters written out.
-Text Shown(const Text& text) { return Quoted(EscapeForDisplay(text)); }
-
 // A name part bare where it reads so ("Urlaub"), quoted where its edges or
 // a comma would be lost in the line.
 Text ShownPart(const Text& text) {
@@ -40,7 +36,7 @@ Text Summary(const NumberOptions& o) {
   parts.push_back(Fill(TrCount(U"%1 Stelle", U"%1 Stellen", o.digits), {ToText(o.digits)}));
   parts.push_back(Fill(Tr(U"ab %1"), {ToText(FirstNumber(o.start, o.step))}));
   if (o.step != 1) parts.push_back(Fill(Tr(U"Schritt %1"), {ToText(o.step)}));
-  if (o.replaceExtension) parts.push_back(Fill(Tr(U"Extension %1"), {Shown(o.extension)}));
+  if (o.replaceExtension) parts.push_back(Fill(Tr(U"Extension %1"), {QuotedName(o.extension)}));
   if (o.wholeExtension) parts.push_back(Tr(U"Extension nicht k\u00FCrzen"));
   if (o.order == NumberOrder::DateTaken) parts.push_back(Tr(U"nach Aufnahmedatum"));
   if (o.datePrefix) parts.push_back(Tr(U"Datum voran"));
@@ -67,19 +63,19 @@ Text Summary(const CleanupOptions& o) {
 Text Summary(const PositionOptions& o) {
   Text what;
   if (o.before == o.from) {
-    what = Fill(Tr(U"%1 vor Zeichen %2 einf\u00FCgen"), {Shown(o.text), ToText(o.from)});
+    what = Fill(Tr(U"%1 vor Zeichen %2 einf\u00FCgen"), {QuotedName(o.text), ToText(o.from)});
   } else if (o.text.empty()) {
     what = Fill(Tr(U"Zeichen %1 bis vor %2 l\u00F6schen"), {ToText(o.from), ToText(o.before)});
   } else {
-    what = Fill(Tr(U"Zeichen %1 bis vor %2 durch %3 ersetzen"), {ToText(o.from), ToText(o.before), Shown(o.text)});
+    what = Fill(Tr(U"Zeichen %1 bis vor %2 durch %3 ersetzen"), {ToText(o.from), ToText(o.before), QuotedName(o.text)});
   }
   return Joined(TrMark(U"Position"), {what});
 }
 
 Text Summary(const TextOptions& o) {
   std::vector<Text> parts;
-  parts.push_back(o.replacement.empty() ? Fill(Tr(U"%1 l\u00F6schen"), {Shown(o.search)})
-                                        : Fill(Tr(U"%1 durch %2 ersetzen"), {Shown(o.search), Shown(o.replacement)}));
+  parts.push_back(o.replacement.empty() ? Fill(Tr(U"%1 l\u00F6schen"), {QuotedName(o.search)})
+                                        : Fill(Tr(U"%1 durch %2 ersetzen"), {QuotedName(o.search), QuotedName(o.replacement)}));
   if (o.regex) parts.push_back(Tr(U"regul\u00E4rer Ausdruck"));
   if (o.ignoreCase) parts.push_back(Tr(U"Gro\u00DF-/Kleinschreibung ignorieren"));
   if (o.capitalize) parts.push_back(Tr(U"Capitalize"));
@@ -98,7 +94,7 @@ Text ShownChoice(const Text& choice) {
   for (const auto& [data, shown] : kShown) {
     if (choice == data) return Tr(shown);
   }
-  return Shown(choice);
+  return QuotedName(choice);
 }
 
 Text Summary(const TagOptions& o) {

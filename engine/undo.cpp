@@ -19,6 +19,7 @@
 #include "engine/journal.h"
 #include "engine/undo_progress.h"
 #include "engine/writecheck.h"
+#include "text/display.h"
 #include "text/translate.h"
 
 namespace tovrin {
@@ -328,7 +329,7 @@ bool Replay(RunContext& ctx) {
       if (record && IsRecordMark(line)) continue;
       if (lines.size() == kMaxUndoLines) {
         throw TovrinError(Fill(Tr(U"Datei %1 wird nicht gelesen: sie hat mehr als %2 Zeilen."),
-                               {source, ToText(static_cast<long long>(kMaxUndoLines))}));
+                               {EscapeForDisplay(source), ToText(static_cast<long long>(kMaxUndoLines))}));
       }
       wellFormed = check(line);
     }

@@ -2,12 +2,13 @@
 #include "engine/writecheck.h"
 
 #include "engine/fs.h"
+#include "text/display.h"
 #include "text/translate.h"
 
 namespace tovrin {
 
 Text MissingFileMessage(const Text& name) {
-  return Fill(Tr(U"Keine Rechte für Datei \"%1\"\n oder Datei existiert nicht (mehr)."), {name});
+  return Fill(Tr(U"Keine Rechte für Datei \"%1\"\n oder Datei existiert nicht (mehr)."), {EscapeForDisplay(name)});
 }
 
 void MissingFileReport::Report(const Text& name, Prompts& prompts) {

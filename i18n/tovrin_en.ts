@@ -602,6 +602,10 @@ Contact: %4</translation>
         <source>Das Aufnahmedatum als JJJJ-MM-TT vor den Namensstamm setzen</source>
         <translation>Put the date taken as YYYY-MM-DD before the stem</translation>
     </message>
+    <message>
+        <source>Neue Extension</source>
+        <translation>New extension</translation>
+    </message>
 </context>
 <context>
     <name>tovrin::PositionPage</name>

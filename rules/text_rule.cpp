@@ -5,6 +5,7 @@
 
 #include "rules/normalise.h"
 #include "text/fold.h"
+#include "text/display.h"
 #include "text/translate.h"
 
 namespace tovrin {
@@ -77,11 +78,11 @@ Text TextRule::Replaced(const Text& name, bool all) const {
       case Regex::Result::LimitReached:
         throw ExpressionError(Fill(Tr(U"Der regul\u00E4re Ausdruck braucht f\u00FCr %1 zu viele Suchschritte; "
                                       U"es wird keine Datei umbenannt."),
-                                   {Quoted(name)}));
+                                   {QuotedName(name)}));
       case Regex::Result::MatchError:
         throw ExpressionError(Fill(Tr(U"Der regul\u00E4re Ausdruck scheitert an %1: %2; es wird keine Datei "
                                       U"umbenannt."),
-                                   {Quoted(name), Quoted(result.error.message)}));
+                                   {QuotedName(name), Quoted(result.error.message)}));
       case Regex::Result::BadReplacement:
         throw ExpressionError(
             ErrorAt(TrMark(U"Fehler im Ersatztext an Stelle %1: %2"), TrMark(U"Fehler im Ersatztext: %1"),
@@ -128,7 +129,7 @@ std::vector<std::optional<Text>> TextRule::NewNamesOfAll(
             Tr(U"Der regul\u00E4re Ausdruck braucht zu lange: nach %1 Sekunden sind erst %2 der %3 Namen "
                U"durchsucht (bis %4); es wird keine Datei umbenannt."),
             {shown, ToText(static_cast<long long>(newNames.size())), ToText(static_cast<long long>(names.size())),
-             Quoted(names[newNames.size() - 1])}));
+             QuotedName(names[newNames.size() - 1])}));
       }
     }
     Text newName = NewName(name);

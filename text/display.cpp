@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/display.h"
 
+#include "text/translate.h"
+
 namespace tovrin {
 namespace {
 
@@ -48,5 +50,7 @@ Text EscapeForDisplay(TextView name) {
   }
   return shown;
 }
+
+Text QuotedName(TextView name) { return Quoted(EscapeForDisplay(name)); }
 
 }  // namespace tovrin

@@ -26,4 +26,8 @@ bool IsInvisibleFormatChar(char32_t c);
 // U+2029 and a lone surrogate as <U+202E>. Every other character stays.
 Text EscapeForDisplay(TextView name);
 
+// A name as a message shows it: written out as above, in the quotation
+// marks of the current language („a\nb.txt“).
+Text QuotedName(TextView name);
+
 }  // namespace tovrin

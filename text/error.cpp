@@ -2,6 +2,7 @@
 #include "text/error.h"
 
 #include <cerrno>
+#include "text/display.h"
 #include "text/translate.h"
 
 namespace tovrin {
@@ -51,8 +52,9 @@ TovrinError IoError(const Text& pattern, const Text& path, int errnum) {
   // The reason goes after the path, never into a "%s" of the path itself.
   size_t from = 0;
   if (const size_t at = message.find(U"%s"); at != Text::npos) {
-    message.replace(at, 2, path);
-    from = at + path.size();
+    const Text shown = EscapeForDisplay(path);
+    message.replace(at, 2, shown);
+    from = at + shown.size();
   }
   if (const size_t at = message.find(U"%s", from); at != Text::npos) {
     message.replace(at, 2, SystemReason(errnum));

@@ -62,6 +62,8 @@ NumberPage::NumberPage(PageContext& context)
   layout->addWidget(replaceExtensionCheck, 3, 0, 1, 3);
   extensionEdit = MakeEdit();
   extensionEdit->setValidator(new LowerCaseValidator(extensionEdit));
+  // It has no label of its own: the box before it says what it is for.
+  extensionEdit->setAccessibleName(tr("Neue Extension"));
   extensionEdit->setMaximumWidth(extensionEdit->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 6);
   // The field keeps its room while hidden: ticking the box moves nothing.
   QSizePolicy extensionPolicy = extensionEdit->sizePolicy();

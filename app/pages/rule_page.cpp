@@ -2,6 +2,7 @@
 #include "app/pages/rule_page.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,7 @@ void RulePage::finishPage() {
   }
   for (QComboBox* combo : findChildren<QComboBox*>()) {
     if (combo->lineEdit()) combo->lineEdit()->setAccessibleName(combo->accessibleName());
+    combo->view()->setAccessibleName(combo->accessibleName());  // the list it opens
   }
   // The line edits (also those inside the combo boxes, so a text set with
   // the combo's signals blocked counts too), the spin boxes (which set their
@@ -54,7 +56,9 @@ void RulePage::finishPage() {
     connect(spin, &QSpinBox::textChanged, this, &RulePage::changed);
   }
   for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-    if (button->isCheckable()) connect(button, &QAbstractButton::toggled, this, &RulePage::changed);
+    if (!button->isCheckable()) continue;
+    connect(button, &QAbstractButton::toggled, this, &RulePage::changed);
+    SetIndicatorColours(button);
   }
   for (QComboBox* combo : findChildren<QComboBox*>()) {
     connect(combo, &QComboBox::currentIndexChanged, this, &RulePage::changed);

@@ -4,6 +4,7 @@
 // run, clicks in a multi-selection, access keys, and a name for every
 // control that takes the focus.
 #include <QAccessible>
+#include <QComboBox>
 #include <QAbstractItemView>
 #include <QMenuBar>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <functional>
 #include <set>
 
 #include "tests/app/window_fixture.h"
@@ -188,6 +190,13 @@ class KeyboardTest : public QObject {
       QSignalSpy clicks(link, &ClickLabel::clicked);
       QTest::keyClick(link, Qt::Key_Space);
       QCOMPARE(clicks.count(), 1);
+      // A screen reader reads a link and can press it.
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+      QCOMPARE(accessible->role(), QAccessible::Link);
+      QCOMPARE(accessible->text(QAccessible::Name), link->text());
+      QVERIFY(accessible->actionInterface());
+      accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QCOMPARE(clicks.count(), 2);
     }
   }
 
@@ -264,7 +273,9 @@ class KeyboardTest : public QObject {
     QVERIFY(!window.control<QCheckBox>("underscoresToSpacesCheck")->isChecked());
   }
 
-  // In list view each file is one item for a screen reader, not one per column.
+  // In list view each file is one item for a screen reader, not one per
+  // column: named by the file, its size, type and time as description, its
+  // selection read and set through it. The details view stays a table.
   void listViewShowsOneItemPerFile() {
     TempFolder folder;
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) folder.Create(name);
@@ -273,11 +284,111 @@ class KeyboardTest : public QObject {
     window->show();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->fileList->ListView());
     QVERIFY(list && list->tableInterface());
-    // The list view shares the details view's model of four columns, and
-    // Qt's accessible list counts each column as an item.
-    QEXPECT_FAIL("", "the list view still shows four items per file", Continue);
+    QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->tableInterface()->columnCount(), 1);
     QCOMPARE(list->tableInterface()->rowCount(), 3);
+    QCOMPARE(list->childCount(), 3);
+    QVERIFY(Select(*window.main, {"b.txt"}));
+    const char* names[] = {"a.txt", "b.txt", "c.txt"};
+    for (int row = 0; row < 3; ++row) {
+      QAccessibleInterface* item = list->child(row);
+      QVERIFY(item && item->isValid());
+      QCOMPARE(item->role(), QAccessible::ListItem);
+      QCOMPARE(item->text(QAccessible::Name), QString::fromLatin1(names[row]));
+      QVERIFY2(item->text(QAccessible::Description).startsWith(QString::fromUtf8("Größe: 1 Byte, Typ: ")),
+               qPrintable(item->text(QAccessible::Description)));
+      QCOMPARE(item->parent(), list);
+      QCOMPARE(list->indexOfChild(item), row);
+      QCOMPARE(item->state().selected, row == 1);
+      QCOMPARE(list->tableInterface()->cellAt(row, 0), item);
+    }
+    QCOMPARE(list->tableInterface()->selectedRows(), QList<int>{1});
+    // A screen reader's toggle selects as Ctrl and a click do.
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(window->fileList->IsSelected(2));
+    QVERIFY(window->fileList->IsSelected(1));
+    // A file more after F5: the items follow the rows.
+    folder.Create("d.txt");
+    window->refreshListAction->trigger();
+    QCOMPARE(list->childCount(), 4);
+    QCOMPARE(list->child(3)->text(QAccessible::Name), QStringLiteral("d.txt"));
+    QAccessibleInterface* details = QAccessible::queryAccessibleInterface(window->fileList->DetailsView());
+    QVERIFY(details && details->tableInterface());
+    QCOMPARE(details->tableInterface()->columnCount(), 4);
+  }
+
+  // A combo box reads as its label says, not as the value it shows ("Liste",
+  // "Interpret"), and so does the edit of an editable one; its value is
+  // read as its value.
+  void comboBoxesAreNamedByTheirLabels_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Reihenfolge") << "orderCombo" << "Reihenfolge";
+    QTest::newRow("Teil 1") << "firstPartCombo" << "Dateiname Teil 1";
+    QTest::newRow("Teil 2") << "secondPartCombo" << "Dateiname Teil 2";
+    QTest::newRow("Teil 3") << "thirdPartCombo" << "Dateiname Teil 3";
+    QTest::newRow("Teil 4") << "fourthPartCombo" << "Dateiname Teil 4";
+  }
+  void comboBoxesAreNamedByTheirLabels() {
+    QFETCH(QString, combo);
+    QFETCH(QString, name);
+    TestWindow window;
+    auto* box = window.control<QComboBox>(qPrintable(combo));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QVERIFY(!box->currentText().isEmpty());
+    QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
+    QVERIFY(accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    QCOMPARE(accessible->child(0)->object(), box->view());
+    if (box->isEditable()) {
+      QAccessibleInterface* edit = accessible->child(1);
+      QVERIFY(edit);
+      QCOMPARE(edit->object(), box->lineEdit());
+      QCOMPARE(edit->text(QAccessible::Name), name);
+      QCOMPARE(accessible->indexOfChild(edit), 1);
+      box->lineEdit()->setText(QStringLiteral("Titel"));
+      QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Titel"));
+    }
+  }
+
+  // The window's accessible tree as a screen reader walks it (also what is
+  // hidden now: the extension's field, the lists the combo boxes open, the
+  // other pages): every node that takes the focus has a name and a role;
+  // the items of lists and tables are named by their text, which may be empty.
+  void accessibleTreeNamesEveryFocusableNode() {
+    TempFolder folder;
+    folder.Create("a.txt");
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window->fileList->SelectAll();
+    window->show();
+    QStringList unnamed;
+    int nodes = 0;
+    std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* node,
+                                                                          const QString& path) {
+      ++nodes;
+      const QAccessible::Role role = node->role();
+      const QString name = node->text(QAccessible::Name).trimmed();
+      const bool item = role == QAccessible::Cell || role == QAccessible::ListItem || role == QAccessible::TreeItem ||
+                        role == QAccessible::ColumnHeader || role == QAccessible::RowHeader;
+      if (node->state().focusable && !item && (name.isEmpty() || role == QAccessible::NoRole)) {
+        unnamed << QStringLiteral("%1 (role %2)").arg(path).arg(int(role));
+      }
+      // Ten items of a list or table stand for all of them.
+      const int children = std::min(node->childCount(), item || node->tableInterface() ? 10 : 1000);
+      for (int i = 0; i < children; ++i) {
+        if (QAccessibleInterface* child = node->child(i)) {
+          const QString part = child->object() ? child->object()->objectName() : QString();
+          walk(child, path + QLatin1Char('/') + (part.isEmpty() ? QString::number(i) : part));
+        }
+      }
+    };
+    walk(QAccessible::queryAccessibleInterface(window.main.get()), QStringLiteral("window"));
+    QVERIFY(nodes > 100);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
   }
 
   // Every control that takes the focus has a name a screen reader reads.
@@ -296,7 +407,9 @@ class KeyboardTest : public QObject {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(accessible);
         const QString name = accessible->text(QAccessible::Name).trimmed();
-        if (name.isEmpty() || name == QStringLiteral("X")) {
+        // A combo box named by the value it shows has no name of its own.
+        const bool byValue = qobject_cast<QComboBox*>(widget) && name == accessible->text(QAccessible::Value);
+        if (name.isEmpty() || name == QStringLiteral("X") || byValue) {
           unnamed << QStringLiteral("%1 %2 on %3").arg(widget->metaObject()->className(), widget->objectName(),
                                                        page->title());
         }

@@ -3,6 +3,8 @@
 // refused name and the files after it, follows the pages, the selection and
 // the options, plans nothing while hidden; and a long run's progress with
 // its "Abbrechen".
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -12,9 +14,12 @@
 
 #include "app/controls.h"
 #include "app/counts.h"
+#include "app/folder_watch.h"
 #include "app/preview_model.h"
 #include "app/qt_text.h"
 #include "engine/journal.h"
+#include "engine/name_checks.h"
+#include "engine/run.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/exif_jpeg.h"
 
@@ -77,15 +82,18 @@ class PreviewTest : public QObject {
   }
 
   // The preview's lines are what the run does: the files renamed, the
-  // message of the first refused name, the files after it untouched.
+  // message of the first refused name, the files after it untouched; also
+  // when another program takes a new name between the plan and the run.
   void previewIsWhatTheRunDoes() {
     const char* const stems[] = {"a", "A", "b", "file", "File", "foto"};
     const char* const numbers[] = {"", "1", "01", "02", "2", "03"};
     const char* const extensions[] = {".txt", ".jpg", ".TXT"};
     int refusals = 0;
     int notReached = 0;
+    int changedOutside = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
       std::mt19937 random(seed);
+      std::mt19937 outsideRandom(seed + 1000);  // apart, so the folders stay those of each seed
       auto pick = [&random](auto& items) {
         return items[std::uniform_int_distribution<size_t>(0, std::size(items) - 1)(random)];
       };
@@ -125,6 +133,46 @@ class PreviewTest : public QObject {
           break;
       }
       QVERIFY(WaitForPreview(*window.main));
+      // Now and then another program creates a file under a new name of
+      // the plan: the preview plans again before the run, or the run stops
+      // there at once, naming the file.
+      const int outside = static_cast<int>(outsideRandom() % 3);
+      const PlanLine* taken = nullptr;
+      for (const PlanLine& line : window->previewModel->Plan()->lines) {
+        if (line.status == PlanStatus::Renamed && !Files(folder).contains(ToFsName(line.newName))) {
+          taken = &line;
+          break;
+        }
+      }
+      if (outside != 0 && taken != nullptr) {
+        const Text newName = taken->newName;
+        const size_t at = static_cast<size_t>(taken - window->previewModel->Plan()->lines.data());
+        const RenamePlan before = *window->previewModel->Plan();
+        folder.Create(ToFsName(newName));
+        ++changedOutside;
+        if (outside == 2) {
+          window->renameButton->click();
+          const std::string where = "seed " + std::to_string(seed) + ", at once";
+          QVERIFY2(!window.prompts.shown.empty(), where.c_str());
+          const Shown expected =
+              at < before.firstRefused
+                  ? Shown{Dialog::Error,
+                          RenameFailedMessage(before.lines[at].oldName, newName, RefusalText(Refusal::Exists))}
+                  : Shown{Dialog::Error, RenameFailedMessage(before.lines[before.firstRefused].oldName,
+                                                             before.lines[before.firstRefused].newName,
+                                                             before.lines[before.firstRefused].reason)};
+          QCOMPARE(window.prompts.shown.back(), expected);
+          QVERIFY2(Files(folder).contains(ToFsName(before.lines[std::min(at, before.firstRefused)].oldName)),
+                   where.c_str());
+          continue;
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+              return window->previewCurrent() && window->previewModel->Plan()->lines.size() > at &&
+                     window->previewModel->Plan()->lines[at].status != PlanStatus::Renamed;
+            },
+            10000));
+      }
       const RenamePlan plan = *window->previewModel->Plan();
       QCOMPARE(plan.lines.size(), selected.size());
 
@@ -155,6 +203,7 @@ class PreviewTest : public QObject {
     // The random folders met the cases that matter.
     QVERIFY(refusals > 0);
     QVERIFY(notReached > 0);
+    QVERIFY(changedOutside > 0);
   }
 
   void refusedNameIsMarkedAndTheFilesAfterItGreyed() {
@@ -243,6 +292,29 @@ class PreviewTest : public QObject {
     window->fileList->SelectAll();
     QVERIFY(WaitForPreview(*window.main));
     QVERIFY(!window->previewSummaryLabel->text().contains(behind));
+  }
+
+  // The watch tells a burst of changes a few times, not once per event,
+  // also when the kernel's queue overflows meanwhile; a change after that is
+  // told again, the program's own journal files never.
+  void folderWatchTellsABurstOnce() {
+    TempFolder folder;
+    FolderWatch watch;
+    QSignalSpy told(&watch, &FolderWatch::Changed);
+    watch.Watch(folder.text());
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 20000; ++i) folder.Create("f" + std::to_string(i));  // beyond the queue's 16,384
+    const qint64 burst = clock.elapsed();
+    QVERIFY(told.wait(5000));
+    QTest::qWait(600);
+    QVERIFY2(told.count() >= 1 && told.count() <= 2 + burst / 250, qPrintable(QString::number(told.count())));
+    const qsizetype afterBurst = told.count();
+    folder.Create(".UnDoTovrin.udo.part");
+    QTest::qWait(600);
+    QCOMPARE(told.count(), afterBurst);
+    folder.Remove("f7");
+    QTRY_COMPARE_WITH_TIMEOUT(told.count(), afterBurst + 1, 5000);
   }
 
   // The notes and looks of the rows, the names written out on one line, the

@@ -94,11 +94,30 @@ class RenameUndoTest : public QObject {
     QVERIFY(OpenFolder(*window.main, folder.path()));
     QVERIFY(Select(*window.main, {"x.jpg"}));
     window->renameButton->click();
+    for (auto& s : window.prompts.shown) qWarning("%d %s", int(s.kind), ToUtf8(s.text).c_str());
     QCOMPARE(window.prompts.shown,
              (std::vector<Shown>{{Dialog::Error, U"Datei kann leider nicht umbenannt werden.\n"
                                                  U"\u201Ex.jpg\u201C \u2192 \u201Efile01.jpg\u201C: existiert schon"}}));
     QCOMPARE(folder.Listing(), (Names{"file01.jpg", "x.jpg"}));
     QCOMPARE(window->statusText(StatusPanel::Count), QString());
+  }
+
+  // Guards against a box that breaks its lines at a name's line feed or
+  // turns its text around at a U+202E: the name reads as the list shows it.
+  void refusedNameInTheErrorIsWrittenOut() {
+    TempFolder folder;
+    folder.Create("x\n\xE2\x80\xAEgpj.exe");
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    QVERIFY(Select(*window.main, {"x\n\xE2\x80\xAEgpj.exe"}));
+    window->state().riskyExtensionSelected = false;
+    window.control<QCheckBox>("replaceExtensionCheck")->setChecked(true);
+    window.control<QLineEdit>("extensionEdit")->setText(QStringLiteral(".jpg"));
+    window->renameButton->click();
+    QCOMPARE(window.prompts.shown,
+             (std::vector<Shown>{{Dialog::Error, U"Datei kann leider nicht umbenannt werden.\n"
+                                                 U"\u201Ex\\n<U+202E>gpj.exe\u201C \u2192 \u201Efile01.jpg\u201C: "
+                                                 U"das Journal kann diesen Namen nicht halten"}}));
   }
 
   void riskyWarningNoLeavesEverythingYesRenames() {

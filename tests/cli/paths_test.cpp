@@ -79,6 +79,8 @@ TEST_F(CliPathTest, PathsIntoTheFolderAreTakenAndOthersRefused) {
       {".", {"-C", "sub", "nummer", "sub/"}, "\u201Esub/\u201C nennt keine Datei."},
       {".", {"-C", "sub", "nummer", "sub/.."}, "\u201Esub/..\u201C nennt keine Datei."},
       {".", {"-C", "sub", "nummer", ".."}, "\u201E..\u201C nennt keine Datei."},
+      // A path is written out as the list shows names: its line feed cannot split the message.
+      {".", {"nummer", "a\nb/\xE9.txt"}, "\u201Ea\\nb/\\xE9.txt\u201C liegt nicht im aktuellen Ordner."},
   };
   for (const PathCase& c : refused) {
     const CliResult result = RunIn(c.startedIn, c.args);

@@ -202,16 +202,16 @@ TEST_F(FaultTest, NamesTheJournalCouldNotHoldAreRefused) {
     bool journalFileOn;
     Names listing;
     std::vector<Text> lines;  // in the journal file or, with the option off, in memory
-    Text refused;             // the second line of the message
+    Text refused;             // the second line of the message, its names written out
   } cases[] = {
       {"line feed in the old name", {"ok", "a\nb"}, {}, true,
-       {"UnDoTovrin.udo", "a\nb", "file01"}, {U"file01\\ok"}, U"\u201Ea\nb\u201C \u2192 \u201Efile02\u201C: " + kNoJournal},
+       {"UnDoTovrin.udo", "a\nb", "file01"}, {U"file01\\ok"}, U"\u201Ea\\nb\u201C \u2192 \u201Efile02\u201C: " + kNoJournal},
       {"carriage return in the old name", {"ok", "a\rb"}, {}, true,
-       {"UnDoTovrin.udo", "a\rb", "file01"}, {U"file01\\ok"}, U"\u201Ea\rb\u201C \u2192 \u201Efile02\u201C: " + kNoJournal},
+       {"UnDoTovrin.udo", "a\rb", "file01"}, {U"file01\\ok"}, U"\u201Ea\\rb\u201C \u2192 \u201Efile02\u201C: " + kNoJournal},
       {"line end, journal in memory only", {"ok", "a\nb"}, {}, false,
-       {"a\nb", "file01"}, {U"file01\\ok"}, U"\u201Ea\nb\u201C \u2192 \u201Efile02\u201C: " + kNoJournal},
+       {"a\nb", "file01"}, {U"file01\\ok"}, U"\u201Ea\\nb\u201C \u2192 \u201Efile02\u201C: " + kNoJournal},
       {"backslash in the new name", {"b"}, {U"file", 2, 1, 1, true, U".\\x"}, true, {"b"}, {},
-       U"\u201Eb\u201C \u2192 \u201Efile01.\\x\u201C: ung\u00FCltiger Name"},
+       U"\u201Eb\u201C \u2192 \u201Efile01.\\\\x\u201C: ung\u00FCltiger Name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
