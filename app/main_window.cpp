@@ -268,7 +268,12 @@ RunContext MainWindow::makeContext(std::vector<Text> selected) {
   return RunContext{.state = state_,
                     .prompts = prompts_,
                     .status = *this,
-                    .refreshList = [this] { fileList->Refresh(); },
+                    .refreshList =
+                        [this] {
+                          answerDuringCommand();
+                          fileList->Refresh();
+                          answerDuringCommand();
+                        },
                     .journalFileOn = journalFileAction->isChecked(),
                     .selected = std::move(selected),
                     .resolveConflicts = resolveConflictsAction->isChecked()};

@@ -277,6 +277,9 @@ class MainWindow : public QMainWindow, private StatusSink {
   static QString runProgressText(size_t visited, size_t total);
   void endCommand();
   void onBetweenFiles();
+  // Lets the window paint and answer once during a long closing step of
+  // the command; input other than "Abbrechen" waits as it does between files.
+  void answerDuringCommand();
 
   // StatusSink: the count and the example panel.
   void SetCount(const Text& text) override;

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 #include "app/chain_panel.h"
 #include "app/counts.h"
 #include "app/folder_watch.h"
@@ -173,6 +175,13 @@ void MainWindow::buildPreview() {
   emptyListHints_[1]->setObjectName(QStringLiteral("emptyDetailsHint"));
 
   folderWatch_ = new FolderWatch(this);
+#ifdef __GLIBC__
+  // The plans are made and freed on the planner's thread. With a heap of
+  // its own there, the memory a plan gave back would never serve the
+  // window's thread (a run, the list read again), and the window's peak
+  // would hold both: all threads share one.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   planner_ = new PreviewPlanner(this);
   previewTimer_ = new QTimer(this);
   previewTimer_->setSingleShot(true);
@@ -251,12 +260,14 @@ void MainWindow::startPreview() {
   if (!previewAction->isChecked() || command_) return;
   const Text folder = fileList->Model().Folder();
   if (previewSelectionStale_) {
-    previewSelection_ = std::make_shared<const std::vector<Text>>(fileList->SelectedNames());
+    previewSelection_ = fileList->SharedSelectedNames();
     previewSelectionStale_ = false;
   }
   if (folder.empty() || folderTree->IsComputer() || previewSelection_->empty()) {
     planner_->Cancel();
     showPlan(std::make_shared<const RenamePlan>());
+    // The folder's entries are read while nothing is selected yet.
+    if (!folder.empty() && !folderTree->IsComputer()) planner_->ReadAhead(folder, listGeneration_);
     return;
   }
   PreviewJob job;
@@ -338,7 +349,11 @@ void MainWindow::onBetweenFiles() {
   CommandProgress& progress = *command_;
   if (++progress.visited % kFilesPerClockLook != 0) return;
   const qint64 now = progress.clock.elapsed();
-  if (now < progressAfterMs || (progress.shown && now - progress.drawnAt < kProgressEveryMs)) return;
+  if (now < progressAfterMs) {
+    if (now - progress.drawnAt >= kProgressEveryMs) answerDuringCommand();
+    return;
+  }
+  if (progress.shown && now - progress.drawnAt < kProgressEveryMs) return;
   if (!progress.shown) {
     // The window paints and answers from now on, but takes no input
     // except "Abbrechen".
@@ -358,6 +373,15 @@ void MainWindow::onBetweenFiles() {
   const size_t total = (progress.total > 0 ? progress.total : *progress.replayLines) + *progress.readsBefore;
   runProgressLabel->setText(runProgressText(progress.visited, total));
   QCoreApplication::processEvents();
+}
+
+void MainWindow::answerDuringCommand() {
+  if (!command_) return;
+  command_->drawnAt = command_->clock.elapsed();
+  // Before the progress shows, the window paints and answers, but the
+  // user's input waits until the command is done; once it shows, the
+  // controls are disabled and only "Abbrechen" takes input.
+  QCoreApplication::processEvents(command_->shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 QString MainWindow::runProgressText(size_t visited, size_t total) {

@@ -175,6 +175,14 @@ std::uint64_t PreviewPlanner::Plan(PreviewJob job) {
   return posted_;
 }
 
+void PreviewPlanner::ReadAhead(const Text& folder, std::uint64_t listGeneration) {
+  {
+    const std::lock_guard lock(mutex_);
+    readAhead_.emplace(folder, listGeneration);
+  }
+  wake_.notify_one();
+}
+
 void PreviewPlanner::Cancel() { Drop(false); }
 
 void PreviewPlanner::Stop() { Drop(true); }
@@ -183,6 +191,7 @@ void PreviewPlanner::Drop(bool caches) {
   {
     const std::lock_guard lock(mutex_);
     waiting_.reset();
+    if (caches) readAhead_.reset();
     cancel_ = true;
     dropCaches_ = dropCaches_ || caches;
   }
@@ -200,17 +209,30 @@ void PreviewPlanner::Release(std::shared_ptr<const RenamePlan> plan) {
   wake_.notify_one();
 }
 
+void PreviewPlanner::HoldEntries(const Text& folder, std::uint64_t listGeneration) {
+  if (!entries_ || entriesFolder_ != folder || entriesGeneration_ != listGeneration) {
+    entries_.reset();  // the old entries go before the new ones come
+    entries_ = std::make_unique<FolderEntries>(ReadFolderEntries(folder));
+    entriesFolder_ = folder;
+    entriesGeneration_ = listGeneration;
+  }
+}
+
 void PreviewPlanner::Work() {
   for (;;) {
     PreviewJob job;
     std::uint64_t generation = 0;
     std::vector<std::shared_ptr<const RenamePlan>> released;
+    std::optional<std::pair<Text, std::uint64_t>> readAhead;
     bool drop = false;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || waiting_ || dropCaches_ || !released_.empty(); });
+      wake_.wait(lock, [this] {
+        return stopping_ || waiting_ || readAhead_ || dropCaches_ || !released_.empty();
+      });
       if (stopping_) return;
       released.swap(released_);
+      readAhead.swap(readAhead_);
       std::swap(drop, dropCaches_);
       if (waiting_) {
         job = std::move(*waiting_);
@@ -224,18 +246,17 @@ void PreviewPlanner::Work() {
       caches_.clear();
       entriesFolder_.clear();
     }
-    if (generation == 0) continue;  // the plans released go now
-    ++begun_;
-    if (!entries_ || entriesFolder_ != job.request.folder ||
-        entriesGeneration_ != job.listGeneration) {
-      entries_ = std::make_unique<FolderEntries>(ReadFolderEntries(job.request.folder));
-      entriesFolder_ = job.request.folder;
-      entriesGeneration_ = job.listGeneration;
+    released.clear();  // the plans released go now
+    // A job waiting is planned first; the entries it reads serve the read ahead too.
+    if (generation == 0) {
+      if (readAhead) HoldEntries(readAhead->first, readAhead->second);
+      continue;
     }
+    ++begun_;
+    HoldEntries(job.request.folder, job.listGeneration);
     if (cancel_) continue;
-    job.request.selected = *job.selected;
     auto plan = std::make_shared<const RenamePlan>(
-        PlanRun(job.request, *entries_, caches_[job.request.folder], &cancel_));
+        PlanRun(job.request, *job.selected, *entries_, caches_[job.request.folder], &cancel_));
     if (plan->cancelled) continue;
     QMetaObject::invokeMethod(
         this,

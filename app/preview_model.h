@@ -77,6 +77,10 @@ class PreviewPlanner : public QObject {
 
   // Returns the job's generation number.
   std::uint64_t Plan(PreviewJob job);
+  // Reads the folder's entries for the plans to come, unless those of this
+  // re-reading of the list are held already; plans nothing. The window asks
+  // for it while nothing is selected, so that the first plan finds them read.
+  void ReadAhead(const Text& folder, std::uint64_t listGeneration);
   // Cancels what is planned or waiting.
   void Cancel();
   // Cancels, and lets go of the entries and caches: the hidden preview
@@ -94,11 +98,14 @@ class PreviewPlanner : public QObject {
 
  private:
   void Work();
+  // The entries of the folder at this list generation, read unless held.
+  void HoldEntries(const Text& folder, std::uint64_t listGeneration);
   void Drop(bool caches);
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<PreviewJob> waiting_;
+  std::optional<std::pair<Text, std::uint64_t>> readAhead_;  // folder and list generation
   std::uint64_t waitingGeneration_ = 0;
   bool stopping_ = false;
   bool dropCaches_ = false;

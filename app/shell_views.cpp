@@ -366,18 +366,18 @@ void FileListModel::SetFolder(const Text& folder) {
 
 void FileListModel::Reload() {
   beginResetModel();
-  names_ = IsFolder(folder_) ? ListFiles(folder_) : std::vector<Text>();
+  names_ = std::make_shared<std::vector<Text>>(IsFolder(folder_) ? ListFiles(folder_) : std::vector<Text>());
   shown_.clear();
-  shown_.reserve(names_.size());
-  for (const Text& n : names_) shown_.push_back(ShownQ(n));
-  details_.assign(names_.size(), Details());
+  shown_.reserve(names_->size());
+  for (const Text& n : *names_) shown_.push_back(ShownQ(n));
+  details_.assign(names_->size(), Details());
   iconBySuffix_.clear();
   endResetModel();
 }
 
 int FileListModel::RowOf(const Text& name) const {
-  const auto it = std::find(names_.begin(), names_.end(), name);
-  return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
+  const auto it = std::find(names_->begin(), names_->end(), name);
+  return it == names_->end() ? -1 : static_cast<int>(it - names_->begin());
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
@@ -391,7 +391,7 @@ const FileListModel::Details& FileListModel::DetailsOf(int row) const {
   if (!d.read) {
     d.read = true;
     struct stat st;
-    if (::stat(ToFsName(JoinPath(folder_, names_[static_cast<size_t>(row)])).c_str(), &st) == 0) {
+    if (::stat(ToFsName(JoinPath(folder_, Name(row))).c_str(), &st) == 0) {
       d.size = st.st_size;
       d.modified = st.st_mtim.tv_sec;
     }
@@ -407,7 +407,7 @@ const QIcon& FileListModel::IconOf(int row) const {
   const QString suffix = dot > 0 ? name.mid(dot + 1).toLower() : QString();
   auto it = iconBySuffix_.find(suffix);
   if (it == iconBySuffix_.end()) {
-    QIcon icon = icons_.icon(QFileInfo(ToQ(JoinPath(folder_, names_[static_cast<size_t>(row)]))));
+    QIcon icon = icons_.icon(QFileInfo(ToQ(JoinPath(folder_, Name(row)))));
     if (icon.isNull()) icon = icons_.icon(QAbstractFileIconProvider::File);
     it = iconBySuffix_.insert(suffix, icon);
   }
@@ -418,7 +418,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return QVariant();
   const int row = index.row();
   // The editor gets the name itself, the list shows it on one line.
-  if (role == Qt::EditRole && index.column() == 0) return ToQ(names_[static_cast<size_t>(row)]);
+  if (role == Qt::EditRole && index.column() == 0) return ToQ(Name(row));
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     switch (index.column()) {
       case 0:
@@ -470,8 +470,8 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
   if (role != Qt::EditRole || !index.isValid() || index.column() != 0) return false;
   const Text newName = FromQ(value.toString());
   const size_t row = static_cast<size_t>(index.row());
-  if (newName == names_[row]) return false;
-  const Text oldName = names_[row];
+  if (newName == (*names_)[row]) return false;
+  const Text oldName = (*names_)[row];
   const Text previous = CurrentDirectory();
   bool renamed = false;
   try {
@@ -485,7 +485,9 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
     emit RenameRefused(shown_[row], ShownQ(newName));
     return false;
   }
-  names_[row] = newName;
+  // The names handed to the preview stay as they were.
+  if (names_.use_count() > 1) names_ = std::make_shared<std::vector<Text>>(*names_);
+  (*names_)[row] = newName;
   shown_[row] = ShownQ(newName);
   details_[row] = Details();
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 3));
@@ -641,6 +643,11 @@ std::vector<Text> ShellListView::SelectedNames() const {
   std::vector<Text> names;
   for (int r : SelectedIndexes()) names.push_back(model_.Name(r));
   return names;
+}
+
+std::shared_ptr<const std::vector<Text>> ShellListView::SharedSelectedNames() const {
+  if (Count() > 0 && SelectedCount() == Count()) return model_.Names();
+  return std::make_shared<const std::vector<Text>>(SelectedNames());
 }
 
 int ShellListView::SelectedCount() const { return static_cast<int>(SelectedIndexes().size()); }

@@ -16,6 +16,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/qt_text.h"
@@ -91,8 +92,10 @@ class FileListModel : public QAbstractTableModel {
   void SetFolder(const Text& folder);
   void Reload();
   const Text& Folder() const { return folder_; }
-  int Count() const { return static_cast<int>(names_.size()); }
-  const Text& Name(int row) const { return names_[static_cast<size_t>(row)]; }
+  int Count() const { return static_cast<int>(names_->size()); }
+  const Text& Name(int row) const { return (*names_)[static_cast<size_t>(row)]; }
+  // Every name, shared: a rename in place changes a copy of its own.
+  std::shared_ptr<const std::vector<Text>> Names() const { return names_; }
   int RowOf(const Text& name) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -117,7 +120,7 @@ class FileListModel : public QAbstractTableModel {
   const QIcon& IconOf(int row) const;
 
   Text folder_;
-  std::vector<Text> names_;
+  std::shared_ptr<std::vector<Text>> names_ = std::make_shared<std::vector<Text>>();
   std::vector<QString> shown_;
   mutable std::vector<Details> details_;
   QFileIconProvider icons_;
@@ -147,6 +150,8 @@ class ShellListView : public QStackedWidget {
   // The selected items' indexes in list order, collected at once.
   std::vector<int> SelectedIndexes() const;
   std::vector<Text> SelectedNames() const;
+  // The same, shared with the list when every file is selected.
+  std::shared_ptr<const std::vector<Text>> SharedSelectedNames() const;
   // The number of selected files.
   int SelectedCount() const;
   int FirstSelected() const;

@@ -6,6 +6,9 @@
 //   make_data halves DIR N PAIRS     N empty files, every second one named
 //                                    alpha_NNNNNN.jpg, the others omega_...;
 //                                    pairs alpha_... -> beta_...
+//   make_data long DIR N PAIRS       N empty files of 200-byte names,
+//                                    img_NNNNNN_xxx...x.jpg, and the pairs
+//                                    -> fileNNNNNN.jpg
 //   make_data mp3 DIR N              N MP3 files: an ID3v2.4 tag of a few
 //                                    hundred bytes, 200 KiB of frames, ID3v1
 //   make_data photos DIR N           N JPEG photos of two cameras, IMG_NNNNN.jpg
@@ -13,7 +16,8 @@
 //                                    in the order of N, 37 s apart: an Exif
 //                                    block with the date taken, 16 KiB of scan
 //
-// A pairs file holds "old\tnew\n" per rename, in the order of the run.
+// A pairs file holds "old\tnew\n" per rename, in the order of the run. The
+// numbers have six digits, seven from a million files on.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -130,7 +134,7 @@ std::string Photo(long i) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: make_data numbered|halves|mp3|photos DIR N [PAIRS]\n");
+    std::fprintf(stderr, "usage: make_data numbered|halves|long|mp3|photos DIR N [PAIRS]\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -143,16 +147,25 @@ int main(int argc, char** argv) {
     pairs = std::fopen(argv[4], "w");
     if (!pairs) Fail(argv[4]);
   }
+  const bool seven = n > 999999;
   for (long i = 1; i <= n; ++i) {
-    if (kind == "numbered") {
-      const std::string name = Number("img_%06ld.jpg", i);
+    if (kind == "numbered" || kind == "long") {
+      std::string name = Number(seven ? "img_%07ld" : "img_%06ld", i);
+      if (kind == "long") {
+        name += '_';
+        name.append(name.size() < 196 ? 196 - name.size() : 0, 'x');  // 200 bytes with ".jpg"
+      }
+      name += ".jpg";
       WriteFile(name, "");
-      std::fprintf(pairs, "%s\t%s\n", name.c_str(), Number("file%06ld.jpg", i).c_str());
+      std::fprintf(pairs, "%s\t%s\n", name.c_str(), Number(seven ? "file%07ld.jpg" : "file%06ld.jpg", i).c_str());
     } else if (kind == "halves") {
       const bool match = i % 2 == 1;
-      const std::string name = Number(match ? "alpha_%06ld.jpg" : "omega_%06ld.jpg", i);
+      const std::string name = Number(match ? (seven ? "alpha_%07ld.jpg" : "alpha_%06ld.jpg")
+                                            : (seven ? "omega_%07ld.jpg" : "omega_%06ld.jpg"), i);
       WriteFile(name, "");
-      if (match) std::fprintf(pairs, "%s\t%s\n", name.c_str(), Number("beta_%06ld.jpg", i).c_str());
+      if (match) {
+        std::fprintf(pairs, "%s\t%s\n", name.c_str(), Number(seven ? "beta_%07ld.jpg" : "beta_%06ld.jpg", i).c_str());
+      }
     } else if (kind == "mp3") {
       WriteFile(Number("track_%05ld.mp3", i), Mp3(i));
     } else if (kind == "photos") {

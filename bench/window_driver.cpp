@@ -4,27 +4,44 @@
 // files (the list's double click), the preview until it shows every selected
 // file (fill), the preview after one more letter in a field of the "Nummer"
 // page (key) and of the "Text" page (textkey), and a numbering run (stem
-// "file", six digits) including the list refresh after it. Meant for the
+// "file", as many digits as the folder's names) including the list refresh
+// after it, and the undo of that run with its refresh. Meant for the
 // offscreen platform.
 //
-//   window_driver [--keine-vorschau] [--ohne-fortschritt] DIR
+// While the run and the undo go on, a thread beside the window posts a ping
+// to it every 100 ms; each ping's wait until the window's thread takes it is
+// how long the window did not answer (the time a question of the run is open
+// does not count: the window waits for the user then).
+//
+//   window_driver [--keine-vorschau] [--ohne-fortschritt] [--ohne-lauf] DIR
 //
 // --keine-vorschau runs with "Vorschau" off (the preview figures are then
 // 0); --ohne-fortschritt never shows the run's progress, to measure what
-// showing it costs.
+// showing it costs; --ohne-lauf ends after the preview's first fill (the
+// later figures are then 0).
 //
-// Prints one line: open=S select=S fill=S key=S textkey=S run=S files=N
-// renamed=N rss_empty_kib=K hwm_kib=K (seconds; the resident memory once
-// the empty window is shown, and the peak at the end).
+// Prints one line: open=S select=S fill=S key=S textkey=S run=S undo=S
+// pingrun=S pingundo=S files=N renamed=N numbered=N rss_empty_kib=K
+// hwm_kib=K (seconds; pingrun and pingundo the longest wait of a ping;
+// numbered the files named "file..." after the run, before the undo; the
+// resident memory once the empty window is shown, and the peak at the end).
+#include <dirent.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_window.h"
@@ -35,6 +52,12 @@ namespace {
 
 using namespace tovrin;
 using tovrin::test::ControlOf;
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The nanoseconds that questions have been open so far: a ping's wait
+// leaves them out.
+std::atomic<int64_t> questionNs{0};
 
 // Answers every question with "Ja" and counts what else was shown.
 class YesPrompts : public Prompts {
@@ -50,7 +73,9 @@ class YesPrompts : public Prompts {
 
  private:
   bool Yes() {
+    const SteadyClock::time_point start = SteadyClock::now();
     ++questions;
+    questionNs += std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - start).count();
     return true;
   }
   void Shown(const Text& text) {
@@ -89,23 +114,88 @@ double WaitForPreview(MainWindow& window, const QElapsedTimer& clock) {
   return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
+// Posts a ping to the window's thread every 100 ms while it is on, and keeps
+// the longest wait of one until the window took it.
+class Pinger {
+ public:
+  explicit Pinger(QObject* window) : window_(window), thread_([this] { Loop(); }) {}
+  ~Pinger() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  // Starts a new measurement; Longest() ends it, after the pings still on
+  // their way have arrived.
+  void Start() {
+    longestNs_ = 0;
+    on_ = true;
+  }
+  double Longest() {
+    on_ = false;
+    QCoreApplication::processEvents();
+    return static_cast<double>(longestNs_.load()) / 1e9;
+  }
+
+ private:
+  void Loop() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return quit_; })) {
+      if (!on_) continue;
+      const SteadyClock::time_point posted = SteadyClock::now();
+      const int64_t questionsBefore = questionNs.load();
+      QMetaObject::invokeMethod(
+          window_,
+          [this, posted, questionsBefore] {
+            const int64_t waited =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - posted).count() -
+                (questionNs.load() - questionsBefore);
+            longestNs_ = std::max(longestNs_.load(), waited);
+          },
+          Qt::QueuedConnection);
+    }
+  }
+  QObject* window_;
+  std::atomic<bool> on_{false};
+  std::atomic<int64_t> longestNs_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+// The folder's files whose names begin with "file".
+int FilesNamedFile(const char* folder) {
+  int count = 0;
+  if (DIR* dir = ::opendir(folder)) {
+    while (const dirent* entry = ::readdir(dir)) count += std::strncmp(entry->d_name, "file", 4) == 0;
+    ::closedir(dir);
+  }
+  return count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool preview = true;
   bool progress = true;
+  bool runs = true;
   int at = 1;
   for (; at < argc && argv[at][0] == '-'; ++at) {
     if (std::strcmp(argv[at], "--keine-vorschau") == 0) {
       preview = false;
     } else if (std::strcmp(argv[at], "--ohne-fortschritt") == 0) {
       progress = false;
+    } else if (std::strcmp(argv[at], "--ohne-lauf") == 0) {
+      runs = false;
     } else {
       break;
     }
   }
   if (argc != at + 1) {
-    std::fprintf(stderr, "usage: window_driver [--keine-vorschau] [--ohne-fortschritt] DIR\n");
+    std::fprintf(stderr, "usage: window_driver [--keine-vorschau] [--ohne-fortschritt] [--ohne-lauf] DIR\n");
     return 2;
   }
   const char* folder = argv[at];
@@ -152,6 +242,8 @@ int main(int argc, char** argv) {
   if (preview) {
     WaitForPreview(window, clock);
     fill = static_cast<double>(filled) / 1e9;
+  }
+  if (preview && runs) {
     // One more letter in the stem, then in the search text.
     clock.restart();
     ControlOf<QLineEdit>(window, "stemEdit")->setText(QStringLiteral("filf"));
@@ -166,17 +258,36 @@ int main(int argc, char** argv) {
     window.pageAction(Page::Number)->trigger();
   }
 
-  ControlOf<QLineEdit>(window, "stemEdit")->setText(QStringLiteral("file"));
-  ControlOf<QSpinBox>(window, "digitsSpin")->setValue(6);
-  ControlOf<QSpinBox>(window, "startSpin")->setValue(1);
-  ControlOf<QSpinBox>(window, "stepSpin")->setValue(1);
-  clock.restart();
-  window.renameButton->click();
-  const double run = Settle(list, clock);
+  double run = 0;
+  double undo = 0;
+  double pingRun = 0;
+  double pingUndo = 0;
+  int numbered = 0;
+  if (runs) {
+    // As many digits as the numbers of the folder's names (img_000001.jpg).
+    int digits = 6;
+    for (int n = files; n > 999999; n /= 10) ++digits;
+    ControlOf<QLineEdit>(window, "stemEdit")->setText(QStringLiteral("file"));
+    ControlOf<QSpinBox>(window, "digitsSpin")->setValue(digits);
+    ControlOf<QSpinBox>(window, "startSpin")->setValue(1);
+    ControlOf<QSpinBox>(window, "stepSpin")->setValue(1);
+    Pinger pinger(&window);
+    clock.restart();
+    pinger.Start();
+    window.renameButton->click();
+    run = Settle(list, clock);
+    pingRun = pinger.Longest();
+    numbered = FilesNamedFile(folder);
+    clock.restart();
+    pinger.Start();
+    window.undoButton->click();
+    undo = Settle(list, clock);
+    pingUndo = pinger.Longest();
+  }
 
-  std::printf("open=%.4f select=%.4f fill=%.4f key=%.4f textkey=%.4f run=%.4f files=%d renamed=%s "
-              "rss_empty_kib=%ld hwm_kib=%ld\n",
-              open, select, fill, key, textKey, run, files, window.statusText(StatusPanel::Count).toUtf8().constData(), rssEmpty,
-              StatusKib("VmHWM:"));
+  std::printf("open=%.4f select=%.4f fill=%.4f key=%.4f textkey=%.4f run=%.4f undo=%.4f pingrun=%.4f "
+              "pingundo=%.4f files=%d renamed=%s numbered=%d rss_empty_kib=%ld hwm_kib=%ld\n",
+              open, select, fill, key, textKey, run, undo, pingRun, pingUndo, files,
+              window.statusText(StatusPanel::Count).toUtf8().constData(), numbered, rssEmpty, StatusKib("VmHWM:"));
   return prompts.shown == 0 ? 0 : 1;
 }

@@ -159,6 +159,9 @@ class FileOps {
   virtual std::optional<Text> DateTakenPath(const Text& name) = 0;
   // ReadAudioTagFields, the MP3 files read by mp3Reader.
   virtual TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) = 0;
+  // The hint that a name of this HashName is looked up soon (a rename's
+  // new name, while the rename before it is done).
+  virtual void Prefetch(size_t /*hash*/) {}
 };
 
 // The file system's functions on the current folder, one system call each as
@@ -235,6 +238,10 @@ class DryFiles : public FileOps {
   TagFields TagFieldsOf(const Text& name, Mp3Reader mp3Reader) override;
   // Room for the renames of so many files.
   void Reserve(size_t files) { newNames_.Reserve(files); }
+  void Prefetch(size_t hash) override {
+    entries_.Prefetch(hash);
+    newNames_.Prefetch(hash);
+  }
   // The path of a name in the folder.
   Text PathOf(const Text& name) const { return folder_ + U"/" + name; }
 

@@ -87,14 +87,30 @@ Mark ReadMark(std::string_view mark);
 // The byte ranges of a record in order, as a file may hold holes (a sparse
 // file): the ranges holding data, each at most a buffer long, holes left
 // out. SEEK_DATA unknown to the file system: every byte is data.
+// The last range of data that ForEachDataRange found in a file, for the
+// next call on the same file: a file without holes is then asked once where
+// its data ends, not once per call (each asking walks the file from there to
+// its end, which made many calls over a long file cost its length squared).
+struct KnownData {
+  long long data = -1;
+  long long hole = -1;
+};
+
 template <typename Fn>
-bool ForEachDataRange(int fd, long long from, long long to, Fn&& fn) {
+bool ForEachDataRange(int fd, long long from, long long to, Fn&& fn, KnownData* known = nullptr) {
   std::vector<char> buffer(1 << 16);
   for (long long pos = from; pos < to;) {
-    off_t data = ::lseek(fd, static_cast<off_t>(pos), SEEK_DATA);
-    if (data < 0) data = errno == ENXIO ? static_cast<off_t>(to) : static_cast<off_t>(pos);
-    if (data >= to) break;
-    off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    off_t data, hole;
+    if (known && pos >= known->data && pos < known->hole) {
+      data = static_cast<off_t>(pos);
+      hole = static_cast<off_t>(known->hole);
+    } else {
+      data = ::lseek(fd, static_cast<off_t>(pos), SEEK_DATA);
+      if (data < 0) data = errno == ENXIO ? static_cast<off_t>(to) : static_cast<off_t>(pos);
+      if (data >= to) break;
+      hole = ::lseek(fd, data, SEEK_HOLE);
+      if (known && hole > data) *known = KnownData{data, hole};
+    }
     if (hole < 0 || hole > to) hole = static_cast<off_t>(to);
     if (hole <= data) hole = static_cast<off_t>(std::min<long long>(to, data + 65536));
     for (long long at = data; at < hole;) {

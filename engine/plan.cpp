@@ -65,51 +65,56 @@ void RunPage(RunContext& ctx, const PageOptions& page, const DateTakenReader& re
   std::visit(PageRun{ctx, readDateTaken, busy}, page);
 }
 
-RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
-                   const std::atomic<bool>* cancel) {
-  ProgramState state;
-  state.riskyExtensionSelected = request.riskyExtensionSelected;
-  state.timeStampMode = request.timeStampMode;
-  SilentPrompts silent(request.answerRiskyWarning);
-  Prompts& prompts = request.prompts ? *request.prompts : silent;
-  NoStatus status;
-  DryFiles files(request.folder, entries, cache);
-  std::vector<RenameAttempt> attempts;
-  attempts.reserve(request.selected.size());
-  files.Reserve(request.selected.size());
-  RunContext ctx{.state = state,
-                 .prompts = prompts,
-                 .status = status,
-                 .journalFileOn = request.journalFileOn,
-                 .selected = request.selected,
-                 .folderLock = nullptr,
-                 .missingFiles = MissingFileReport::EachAtOnce(),
-                 .files = &files,
-                 .resolveConflicts = request.resolveConflicts,
-                 .cancel = cancel,
-                 .attempts = &attempts};
-  ctx.loop.givenNames.Reserve(request.selected.size());
-  // As the rename command begins, on the plan's own state and folder entries.
-  PassOverJournalFiles(ctx.selected);
-  WaitWithRenames(ctx);
-
+RenamePlan PlanRun(const PlanRequest& request, const std::vector<Text>& selected,
+                   const FolderEntries& entries, PlanCache& cache, const std::atomic<bool>* cancel) {
   RenamePlan plan;
-  try {
-    if (request.chain.empty()) {
-      RunPage(ctx, request.page, request.readDateTaken);
-    } else {
-      RunChain(ctx, request.chain, request.readDateTaken);
+  std::vector<RenameAttempt> attempts;
+  attempts.reserve(selected.size());
+  // The run's own state (its copy of the selection, the names given, the
+  // picture of the folder) goes before the lines are made: a plan of many
+  // files holds only its attempts and then its lines.
+  {
+    ProgramState state;
+    state.riskyExtensionSelected = request.riskyExtensionSelected;
+    state.timeStampMode = request.timeStampMode;
+    SilentPrompts silent(request.answerRiskyWarning);
+    Prompts& prompts = request.prompts ? *request.prompts : silent;
+    NoStatus status;
+    DryFiles files(request.folder, entries, cache);
+    files.Reserve(selected.size());
+    RunContext ctx{.state = state,
+                   .prompts = prompts,
+                   .status = status,
+                   .journalFileOn = request.journalFileOn,
+                   .selected = selected,
+                   .folderLock = nullptr,
+                   .missingFiles = MissingFileReport::EachAtOnce(),
+                   .files = &files,
+                   .resolveConflicts = request.resolveConflicts,
+                   .cancel = cancel,
+                   .attempts = &attempts};
+    ctx.loop.givenNames.Reserve(selected.size());
+    // As the rename command begins, on the plan's own state and folder entries.
+    PassOverJournalFiles(ctx.selected);
+    WaitWithRenames(ctx);
+
+    try {
+      if (request.chain.empty()) {
+        RunPage(ctx, request.page, request.readDateTaken);
+      } else {
+        RunChain(ctx, request.chain, request.readDateTaken);
+      }
+    } catch (const RunCancelled&) {
+      plan.cancelled = true;
+    } catch (const ExpressionError& error) {
+      plan.stopMessage = error.message();
+      plan.expressionFailed = true;
+    } catch (const TovrinError& error) {
+      plan.stopMessage = error.message();
     }
-  } catch (const RunCancelled&) {
-    plan.cancelled = true;
-  } catch (const ExpressionError& error) {
-    plan.stopMessage = error.message();
-    plan.expressionFailed = true;
-  } catch (const TovrinError& error) {
-    plan.stopMessage = error.message();
+    plan.riskyWarning = silent.warned;
+    plan.undatedFiles = std::move(ctx.undatedFiles);
   }
-  plan.riskyWarning = silent.warned;
-  plan.undatedFiles = std::move(ctx.undatedFiles);
   std::unordered_set<TextView> undated(plan.undatedFiles.begin(), plan.undatedFiles.end());
 
   size_t firstRefusal = attempts.size();
@@ -119,29 +124,30 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
   // The attempt of each selected file: in the list's order a walk along both
   // finds them; only another order (by date, or renames put in order) needs
   // a map.
-  std::vector<size_t> attemptOf(request.selected.size(), attempts.size());
+  std::vector<size_t> attemptOf(selected.size(), attempts.size());
   size_t next = 0;
-  for (size_t i = 0; i < request.selected.size() && next < attempts.size(); ++i) {
-    if (attempts[next].oldName == request.selected[i]) attemptOf[i] = next++;
+  for (size_t i = 0; i < selected.size() && next < attempts.size(); ++i) {
+    if (attempts[next].oldName == selected[i]) attemptOf[i] = next++;
   }
   if (next < attempts.size()) {
     std::unordered_map<Text, size_t> byName;
     byName.reserve(attempts.size());
     for (size_t i = 0; i < attempts.size(); ++i) byName.emplace(attempts[i].oldName, i);
-    for (size_t i = 0; i < request.selected.size(); ++i) {
-      const auto found = byName.find(request.selected[i]);
+    for (size_t i = 0; i < selected.size(); ++i) {
+      const auto found = byName.find(selected[i]);
       attemptOf[i] = found == byName.end() ? attempts.size() : found->second;
     }
   }
-  plan.lines.reserve(request.selected.size());
-  plan.firstRefused = request.selected.size();
-  for (size_t index = 0; index < request.selected.size(); ++index) {
-    const Text& name = request.selected[index];
+  plan.lines.reserve(selected.size());
+  plan.firstRefused = selected.size();
+  for (size_t index = 0; index < selected.size(); ++index) {
+    const Text& name = selected[index];
     PlanLine line;
-    line.oldName = name;
     line.undated = !undated.empty() && undated.contains(name);
     if (const size_t at = attemptOf[index]; at < attempts.size()) {
       RenameAttempt& attempt = attempts[at];
+      // The attempt's names become the line's: no third copy of them.
+      line.oldName = attempt.oldName == name ? std::move(attempt.oldName) : name;
       line.newName = std::move(attempt.newName);
       line.step = static_cast<long long>(at);
       line.reached = at <= firstRefusal;
@@ -155,6 +161,7 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
         if (line.reached) ++plan.renamed;
       }
     } else {
+      line.oldName = name;
       line.newName = name;
       const FolderEntry* entry = entries.Find(name);
       line.status = entry && entry->isFile ? PlanStatus::Unchanged : PlanStatus::Missing;
@@ -166,6 +173,11 @@ RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, Pla
     plan.lines.push_back(std::move(line));
   }
   return plan;
+}
+
+RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
+                   const std::atomic<bool>* cancel) {
+  return PlanRun(request, request.selected, entries, cache, cancel);
 }
 
 }  // namespace tovrin

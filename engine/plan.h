@@ -107,5 +107,10 @@ struct RenamePlan {
 // a time. Checks cancel (when given) between two files.
 RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
                    const std::atomic<bool>* cancel = nullptr);
+// The same on these selected names; request.selected is not read (the
+// window's planner plans on the selection it shares with the window).
+RenamePlan PlanRun(const PlanRequest& request, const std::vector<Text>& selected,
+                   const FolderEntries& entries, PlanCache& cache,
+                   const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tovrin

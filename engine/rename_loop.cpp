@@ -88,8 +88,9 @@ long long RenameEach(RunContext& ctx, const RenameSteps& steps) {
       accepted = CheckWritable(ctx, oldName, index) &&
                  RenameOrFail(ctx, oldName, newName, policy.journal);
       if (accepted) ++count;
-      // A rename not done as expected changes the count of those after it.
-      if (!accepted || !isExpected) asExpected = false;
+      // A rename not done as expected changes the count of those after it;
+      // a plan that met a refusal looks at the files after it one by one.
+      if (!accepted || !isExpected || (ctx.attempts && expected.empty())) asExpected = false;
     }
     switch (policy.stamps) {
       case StampRule::None:

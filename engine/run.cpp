@@ -230,7 +230,7 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index) {
 void ExpectRenames(RunContext& ctx,
                    const std::function<std::optional<ExpectedRename>(size_t)>& next) {
   ctx.loop.expected.clear();
-  if (ctx.attempts || ctx.loop.queue) return;
+  if (ctx.loop.queue) return;
   for (size_t i = 0; i < kMaxLinesAhead; ++i) {
     std::optional<ExpectedRename> rename = next(i);
     if (!rename) break;
@@ -287,6 +287,7 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     next.foldedHash = NameHashes::HashOf(next.newName);
     next.hashed = true;
     ctx.loop.givenNames.Prefetch(next.newHash);
+    ctx.files->Prefetch(next.newHash);
     if (ctx.loop.stats) ctx.loop.givenOverSelected.Prefetch(next.foldedHash);
   }
   const bool namesPass = expected && recordJournal && expected->namesPass;
@@ -318,6 +319,9 @@ bool RenameOrFail(RunContext& ctx, const Text& oldName, const Text& newName,
     }
   }
   if (refusal.empty()) give();
+  // A plan goes on after a refusal, where a run ends: the renames it looked
+  // up ahead no longer hold.
+  if (!refusal.empty() && ctx.attempts) ctx.loop.expected.drop();
   Settle(ctx, oldName, newName, refusal);
   return true;
 }

@@ -176,7 +176,8 @@ bool CheckWritable(RunContext& ctx, const Text& name, size_t index = SIZE_MAX);
 // given by next(i) for i = 0, 1, ... until it gives nothing: the loop calls
 // it when ctx.loop.expected is empty, and, with the journal file on, the first of
 // them writes the journal lines of up to kMaxLinesAhead of them in one
-// write. A plan and a run that waits with its renames keep nothing.
+// write (a plan writes none, but looks up the names ahead as a run does). A
+// run that waits with its renames keeps nothing.
 void ExpectRenames(RunContext& ctx,
                    const std::function<std::optional<ExpectedRename>(size_t)>& next);
 

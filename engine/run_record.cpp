@@ -50,26 +50,36 @@ int CopyWithoutMarks(int from, long long end,
     lineOpen = true;
     return true;
   };
+  KnownData known;  // one look for the end of the data serves every part copied
   auto copy = [&](long long start, long long stop) {
     long long seen = start;
     const bool read = ForEachDataRange(from, start, stop, [&](long long at, std::string_view bytes) {
       if (!hole(at - seen)) return false;
-      for (const char c : bytes) {
-        if (c == '\n' && afterCr) {
+      // Each line end (CR LF, a CR or an LF alone) becomes CR LF; the bytes
+      // between two go over as they are, in one piece.
+      for (size_t i = 0; i < bytes.size();) {
+        if (afterCr && bytes[i] == '\n') {
           afterCr = false;
+          ++i;
           continue;
         }
-        afterCr = c == '\r';
-        lineOpen = c != '\r' && c != '\n';
-        if (lineOpen) {
-          out += c;
-        } else {
-          out += "\r\n";
+        size_t j = i;
+        while (j < bytes.size() && bytes[j] != '\r' && bytes[j] != '\n') ++j;
+        if (j > i) {
+          out.append(bytes.data() + i, j - i);
+          afterCr = false;
+          lineOpen = true;
+          i = j;
+          continue;
         }
+        afterCr = bytes[i] == '\r';
+        lineOpen = false;
+        out += "\r\n";
+        ++i;
       }
       seen = at + static_cast<long long>(bytes.size());
       return out.size() < (1 << 16) || flush();
-    });
+    }, &known);
     return read && hole(stop - seen);
   };
   long long next = 0;

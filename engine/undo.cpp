@@ -168,6 +168,9 @@ class ReplayStats {
   }
   ~ReplayStats() {
     stop_.store(true, std::memory_order_relaxed);
+    // A thread that waits for room in its window wakes and sees stop_.
+    taken_.store(lines_.size(), std::memory_order_release);
+    taken_.notify_all();
     if (thread_.joinable()) thread_.join();
   }
   ReplayStats(const ReplayStats&) = delete;
@@ -187,7 +190,10 @@ class ReplayStats {
       stats_[r % kWindow] = StatAhead(r);
     }
     const Kept kept = stats_[r % kWindow];
-    if (r % kStep == kStep - 1) taken_.store(r + 1, std::memory_order_release);
+    if (r % kStep == kStep - 1) {
+      taken_.store(r + 1, std::memory_order_release);
+      taken_.notify_one();
+    }
     if (kept.bits & kRefused) return std::nullopt;
     if (kept.bits & kNotTaken) return StatNow(Line(r));
     LineStat line;
@@ -245,10 +251,12 @@ class ReplayStats {
   void StatAll() {
     const size_t total = lines_.size();
     for (size_t r = 0; r < total && !stop_.load(std::memory_order_relaxed); ++r) {
-      // The window is full until the renames have taken the oldest stats.
-      while (r >= taken_.load(std::memory_order_acquire) + kWindow) {
+      // The window is full until the renames have taken the oldest stats:
+      // the thread sleeps until they have (it kept a processor busy).
+      for (size_t taken = taken_.load(std::memory_order_acquire); r >= taken + kWindow;
+           taken = taken_.load(std::memory_order_acquire)) {
         if (stop_.load(std::memory_order_relaxed)) return;
-        std::this_thread::yield();
+        taken_.wait(taken, std::memory_order_acquire);
       }
       stats_[r % kWindow] = StatAhead(r);
       if ((r + 1) % kStep == 0 || r + 1 == total) done_.store(r + 1, std::memory_order_release);

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace tovrin {
 
@@ -71,24 +74,45 @@ class NaturalSort {
     if (names.size() >= std::numeric_limits<uint32_t>::max()) {
       throw std::length_error("NaturalSort: too many names");
     }
-    // The keys' lengths are known only once they are made: the buffer grows
-    // with them, from a guess of a few bytes per character.
-    size_t chars = 0;
-    for (const Text& name : names) chars += name.size();
-    keys_.reserve(chars * 3 + names.size() * 8);
     starts_.resize(names.size() + 1);
     entries_.resize(names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
-      const size_t start = keys_.size();
-      starts_[i] = start;
-      collation.AppendKey(keys_, names[i]);
-      unsigned char head[kHead] = {};
-      std::copy_n(keys_.data() + start, std::min(keys_.size() - start, kHead), head);
-      uint64_t first = 0;
-      uint32_t second = 0;
-      for (size_t k = 0; k < 8; ++k) first = (first << 8) | head[k];
-      for (size_t k = 8; k < kHead; ++k) second = (second << 8) | head[k];
-      entries_[i] = {first, second, static_cast<uint32_t>(i)};
+    // Making the keys is most of the work: a long list makes them in parts,
+    // each part on a thread of its own with its own clone of the collator,
+    // the first part on this thread. The parts' keys then follow each other.
+    const size_t parts = PartsFor(names.size());
+    std::vector<std::string> partKeys(parts);
+    std::vector<std::exception_ptr> failed(parts);
+    const auto partBegin = [&](size_t part) { return names.size() * part / parts; };
+    const auto makePart = [&](size_t part, const NameCollation& own) {
+      try {
+        MakeKeys(own, partBegin(part), partBegin(part + 1), partKeys[part]);
+      } catch (...) {
+        failed[part] = std::current_exception();
+      }
+    };
+    // The clones are made here, before any thread uses a collator.
+    std::vector<NameCollation> own;
+    own.reserve(parts);
+    for (size_t part = 1; part < parts; ++part) own.emplace_back(collation);
+    std::vector<std::thread> threads;
+    for (size_t part = 1; part < parts; ++part) {
+      try {
+        threads.emplace_back([&, part] { makePart(part, own[part - 1]); });
+      } catch (const std::system_error&) {
+        makePart(part, collation);  // no thread: the part here
+      }
+    }
+    makePart(0, collation);
+    for (std::thread& thread : threads) thread.join();
+    for (const std::exception_ptr& failure : failed) {
+      if (failure) std::rethrow_exception(failure);
+    }
+    keys_ = std::move(partKeys[0]);
+    for (size_t part = 1; part < parts; ++part) {
+      const size_t offset = keys_.size();
+      keys_ += partKeys[part];
+      for (size_t i = partBegin(part); i < partBegin(part + 1); ++i) starts_[i] += offset;
+      std::string().swap(partKeys[part]);
     }
     starts_[names.size()] = keys_.size();
   }
@@ -155,6 +179,37 @@ class NaturalSort {
         }
       }
       return;
+    }
+  }
+
+  // How many parts a list of this many names makes its keys in: one below
+  // some 16,000 names, where a thread costs more than it saves.
+  static size_t PartsFor(size_t count) {
+    constexpr size_t kNamesPerPart = 16384;
+    constexpr size_t kMostParts = 4;
+    const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+    return std::clamp<size_t>(count / kNamesPerPart, 1, std::min(kMostParts, cores));
+  }
+
+  // The keys of the names from begin to end appended to out, their starts
+  // (counted in out) and their entries.
+  void MakeKeys(const NameCollation& collation, size_t begin, size_t end, std::string& out) {
+    // The keys' lengths are known only once they are made: the buffer grows
+    // with them, from a guess of a few bytes per character.
+    size_t chars = 0;
+    for (size_t i = begin; i < end; ++i) chars += names_[i].size();
+    out.reserve(chars * 3 + (end - begin) * 8);
+    for (size_t i = begin; i < end; ++i) {
+      const size_t start = out.size();
+      starts_[i] = start;
+      collation.AppendKey(out, names_[i]);
+      unsigned char head[kHead] = {};
+      std::copy_n(out.data() + start, std::min(out.size() - start, kHead), head);
+      uint64_t first = 0;
+      uint32_t second = 0;
+      for (size_t k = 0; k < 8; ++k) first = (first << 8) | head[k];
+      for (size_t k = 8; k < kHead; ++k) second = (second << 8) | head[k];
+      entries_[i] = {first, second, static_cast<uint32_t>(i)};
     }
   }
 

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -42,6 +43,16 @@ QVariant Cell(MainWindow& window, int row, int column, int role = Qt::DisplayRol
 }
 
 // The folder's files without the journal files.
+// count files img1000.jpg, img1001.jpg, ... in the folder, their names in order.
+Names CreateImages(const TempFolder& folder, int count) {
+  Names names;
+  for (int i = 0; i < count; ++i) {
+    names.push_back("img" + std::to_string(1000 + i) + ".jpg");
+    folder.Create(names.back());
+  }
+  return names;
+}
+
 std::set<std::string> Files(const TempFolder& folder) {
   std::set<std::string> files;
   for (const std::string& name : folder.Listing()) {
@@ -591,11 +602,7 @@ class PreviewTest : public QObject {
 
   void cancelledRunKeepsWhatItDidAndItsJournal() {
     TempFolder folder;
-    Names names;
-    for (int i = 0; i < 300; ++i) {
-      names.push_back("img" + std::to_string(1000 + i) + ".jpg");
-      folder.Create(names.back());
-    }
+    const Names names = CreateImages(folder, 300);
     TestWindow window;
     QVERIFY(OpenFolder(*window.main, folder.path()));
     window->fileList->SelectAll();
@@ -644,6 +651,44 @@ class PreviewTest : public QObject {
     window.prompts.shown.clear();
     window->undoButton->click();
     QVERIFY(window.prompts.shown.empty());
+    QCOMPARE(Files(folder), std::set<std::string>(names.begin(), names.end()));
+  }
+
+  // Before its progress shows, a command still lets the window answer (its
+  // timers, its painting), between the files and before its closing steps
+  // read the list again; its controls stay as they were, and no input of the
+  // user gets in: the run and its undo end as if nothing had come between.
+  void windowAnswersBeforeTheProgressShows() {
+    TempFolder folder;
+    const Names names = CreateImages(folder, 30);
+    TestWindow window;
+    QVERIFY(OpenFolder(*window.main, folder.path()));
+    window->fileList->SelectAll();
+    window.control<QSpinBox>("digitsSpin")->setValue(4);
+    window->progressAfterMs = std::numeric_limits<qint64>::max();
+    // The files that are no journal.
+    const auto renamedFiles = [&folder] {
+      std::set<std::string> files = Files(folder);
+      std::erase_if(files, [](const std::string& name) { return name.find("UnDoTovrin") != std::string::npos; });
+      return files;
+    };
+    for (QAbstractButton* command : {static_cast<QAbstractButton*>(window->renameButton),
+                                     static_cast<QAbstractButton*>(window->undoButton)}) {
+      bool answered = false;
+      bool enabledMeanwhile = false;
+      std::set<std::string> filesMeanwhile;
+      QTimer::singleShot(0, window.main.get(), [&] {
+        answered = true;
+        enabledMeanwhile = window->centralWidget()->isEnabled() && !window->cancelRunButton->isVisible();
+        filesMeanwhile = renamedFiles();
+      });
+      command->click();
+      QVERIFY(answered);
+      QVERIFY(enabledMeanwhile);
+      // The timer came once every file had its new name, before the list was read again.
+      QCOMPARE(filesMeanwhile, renamedFiles());
+      QVERIFY(window.prompts.shown.empty());
+    }
     QCOMPARE(Files(folder), std::set<std::string>(names.begin(), names.end()));
   }
 };

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/fs.h"
+#include "engine/journal_io.h"
 #include "engine/number_run.h"
 #include "engine/undo.h"
 #include "tests/support/engine_fixture.h"
@@ -698,6 +699,68 @@ TEST_F(CaseFoldingTest, TheUndoRenamesNoJournalFileByAnAliasOfItsName) {
   folder.Create("UnDoTovrin.udo", "x\\undotovrin.udo\r\n");
   EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
   EXPECT_EQ(folder.Listing(), (Names{"UnDoTovrin.udo", "x"}));
+}
+
+// The record copied without its marks, as the journal file gets it: every
+// line end becomes CR LF (also one split between two reads of the copy), the
+// marks go, holes stay holes, and a long record with many marks comes out
+// whole.
+TEST(CopyWithoutMarksTest, LinesEndsMarksAndHoles) {
+  test::TempFolder folder;
+  // The copy of a record written as these pieces at their places.
+  const auto copyOf = [&folder](const std::vector<std::pair<off_t, std::string>>& pieces, long long end,
+                                const std::vector<std::pair<long long, long long>>& marks) {
+    const std::string from = folder.path() + "/record", to = folder.path() + "/copy";
+    ::unlink(from.c_str());
+    ::unlink(to.c_str());
+    const int in = ::open(from.c_str(), O_RDWR | O_CREAT, 0644);
+    const int out = ::open(to.c_str(), O_RDWR | O_CREAT, 0644);
+    EXPECT_GE(in, 0);
+    EXPECT_GE(out, 0);
+    for (const auto& [at, bytes] : pieces) {
+      EXPECT_EQ(::pwrite(in, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
+    }
+    EXPECT_EQ(journal_io::CopyWithoutMarks(in, end, marks, out), 0);
+    ::close(in);
+    ::close(out);
+    return folder.Read("copy");
+  };
+  struct Case {
+    const char* what;
+    std::string record;
+    std::vector<std::pair<long long, long long>> marks;
+    std::string copy;
+  };
+  // A CR as the last byte of the copy's first read (64 KiB), its LF the first of the next.
+  const std::string longLine(65535, 'a');
+  std::string manyMarks, manyLines;
+  std::vector<std::pair<long long, long long>> marksOfMany;
+  for (int i = 0; i < 3000; ++i) {
+    const long long start = static_cast<long long>(manyMarks.size());
+    manyMarks += "#mark\r\n";
+    marksOfMany.emplace_back(start, static_cast<long long>(manyMarks.size()));
+    const std::string line = "new" + std::to_string(i) + "\\old" + std::to_string(i);
+    manyMarks += line + "\r\n";
+    manyLines += line + "\r\n";
+  }
+  const std::vector<Case> cases = {
+      {"line ends", "a\\b\r\nc\\d\ne\\f\rg\\h", {}, "a\\b\r\nc\\d\r\ne\\f\r\ng\\h\r\n"},
+      {"a mark", "#m\r\na\\b\r\n", {{0, 4}}, "a\\b\r\n"},
+      {"a mark after a CR", "a\\b\r#m\r\n\nc\\d\r\n", {{4, 8}}, "a\\b\r\n\r\nc\\d\r\n"},
+      {"a split CR LF", longLine + "\r\nb\\c\r\n", {}, longLine + "\r\nb\\c\r\n"},
+      {"many marks", manyMarks, marksOfMany, manyLines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(copyOf({{0, c.record}}, static_cast<long long>(c.record.size()), c.marks), c.copy);
+  }
+  // A hole of 1 MiB between two lines is a hole of the copy too.
+  const long long gap = 1 << 20;
+  const std::string copied = copyOf({{0, "a\\b\r\n"}, {5 + gap, "c\\d\r\n"}}, 10 + gap, {});
+  ASSERT_EQ(copied.size(), static_cast<size_t>(10 + gap));
+  EXPECT_EQ(copied.substr(0, 5), "a\\b\r\n");
+  EXPECT_EQ(copied.find_first_not_of('\0', 5), static_cast<size_t>(5 + gap));
+  EXPECT_EQ(copied.substr(5 + gap), "c\\d\r\n");
 }
 
 }  // namespace

@@ -337,5 +337,25 @@ TEST(NaturalOrder, SameAsSortingByTheCollatorThenTheNames) {
   }
 }
 
+// A long list makes its keys in parts, on threads of their own: its order is
+// the one a short list has, across the parts' borders too, shuffled and in
+// reverse (as a folder lists them).
+TEST(NaturalOrder, LongListsInPartsOrderAsShortOnes) {
+  std::mt19937 random(11);
+  const std::vector<Text> pieces = {U"0", U"7", U"10", U"a", U"B", U"ä", U"_", U" ", U".jpg", U"Bild"};
+  std::vector<Text> names;
+  for (int i = 0; i < 70000; ++i) {
+    Text name;
+    for (size_t n = 1 + random() % 5; n > 0; --n) name += pieces[random() % pieces.size()];
+    names.push_back(name);
+  }
+  const std::vector<size_t> expected = ReferenceOrder(names);
+  EXPECT_EQ(NaturalOrder(names), expected);
+  std::vector<Text> reversed;
+  for (auto at = expected.rbegin(); at != expected.rend(); ++at) reversed.push_back(names[*at]);
+  SortNaturally(reversed);
+  for (size_t i = 0; i < reversed.size(); ++i) ASSERT_EQ(reversed[i], names[expected[i]]) << i;
+}
+
 }  // namespace
 }  // namespace tovrin
