@@ -344,6 +344,7 @@ void MainWindow::connectHandlers() {
   connect(homepageAction, &QAction::triggered, this, &MainWindow::openHomepage);
   connect(mailAuthorAction, &QAction::triggered, this, &MainWindow::mailAuthor);
   connectPreview();
+  connectChain();
 }
 
 }  // namespace tovrin

@@ -41,6 +41,7 @@
 #include "app/pages/rule_page.h"
 #include "app/shell_views.h"
 #include "app/widgets.h"
+#include "engine/chain.h"
 #include "engine/pages.h"
 #include "engine/plan.h"
 #include "engine/prompts.h"
@@ -49,7 +50,9 @@
 
 namespace tovrin {
 
+class ChainPanel;
 class PositionPage;
+class PresetStore;
 class FolderWatch;
 class PreviewModel;
 class PreviewPlanner;
@@ -138,6 +141,13 @@ class MainWindow : public QMainWindow, private StatusSink {
   QWidget* runProgressArea;
   QLabel* runProgressLabel;
   QPushButton* cancelRunButton;
+  // The rule chain under the buttons, shown by "Optionen > Regelkette", and
+  // the menu of the presets (main_window_chain.cpp)
+  ChainPanel* chainPanel;
+  QAction* chainAction;
+  QMenu* presetsMenu;
+  QAction* savePresetAction;
+  QAction* managePresetsAction;
 
   // ------------------------------------------------------------ handlers
   // Start-up and the folder tree (main_window.cpp)
@@ -191,6 +201,24 @@ class MainWindow : public QMainWindow, private StatusSink {
   std::uint64_t previewPlansBegun() const;
   // How long a command works before it shows its progress; tests shorten it.
   qint64 progressAfterMs = 500;
+  // The chain and the presets (main_window_chain.cpp)
+  // The panel is shown and holds steps: the rename, the preview and "UnDo"
+  // follow the chain instead of the page in front.
+  bool chainActive() const;
+  void onChainToggled();
+  void onAppendStepAsked();
+  void onReplaceStepAsked();
+  void onStepOpened(int index);
+  // Lists the presets anew for the menu, off the window's thread.
+  void refreshPresetNames();
+  // Reads the preset off the window's thread and loads it: into the chain,
+  // or into its page when it has one step.
+  void loadPreset(const Text& name);
+  void applyPreset(const Chain& steps);
+  void onSavePresetClicked();
+  void onManagePresetsClicked();
+  // No preset file is being read or written.
+  bool presetsIdle() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -230,6 +258,11 @@ class MainWindow : public QMainWindow, private StatusSink {
   void connectHandlers();
   void buildPreview();
   void connectPreview();
+  void buildChain();
+  void connectChain();
+  void showPresetNames(std::vector<Text> names);
+  // "UnDo" on the page's terms, or on the chain's while it is active.
+  void updateUndoButton();
   void startPreview();
   void onFolderWatchChanged();
   // Lays the progress over the right end of the status bar.
@@ -287,6 +320,15 @@ class MainWindow : public QMainWindow, private StatusSink {
     QElapsedTimer clock;
   };
   std::optional<CommandProgress> command_;
+  // "UnDo" as the last page change left it, whatever the chain says.
+  bool pageUndoEnabled_ = true;
+  PresetStore* presetStore_ = nullptr;
+  // The presets as listed last, in the menu's order.
+  std::vector<Text> presetNames_;
+  bool presetsListed_ = false;
+  // The preset loaded or saved last: the name "Als Vorlage speichern…" proposes.
+  Text lastPresetName_;
+  std::vector<QAction*> presetActions_;
   std::atomic<bool> cancelRequested_{false};
 };
 

@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "app/chain_panel.h"
 #include "app/main_window.h"
 #include "app/qt_prompts.h"
 #include "app/qt_text.h"
+#include "engine/chain.h"
 #include "engine/photo_dates.h"
 #include "engine/plan.h"
 #include "engine/undo.h"
@@ -30,8 +32,10 @@ void MainWindow::onRenameClicked() {
     // The command's start forgets the last run's lines before it finds no folder.
     if (folderTree->IsComputer()) state_.undoJournal.clear();
     BeginRenameCommand(ctx, commandFolder());
+    // The chain runs instead of the page while its panel is shown with steps.
+    const bool chain = chainActive();
     RulePage* page = currentPage();
-    page->prepareRun();
+    if (!chain) page->prepareRun();
     // The hourglass from the start of the tag run to its first closing step,
     // and never left behind, whatever ends the run.
     struct Hourglass {
@@ -52,7 +56,15 @@ void MainWindow::onRenameClicked() {
         if (!ctx.undatedFiles.empty()) window.panels_[StatusPanel::Hint]->setText(ToQ(UndatedFilesLine(ctx.undatedFiles)));
       }
     } undated{*this, ctx};
-    RunPage(ctx, page->pageOptions(), {}, [&hourglass](bool on) { hourglass.Set(on); });
+    const BusyCallback busy = [&hourglass](bool on) { hourglass.Set(on); };
+    if (chain) {
+      // A copy: a preset that comes in while the run lets the window paint
+      // may replace the panel's steps.
+      const Chain steps = chainPanel->steps();
+      RunChain(ctx, steps, {}, busy);
+    } else {
+      RunPage(ctx, page->pageOptions(), {}, busy);
+    }
   });
 }
 

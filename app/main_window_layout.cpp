@@ -114,6 +114,7 @@ void MainWindow::buildWindow() {
   buildStatusBar();
   buildMenu();
   buildPreview();
+  buildChain();
   nameControls();
 }
 

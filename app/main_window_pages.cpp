@@ -33,10 +33,11 @@ void MainWindow::onPageChanged() {
   panels_[StatusPanel::Hint]->setText(page->hint());
   page->showOnEntry();
   const bool recordsUndo = TraitsOf(page->page()).recordsUndo;
-  undoButton->setEnabled(recordsUndo);
+  pageUndoEnabled_ = recordsUndo;
+  updateUndoButton();
   // A page without an undo journal turns the frame red; the colour stays
-  // until "UnDo-Datei" is switched.
-  if (!recordsUndo) SetBackground(renameFrame, kRed);
+  // until "UnDo-Datei" is switched. The chain journals, whatever page is in front.
+  if (!recordsUndo && !chainActive()) SetBackground(renameFrame, kRed);
 }
 
 void MainWindow::showPage(Page page) {

@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 
+#include "app/chain_panel.h"
 #include "app/counts.h"
 #include "app/folder_watch.h"
 #include "app/main_window.h"
@@ -271,6 +272,7 @@ void MainWindow::startPreview() {
   }
   PreviewJob job;
   job.request.page = currentPage()->pageOptions();
+  if (chainActive()) job.request.chain = chainPanel->steps();
   job.request.folder = folder;
   job.request.riskyExtensionSelected = state_.riskyExtensionSelected;
   job.request.timeStampMode = state_.timeStampMode;
@@ -287,6 +289,10 @@ void MainWindow::showPlan(const std::shared_ptr<const RenamePlan>& plan) {
   planner_->Release(previewModel->SetPlan(plan));
   const bool stops = !plan->stopMessage.empty() || plan->refused > 0;
   QString summary = plan->lines.empty() && !stops ? QString() : ToQ(PlanSummary(*plan));
+  if (chainActive()) {
+    const int steps = static_cast<int>(chainPanel->steps().size());
+    summary = tr("Regelkette: %n Schritt(e)", nullptr, steps) + (summary.isEmpty() ? QString() : QStringLiteral(". ") + summary);
+  }
   if (folderBehind_) {
     const QString behind = tr("Der Ordner hat sich geändert; F5 liest die Liste neu.");
     summary = summary.isEmpty() ? behind : behind + QStringLiteral(" ") + summary;

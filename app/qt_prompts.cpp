@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -129,6 +131,18 @@ void QtPrompts::MessageList(const Text& text, const std::vector<Text>& items) {
 
 void QtPrompts::ShowError(const Text& text) {
   ShowOk(owner_, QMessageBox::Critical, ApplicationTitle(), text);
+}
+
+std::optional<Text> QtPrompts::AskName(const Text& question, const Text& proposal) {
+  QInputDialog box(owner_);
+  box.setWindowTitle(ApplicationTitle());
+  box.setInputMode(QInputDialog::TextInput);
+  box.setLabelText(ToQ(question));
+  box.setTextValue(ToQ(proposal));
+  box.setOkButtonText(QCoreApplication::translate("tovrin::QtPrompts", "OK"));
+  box.setCancelButtonText(QCoreApplication::translate("tovrin::QtPrompts", "Abbrechen"));
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQ(box.textValue());
 }
 
 }  // namespace tovrin

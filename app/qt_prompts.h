@@ -43,6 +43,7 @@ class QtPrompts : public Prompts {
   void Message(const Text& text) override;
   void MessageList(const Text& text, const std::vector<Text>& items) override;
   void ShowError(const Text& text) override;
+  std::optional<Text> AskName(const Text& question, const Text& proposal) override;
 
  private:
   QWidget* owner_;

@@ -4,6 +4,7 @@
 // use a scripted fake; the command-line tool answers from its switches.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "text/text.h"
@@ -26,6 +27,14 @@ class Prompts {
   virtual void MessageList(const Text& text, const std::vector<Text>& items) = 0;
   // Standard error box: stop icon, "OK", the application title as caption.
   virtual void ShowError(const Text& text) = 0;
+  // Asks for a name (the window's presets): a field holding the proposal
+  // under the question, "OK" and "Abbrechen". Nothing when cancelled; only
+  // the window asks, so the others answer nothing.
+  virtual std::optional<Text> AskName(const Text& question, const Text& proposal) {
+    (void)question;
+    (void)proposal;
+    return std::nullopt;
+  }
 };
 
 // The count panel shows the count of the last run or undo, the example panel

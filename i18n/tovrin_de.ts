@@ -19,6 +19,16 @@
     </message>
 </context>
 <context>
+    <name>tovrin::MainWindow</name>
+    <message numerus="yes">
+        <source>Regelkette: %n Schritt(e)</source>
+        <translation>
+            <numerusform>Regelkette: %n Schritt</numerusform>
+            <numerusform>Regelkette: %n Schritte</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tovrin::PreviewModel</name>
     <message numerus="yes">
         <source>%n Datei(en) wird/werden umbenannt.</source>

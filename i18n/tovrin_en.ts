@@ -2,6 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>tovrin::ChainPanel</name>
+    <message>
+        <source>Regelkette</source>
+        <translation>Rule chain</translation>
+    </message>
+    <message>
+        <source>Mehrere Regeln nacheinander in einem Lauf, mit einem UnDo</source>
+        <translation>Several rules one after another in one run, with one undo</translation>
+    </message>
+    <message>
+        <source>Schritte der Regelkette</source>
+        <translation>Steps of the rule chain</translation>
+    </message>
+    <message>
+        <source>Doppelklick oder Eingabetaste zeigt den Schritt auf seiner Seite</source>
+        <translation>A double click or Enter shows the step on its page</translation>
+    </message>
+    <message>
+        <source>Als Schritt anfü&amp;gen</source>
+        <translation>&amp;Add as step</translation>
+    </message>
+    <message>
+        <source>Die Seite vorn mit ihren Einstellungen als letzten Schritt anfügen</source>
+        <translation>Add the page in front with its settings as the last step</translation>
+    </message>
+    <message>
+        <source>Schr&amp;itt ersetzen</source>
+        <translation>Re&amp;place step</translation>
+    </message>
+    <message>
+        <source>Den geöffneten Schritt durch die Seite vorn mit ihren Einstellungen ersetzen</source>
+        <translation>Replace the opened step with the page in front and its settings</translation>
+    </message>
+    <message>
+        <source>Ent&amp;fernen</source>
+        <translation>Remo&amp;ve</translation>
+    </message>
+    <message>
+        <source>Den markierten Schritt entfernen</source>
+        <translation>Remove the marked step</translation>
+    </message>
+    <message>
+        <source>N&amp;ach oben</source>
+        <translation>Move &amp;up</translation>
+    </message>
+    <message>
+        <source>Den markierten Schritt einen Platz früher ausführen</source>
+        <translation>Run the marked step one place earlier</translation>
+    </message>
+    <message>
+        <source>Na&amp;ch unten</source>
+        <translation>Move do&amp;wn</translation>
+    </message>
+    <message>
+        <source>Den markierten Schritt einen Platz später ausführen</source>
+        <translation>Run the marked step one place later</translation>
+    </message>
+    <message>
+        <source>&amp;Leeren</source>
+        <translation>Cl&amp;ear</translation>
+    </message>
+    <message>
+        <source>Alle Schritte entfernen</source>
+        <translation>Remove all steps</translation>
+    </message>
+    <message>
+        <source>Schritt %1 ersetzen</source>
+        <translation>Replace step %1</translation>
+    </message>
+</context>
+<context>
     <name>tovrin::CleanupPage</name>
     <message>
         <source>Diverse</source>
@@ -397,6 +468,65 @@ Contact: %4</translation>
         <source>Dateien umbenennen...</source>
         <translation>Rename files...</translation>
     </message>
+    <message>
+        <source>&amp;Regelkette</source>
+        <translation>&amp;Rule chain</translation>
+    </message>
+    <message>
+        <source>Mehrere Regeln als Schritte einer Kette in einem Lauf umbenennen</source>
+        <translation>Rename with several rules as the steps of a chain, in one run</translation>
+    </message>
+    <message>
+        <source>&amp;Vorlagen</source>
+        <translation>&amp;Presets</translation>
+    </message>
+    <message>
+        <source>Als Vorlage &amp;speichern…</source>
+        <translation>&amp;Save as preset…</translation>
+    </message>
+    <message>
+        <source>Die Regelkette oder die Seite vorn mit ihren Einstellungen unter einem Namen speichern</source>
+        <translation>Save the rule chain, or the page in front with its settings, under a name</translation>
+    </message>
+    <message>
+        <source>Vorlagen &amp;verwalten…</source>
+        <translation>&amp;Manage presets…</translation>
+    </message>
+    <message>
+        <source>Vorlagen umbenennen oder löschen</source>
+        <translation>Rename or delete presets</translation>
+    </message>
+    <message>
+        <source>Keine Vorlagen</source>
+        <translation>No presets</translation>
+    </message>
+    <message>
+        <source>Vorlagen werden gelesen…</source>
+        <translation>Reading the presets…</translation>
+    </message>
+    <message>
+        <source>Die Vorlage laden</source>
+        <translation>Load the preset</translation>
+    </message>
+    <message>
+        <source>Name der Vorlage:</source>
+        <translation>Name of the preset:</translation>
+    </message>
+    <message>
+        <source>Die Vorlage „%1“ gibt es schon. Soll sie ersetzt werden?</source>
+        <translation>The preset “%1” exists already. Shall it be replaced?</translation>
+    </message>
+    <message>
+        <source>Vorlage „%1“ gespeichert.</source>
+        <translation>Preset “%1” saved.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Regelkette: %n Schritt(e)</source>
+        <translation>
+            <numerusform>Rule chain: %n step</numerusform>
+            <numerusform>Rule chain: %n steps</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tovrin::NumberPage</name>
@@ -521,6 +651,37 @@ Contact: %4</translation>
     </message>
 </context>
 <context>
+    <name>tovrin::PresetsDialog</name>
+    <message>
+        <source>Vorlagen verwalten</source>
+        <translation>Manage presets</translation>
+    </message>
+    <message>
+        <source>Vorlagen</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>&amp;Umbenennen…</source>
+        <translation>&amp;Rename…</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Neuer Name der Vorlage:</source>
+        <translation>New name of the preset:</translation>
+    </message>
+    <message>
+        <source>Die Vorlage „%1“ löschen?</source>
+        <translation>Delete the preset “%1”?</translation>
+    </message>
+</context>
+<context>
     <name>tovrin::PreviewModel</name>
     <message>
         <source>fehlt</source>
@@ -599,6 +760,10 @@ Contact: %4</translation>
     <message>
         <source>Informationen</source>
         <translation>Information</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -31,12 +31,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-[[nodiscard]] bool WaitForPreview(MainWindow& window) {
-  if (QTest::qWaitFor([&window] { return window.previewCurrent(); }, 10000)) return true;
-  qWarning("the preview did not become current");
-  return false;
-}
-
 const PlanLine& LineOf(MainWindow& window, const std::string& name) {
   for (const PlanLine& line : window.previewModel->Plan()->lines) {
     if (line.oldName == FromFsName(name)) return line;

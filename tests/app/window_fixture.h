@@ -70,4 +70,11 @@ inline void Click(ClickLabel* link) { emit link->clicked(); }
   return true;
 }
 
+// Waits until the preview shows the plan of the controls as they are.
+[[nodiscard]] bool WaitForPreview(MainWindow& window) {
+  if (QTest::qWaitFor([&window] { return window.previewCurrent(); }, 10000)) return true;
+  qWarning("the preview did not become current");
+  return false;
+}
+
 }  // namespace tovrin::test

@@ -31,15 +31,30 @@ const bool kExifHelperFound = [] {
 
 }  // namespace
 
+void ScriptedPrompts::Unexpected(const Text& text) {
+  const std::string what = "unexpected question: " + ToUtf8(text);
+  if (failUnexpected) {
+    failUnexpected(what);
+  } else {
+    ADD_FAILURE() << what;
+  }
+}
+
+std::optional<Text> ScriptedPrompts::AskName(const Text& question, const Text&) {
+  shown.push_back({Dialog::AskName, question});
+  if (names_.empty()) {
+    Unexpected(question);
+    return std::nullopt;
+  }
+  std::optional<Text> name = std::move(names_.front());
+  names_.pop_front();
+  return name;
+}
+
 bool ScriptedPrompts::Next(Dialog kind, const Text& text) {
   shown.push_back({kind, text});
   if (answers_.empty()) {
-    const std::string what = "unexpected question: " + ToUtf8(text);
-    if (failUnexpected) {
-      failUnexpected(what);
-    } else {
-      ADD_FAILURE() << what;
-    }
+    Unexpected(text);
     return false;
   }
   const bool yes = answers_.front();

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 
 namespace tovrin::test {
 
-enum class Dialog { Confirm, Warn, Inform, Message, MessageList, Error };
+enum class Dialog { Confirm, Warn, Inform, Message, MessageList, Error, AskName };
 
 struct Shown {
   Dialog kind;
@@ -36,14 +37,19 @@ class ScriptedPrompts : public Prompts {
     shown.push_back({Dialog::MessageList, text, items});
   }
   void ShowError(const Text& text) override { shown.push_back({Dialog::Error, text}); }
-  size_t Pending() const { return answers_.size(); }
+  // The name typed into the next AskName; nothing: "Abbrechen".
+  void AnswerName(std::optional<Text> name) { names_.push_back(std::move(name)); }
+  std::optional<Text> AskName(const Text& question, const Text& proposal) override;
+  size_t Pending() const { return answers_.size() + names_.size(); }
 
   std::vector<Shown> shown;
   std::function<void(const std::string& what)> failUnexpected;
 
  private:
   bool Next(Dialog kind, const Text& text);
+  void Unexpected(const Text& text);
   std::deque<bool> answers_;
+  std::deque<std::optional<Text>> names_;
 };
 
 class RecordingStatus : public StatusSink {
