@@ -634,7 +634,7 @@ Contact: %4</translation>
         <translation>Position of the text to replace</translation>
     </message>
     <message>
-        <source>&amp;Von Position:</source>
+        <source>Vo&amp;n Position:</source>
         <translation>Fro&amp;m position:</translation>
     </message>
     <message>

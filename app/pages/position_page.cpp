@@ -28,7 +28,7 @@ PositionPage::PositionPage(PageContext& context)
   layout->addWidget(takeMarkButton, 1, 0);
   fromSpin = MakeSoftSpin(1, 255, 1);
   Hint(fromSpin, tr("Position des zu ersetzenden Textes"));
-  fromLabel = MakeLabel(tr("&Von Position:"), fromSpin);
+  fromLabel = MakeLabel(tr("Vo&n Position:"), fromSpin);
   layout->addWidget(fromLabel, 1, 1);
   layout->addWidget(fromSpin, 1, 2);
   beforeSpin = MakeSoftSpin(1, 255, 1);

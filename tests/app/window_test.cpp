@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "app/chain_panel.h"
 #include "tests/app/window_fixture.h"
 
 using namespace tovrin;
@@ -171,8 +172,13 @@ class WindowTest : public QObject {
                                     static_cast<QAbstractButton*>(window->closeButton)}) {
       always += button->text().at(button->text().indexOf('&') + 1).toLower();
     }
-    for (QMenu* menu : {window->fileMenu, window->optionsMenu, window->toolsMenu, window->helpMenu}) {
+    for (QMenu* menu : {window->fileMenu, window->optionsMenu, window->presetsMenu, window->toolsMenu,
+                        window->helpMenu}) {
       always += menu->title().at(menu->title().indexOf('&') + 1).toLower();
+    }
+    // The chain panel's buttons stand beside every page once it is shown.
+    for (QPushButton* button : window->chainPanel->findChildren<QPushButton*>()) {
+      if (const int at = button->text().indexOf('&'); at >= 0) always += button->text().at(at + 1).toLower();
     }
     for (int page = 0; page < window->pageTabs->count(); ++page) {
       QString letters = always;
