@@ -721,8 +721,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, std::istream&
     if (line.steps.size() == 1) {
       line.page = PageOf(line.steps.front());
       line.Set(line.steps.front());
-      for (const CommandSpec& spec : kCommands) {
-        if (spec.page == line.page) line.command = spec.command;
+      for (const CommandSpec& entry : kCommands) {
+        if (entry.page == line.page) line.command = entry.command;
       }
     }
   }
