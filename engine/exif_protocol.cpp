@@ -84,7 +84,7 @@ std::optional<ExifReply> ParseExifReply(std::string_view payload) {
 }
 
 ssize_t ReceiveExifRequests(int socket, char* buffer, size_t size, std::deque<int>& files) {
-  alignas(struct cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
+  alignas(struct cmsghdr) char control[CMSG_SPACE(kMaxExifBatch * sizeof(int))];
   struct iovec bytes{buffer, size};
   struct msghdr message{};
   message.msg_iov = &bytes;
@@ -106,6 +106,7 @@ ssize_t ReceiveExifRequests(int socket, char* buffer, size_t size, std::deque<in
       files.push_back(fd);
     }
   }
+  if (message.msg_flags & MSG_CTRUNC) return -1;
   return got;
 }
 

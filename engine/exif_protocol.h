@@ -9,6 +9,9 @@
 // bytes; the helper answers with 'A', the same number and either 0 (no date
 // taken) or 1 and the text of Exif.Photo.DateTimeOriginal (1 to
 // kMaxExifDateText bytes), which the program checks with ParseExifDateTime.
+// Several requests may come in one message, their descriptors beside it in
+// the same order (at most kMaxExifBatch); the helper answers each request on
+// its own as soon as it has read that photo, in the order asked.
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +27,7 @@ namespace tovrin {
 
 inline constexpr size_t kMaxExifFrame = 128;
 inline constexpr size_t kMaxExifDateText = 64;
+inline constexpr size_t kMaxExifBatch = 32;
 
 // Splits a stream of bytes into frames, whatever pieces it arrives in.
 class ExifFrameReader {
@@ -53,7 +57,8 @@ std::optional<ExifReply> ParseExifReply(std::string_view payload);
 
 // The helper's side: the next bytes from the socket into buffer, each
 // descriptor passed beside them appended to files (closed on exec). The
-// count of bytes; 0 when the program closed its end, -1 on an error.
+// count of bytes; 0 when the program closed its end, -1 on an error or when
+// more descriptors came than kMaxExifBatch (the kernel closed the rest).
 ssize_t ReceiveExifRequests(int socket, char* buffer, size_t size, std::deque<int>& files);
 
 }  // namespace tovrin

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -26,7 +27,85 @@ bool TakeNumber(std::string_view text, size_t& at, size_t digits, int& value) {
   return true;
 }
 
+// The bytes of a file seen through one buffer, read again where a look
+// leaves it: a JPEG's segment headers near each other cost one read.
+class ByteWindow {
+ public:
+  explicit ByteWindow(const ReadAt& read) : read_(read) {}
+  // The bytes [offset, offset + size), fewer at the end of the file.
+  std::string_view At(std::uint64_t offset, size_t size) {
+    const bool inside = offset >= start_ && offset - start_ <= bytes_.size();
+    const bool held = inside && offset - start_ + size <= bytes_.size();
+    if (!held && !(inside && atEnd_)) {
+      bytes_.resize(std::max(size, kChunk));
+      size_t got = 0;
+      while (got < bytes_.size()) {
+        const size_t more = read_(offset + got, bytes_.data() + got, bytes_.size() - got);
+        if (more == 0) break;
+        got += more;
+      }
+      atEnd_ = got < bytes_.size();
+      bytes_.resize(got);
+      start_ = offset;
+    }
+    return std::string_view(bytes_).substr(offset - start_, size);
+  }
+
+ private:
+  static constexpr size_t kChunk = 4096;
+  const ReadAt& read_;
+  std::string bytes_;
+  std::uint64_t start_ = 0;
+  bool atEnd_ = false;  // the file ends within the bytes held
+};
+
+// The markers that a length follows, as exiv2 reads them: SOF0 to SOF15
+// (with DHT, JPG and DAC among them), APP0 to APP15, DQT, DRI, COM and SOS.
+bool MarkerHasLength(unsigned char marker) {
+  return (marker >= 0xC0 && marker <= 0xCF) || (marker >= 0xE0 && marker <= 0xEF) ||
+         marker == 0xDB || marker == 0xDD || marker == 0xFE || marker == 0xDA;
+}
+
 }  // namespace
+
+std::optional<std::string> FindJpegExif(const ReadAt& read) {
+  ByteWindow file(read);
+  if (file.At(0, 3) != "\xFF\xD8\xFF") return std::nullopt;
+  std::uint64_t at = 2;
+  for (size_t segment = 0; segment < kMaxJpegSegments; ++segment) {
+    // The next marker: whatever stands before its FF is passed over, and
+    // so is every FF but the last.
+    for (;;) {
+      if (at >= kMaxExifSearch) return std::nullopt;
+      const std::string_view byte = file.At(at++, 1);
+      if (byte.empty()) return std::nullopt;
+      if (byte[0] == '\xFF') break;
+    }
+    unsigned char marker;
+    for (;;) {
+      if (at >= kMaxExifSearch) return std::nullopt;
+      const std::string_view byte = file.At(at++, 1);
+      if (byte.empty()) return std::nullopt;
+      marker = static_cast<unsigned char>(byte[0]);
+      if (marker != 0xFF) break;
+    }
+    if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // the picture data, or the end
+    if (!MarkerHasLength(marker)) continue;
+    const std::string_view length = file.At(at, 2);
+    if (length.size() < 2) return std::nullopt;
+    const size_t size =
+        static_cast<size_t>(static_cast<unsigned char>(length[0]) << 8 | static_cast<unsigned char>(length[1]));
+    if (size < 2) return std::nullopt;
+    if (marker == 0xE1 && file.At(at + 2, 6) == std::string_view("Exif\0\0", 6)) {
+      if (size < 8) return std::nullopt;
+      const std::string_view block = file.At(at + 8, size - 8);
+      if (block.size() < size - 8) return std::nullopt;  // cut short
+      return std::string(block);
+    }
+    at += size;
+  }
+  return std::nullopt;
+}
 
 std::optional<LocalTime> ParseExifDateTime(std::string_view text) {
   LocalTime t;

@@ -3,8 +3,11 @@
 // "Datum voranstellen" puts before the stem.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +29,24 @@ bool HasPhotoExtension(TextView path);
 // The first bytes of a file (16 are enough) start as one of those formats
 // does; a video (QuickTime, MP4, AVI, Matroska) never does.
 bool HasPhotoSignature(std::string_view head);
+
+// Reads up to size bytes of a file at offset into into; the count read, 0 at
+// its end or on an error.
+using ReadAt = std::function<size_t(std::uint64_t offset, char* into, size_t size)>;
+
+// Where a JPEG's Exif block is looked for: the segments before the picture
+// data, starting within the first MiB and at most 64 of them.
+inline constexpr std::uint64_t kMaxExifSearch = std::uint64_t{1} << 20;
+inline constexpr size_t kMaxJpegSegments = 64;
+
+// The Exif block of a JPEG (the file's first bytes FF D8 FF): the TIFF data
+// of its first APP1 segment that starts with "Exif\0\0", at most 65,527
+// bytes, found the way exiv2 walks the segments (bytes between them skipped
+// up to the next FF, any number of FF before a marker), or nothing before
+// the picture data, the end of the file or the bounds above. Only the helper
+// process reads it, and hands it to exiv2 from memory: the segments it
+// passes over are not read, only their headers.
+std::optional<std::string> FindJpegExif(const ReadAt& read);
 
 // The Exif date taken (Exif.Photo.DateTimeOriginal) of a regular file in the
 // current folder, or at a path: a photo by extension and first bytes, read

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tovrin-exif: reads the date taken of the photos that Tovrin hands it, one
-// at a time, as open files over the socket on descriptor 3, and answers each
-// with its Exif.Photo.DateTimeOriginal. It runs as a process of its own, with
+// tovrin-exif: reads the date taken of the photos that Tovrin hands it as
+// open files over the socket on descriptor 3, several in one message, and
+// answers each with its Exif.Photo.DateTimeOriginal as soon as it is read. It runs as a process of its own, with
 // a bound on its memory, so that a hostile photo can at worst end this
 // process; Tovrin then starts it again for the next photo.
 #include <sys/resource.h>
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/exif_protocol.h"
+#include "engine/photo_dates.h"
 
 namespace {
 
@@ -46,19 +47,40 @@ void SetLimits() {
   ::setrlimit(RLIMIT_CORE, &noCore);
 }
 
-// The date taken of the open file fd, through its path in /proc: exiv2 0.27
-// opens a path and reads from it as it needs, never the whole file.
+std::optional<std::string> DateTimeOriginal(const Exiv2::ExifData& exif) {
+  const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+  if (found == exif.end()) return std::nullopt;
+  return found->toString();
+}
+
+// The date taken of the open file fd. A JPEG's Exif block alone is read (at
+// most 64 KiB, see FindJpegExif) and handed to exiv2 from memory; any other
+// photo goes to exiv2 through its path in /proc: exiv2 0.27 opens a path and
+// reads from it as it needs, never the whole file.
 std::optional<std::string> DateTaken(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const tovrin::ReadAt read = [fd](std::uint64_t offset, char* into, size_t size) -> size_t {
+    ssize_t got;
+    do {
+      got = ::pread(fd, into, size, static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    return got > 0 ? static_cast<size_t>(got) : 0;
+  };
   try {
+    char head[3];
+    if (read(0, head, sizeof(head)) == sizeof(head) && std::memcmp(head, "\xFF\xD8\xFF", 3) == 0) {
+      const std::optional<std::string> block = tovrin::FindJpegExif(read);
+      if (!block) return std::nullopt;
+      Exiv2::ExifData exif;
+      Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(block->data()),
+                                static_cast<std::uint32_t>(block->size()));
+      return DateTimeOriginal(exif);
+    }
     const auto image = Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(fd), false);
     if (image.get() == nullptr) return std::nullopt;
     image->readMetadata();
-    const Exiv2::ExifData& exif = image->exifData();
-    const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
-    if (found == exif.end()) return std::nullopt;
-    return found->toString();
+    return DateTimeOriginal(image->exifData());
   } catch (...) {
     // A damaged photo, or one that wants more memory than the bound: no date.
     return std::nullopt;
@@ -86,7 +108,7 @@ int main() {
   std::deque<int> files;  // descriptors received, in order
   std::string payload;
   for (;;) {
-    char buffer[256];
+    char buffer[4096];
     const ssize_t got = tovrin::ReceiveExifRequests(kSocket, buffer, sizeof(buffer), files);
     if (got <= 0) return 0;  // Tovrin is done, or gone
     frames.Append(std::string_view(buffer, static_cast<size_t>(got)));
