@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 #include "engine/exif_protocol.h"
@@ -71,10 +74,61 @@ Text MissingExifHelperMessage(const Text& program, int errnum) {
               {EscapeForDisplay(program), SystemReason(errnum)});
 }
 
-ExifHelper::ExifHelper(Text program, std::chrono::milliseconds perFile)
-    : program_(std::move(program)), perFile_(perFile) {}
+// One helper process, the photos handed to it in their order, and the
+// thread of this program that serves it: all of it the thread's alone.
+struct ExifHelper::Keeper {
+  pid_t pid = -1;
+  int socket = -1;
+  ExifFrameReader frames;
+  std::deque<Waiting> waiting;
+  std::uint32_t number = 0;
+  std::thread thread;
+  bool idle = true;  // no photo waits for it (the lock held)
+};
 
-void ExifHelper::Start() {
+size_t DefaultExifHelpers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<size_t>(cores, 1, 4);
+}
+
+ExifHelper::ExifHelper(Text program, std::chrono::milliseconds perFile, size_t helpers)
+    : program_(std::move(program)),
+      perFile_(perFile),
+      maxHelpers_(std::max<size_t>(helpers, 1)),
+      wake_(::eventfd(0, EFD_CLOEXEC)) {}
+
+ExifHelper::~ExifHelper() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
+  const std::uint64_t one = 1;
+  if (wake_ >= 0) (void)!::write(wake_, &one, sizeof(one));
+  for (const std::unique_ptr<Keeper>& keeper : keepers_) {
+    if (keeper->thread.joinable()) keeper->thread.join();
+  }
+  if (wake_ >= 0) ::close(wake_);
+}
+
+void ExifHelper::StartKeeper() {
+  keepers_.push_back(std::make_unique<Keeper>());
+  Keeper* keeper = keepers_.back().get();
+  try {
+    keeper->thread = std::thread([this, keeper] { Serve(*keeper); });
+  } catch (...) {
+    keepers_.pop_back();
+    throw;
+  }
+  ++idle_;
+}
+
+int ExifHelper::Helpers() {
+  const std::lock_guard lock(mutex_);
+  return static_cast<int>(keepers_.size());
+}
+
+void ExifHelper::Start(Keeper& keeper) {
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
     throw TovrinError(MissingExifHelperMessage(program_, errno));
@@ -108,79 +162,97 @@ void ExifHelper::Start() {
     ::close(ends[0]);
     throw TovrinError(MissingExifHelperMessage(program_, failed));
   }
-  pid_ = pid;
-  socket_ = ends[0];
+  keeper.pid = pid;
+  keeper.socket = ends[0];
   ++starts_;
 }
 
-void ExifHelper::Stop() {
-  if (socket_ >= 0) ::close(socket_);
-  socket_ = -1;
-  frames_ = ExifFrameReader();
-  if (pid_ > 0) {
+void ExifHelper::Stop(Keeper& keeper) {
+  if (keeper.socket >= 0) ::close(keeper.socket);
+  keeper.socket = -1;
+  keeper.frames = ExifFrameReader();
+  if (keeper.pid > 0) {
     // It holds nothing worth keeping: a helper that hangs is not waited for.
-    ::kill(pid_, SIGKILL);
-    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    ::kill(keeper.pid, SIGKILL);
+    while (::waitpid(keeper.pid, nullptr, 0) < 0 && errno == EINTR) {
     }
   }
-  pid_ = -1;
+  keeper.pid = -1;
 }
 
-ExifHelper::~ExifHelper() {
-  Stop();
-  for (const Waiting& photo : waiting_) ::close(photo.fd);
+bool ExifHelper::Send(Keeper& keeper, size_t from) {
+  if (keeper.socket < 0) return false;
+  while (from < keeper.waiting.size()) {
+    const size_t count = std::min(keeper.waiting.size() - from, kMaxExifBatch);
+    std::string frames;
+    alignas(struct cmsghdr) char control[CMSG_SPACE(kMaxExifBatch * sizeof(int))] = {};
+    struct msghdr message{};
+    message.msg_control = control;
+    message.msg_controllen = CMSG_SPACE(count * sizeof(int));
+    struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(count * sizeof(int));
+    for (size_t i = 0; i < count; ++i) {
+      Waiting& photo = keeper.waiting[from + i];
+      photo.number = ++keeper.number;
+      frames += EncodeExifRequest(photo.number);
+      std::memcpy(CMSG_DATA(header) + i * sizeof(int), &photo.fd, sizeof(int));
+    }
+    // The descriptors go with the first bytes; whatever the socket did not
+    // take at once follows without them.
+    for (size_t at = 0; at < frames.size();) {
+      struct iovec bytes{frames.data() + at, frames.size() - at};
+      message.msg_iov = &bytes;
+      message.msg_iovlen = 1;
+      const ssize_t sent = ::sendmsg(keeper.socket, &message, MSG_NOSIGNAL);
+      if (sent < 0 && errno == EINTR) continue;
+      if (sent <= 0) return false;
+      at += static_cast<size_t>(sent);
+      message.msg_control = nullptr;
+      message.msg_controllen = 0;
+    }
+    from += count;
+  }
+  return true;
 }
 
-bool ExifHelper::Send(Waiting& photo) {
-  photo.number = ++number_;
-  const std::string frame = EncodeExifRequest(photo.number);
-  struct iovec bytes{const_cast<char*>(frame.data()), frame.size()};
-  alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  struct msghdr message{};
-  message.msg_iov = &bytes;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof(control);
-  struct cmsghdr* header = CMSG_FIRSTHDR(&message);
-  header->cmsg_level = SOL_SOCKET;
-  header->cmsg_type = SCM_RIGHTS;
-  header->cmsg_len = CMSG_LEN(sizeof(int));
-  std::memcpy(CMSG_DATA(header), &photo.fd, sizeof(int));
-  ssize_t sent;
-  do {
-    sent = ::sendmsg(socket_, &message, MSG_NOSIGNAL);
-  } while (sent < 0 && errno == EINTR);
-  // A frame this small goes in one piece or not at all.
-  return sent == static_cast<ssize_t>(frame.size());
-}
-
-std::optional<std::optional<std::string>> ExifHelper::Await(std::uint32_t number) {
+ExifHelper::Reply ExifHelper::Await(Keeper& keeper, std::uint32_t number, bool wait,
+                                    std::optional<std::string>& date) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + perFile_;
   std::string payload;
   for (;;) {
-    switch (frames_.Next(payload)) {
+    switch (keeper.frames.Next(payload)) {
       case ExifFrameReader::Result::Frame: {
         const std::optional<ExifReply> reply = ParseExifReply(payload);
-        if (!reply || reply->number != number) return std::nullopt;
-        return reply->dateText;
+        if (!reply || reply->number != number) return Reply::Failed;
+        date = reply->dateText;
+        return Reply::Answered;
       }
       case ExifFrameReader::Result::Broken:
-        return std::nullopt;
+        return Reply::Failed;
       case ExifFrameReader::Result::NeedMore:
         break;
     }
+    if (keeper.socket < 0) return Reply::Failed;
+    // The answers that are there already, without waiting; else a wait.
+    char buffer[4096];
+    const ssize_t got = ::recv(keeper.socket, buffer, sizeof(buffer), MSG_DONTWAIT);
+    if (got > 0) {
+      keeper.frames.Append(std::string_view(buffer, static_cast<size_t>(got)));
+      continue;
+    }
+    if (got == 0) return Reply::Failed;  // the helper ended
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return Reply::Failed;
+    if (!wait) return Reply::NotYet;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return std::nullopt;
-    struct pollfd wait{socket_, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+    if (left.count() <= 0) return Reply::Failed;
+    struct pollfd waits[2] = {{keeper.socket, POLLIN, 0}, {wake_, POLLIN, 0}};
+    const int ready = ::poll(waits, 2, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return std::nullopt;
-    char buffer[512];
-    const ssize_t got = ::recv(socket_, buffer, sizeof(buffer), 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return std::nullopt;  // the helper ended
-    frames_.Append(std::string_view(buffer, static_cast<size_t>(got)));
+    if (ready <= 0 || waits[1].revents != 0) return Reply::Failed;  // too long, or to stop
   }
 }
 
@@ -201,75 +273,193 @@ int ExifHelper::OpenPhoto(const Text& path) {
   return fd;
 }
 
-bool ExifHelper::HandOver(Waiting photo) {
-  if (socket_ < 0) Start();
-  // A helper that ended since its last photo is started once more.
-  if (!Send(photo)) {
-    Stop();
-    Start();
-    for (Waiting& earlier : waiting_) {
-      if (!Send(earlier)) break;
-    }
-    if (!Send(photo)) {
-      Stop();
-      ::close(photo.fd);
-      return false;
+void ExifHelper::StartAgain(Keeper& keeper, std::vector<std::pair<Text, Answer>>& answers) {
+  Stop(keeper);
+  if (keeper.waiting.empty()) return;
+  if (!stopping_) {
+    try {
+      Start(keeper);
+      if (Send(keeper, 0)) return;
+      Stop(keeper);
+    } catch (...) {
+      const std::lock_guard lock(mutex_);
+      failure_ = std::current_exception();
     }
   }
-  ++handed_;
-  waiting_.push_back(std::move(photo));
-  return true;
+  for (Waiting& photo : keeper.waiting) {
+    ::close(photo.fd);
+    answers.emplace_back(std::move(photo.path), Answer{true, std::nullopt});
+  }
+  keeper.waiting.clear();
 }
 
-std::optional<LocalTime> ExifHelper::AnswerFirst() {
-  Waiting first = std::move(waiting_.front());
-  waiting_.pop_front();
-  const std::optional<std::optional<std::string>> answer = Await(first.number);
-  ::close(first.fd);
-  if (!answer) {
-    // Crashed, hung past its time, or said something it should not: the
-    // photos still waiting go to a new helper.
-    Stop();
-    if (!waiting_.empty()) {
-      Start();
-      for (Waiting& later : waiting_) {
-        if (!Send(later)) break;  // answered as a crash in their turn
+void ExifHelper::TakeAnswers(Keeper& keeper, std::vector<std::pair<Text, Answer>>& answers) {
+  for (bool first = true; !keeper.waiting.empty(); first = false) {
+    std::optional<std::string> date;
+    const Reply reply = Await(keeper, keeper.waiting.front().number, first, date);
+    if (reply == Reply::NotYet) return;
+    Waiting photo = std::move(keeper.waiting.front());
+    keeper.waiting.pop_front();
+    ::close(photo.fd);
+    Answer answer{true, std::nullopt};
+    if (reply == Reply::Answered && date) answer.date = ParseExifDateTime(*date);
+    answers.emplace_back(std::move(photo.path), answer);
+    if (reply == Reply::Failed) {
+      // Crashed, hung past its time, or said something it should not: the
+      // photos still waiting go to it started anew.
+      StartAgain(keeper, answers);
+      return;
+    }
+  }
+}
+
+void ExifHelper::Publish(std::vector<std::pair<Text, Answer>>& answers) {
+  if (answers.empty()) return;
+  bool waits;
+  {
+    const std::lock_guard lock(mutex_);
+    if (results_.empty()) {
+      results_.swap(answers);
+    } else {
+      std::move(answers.begin(), answers.end(), std::back_inserter(results_));
+    }
+    waits = readerWaits_;
+  }
+  answers.clear();
+  if (waits) answered_.notify_all();
+}
+
+void ExifHelper::Serve(Keeper& keeper) {
+  try {
+    ServeUntilStopped(keeper);
+  } catch (...) {
+    // Out of memory, say: the photos that wait for this thread would wait
+    // for ever, so Read gives up.
+    {
+      const std::lock_guard lock(mutex_);
+      failure_ = std::current_exception();
+    }
+    answered_.notify_all();
+  }
+  Stop(keeper);
+  for (const Waiting& photo : keeper.waiting) ::close(photo.fd);
+}
+
+void ExifHelper::ServeUntilStopped(Keeper& keeper) {
+  std::vector<Text> taken;
+  std::vector<std::pair<Text, Answer>> answers;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      if (keeper.waiting.empty() && !keeper.idle) {
+        keeper.idle = true;
+        ++idle_;
+      }
+      const auto ready = [&] {
+        return stopping_ || queue_.size() >= kBatch || (readerWaits_ && !queue_.empty());
+      };
+      if (keeper.waiting.empty()) work_.wait(lock, ready);
+      if (stopping_) break;
+      // A second batch only while no other keeper is free to take it.
+      if (ready() && (keeper.waiting.empty() || (keeper.waiting.size() <= kBatch && idle_ == 0))) {
+        for (size_t i = 0; i < kBatch && !queue_.empty(); ++i) {
+          taken.push_back(std::move(queue_.front()));
+          queue_.pop_front();
+        }
+        if (keeper.idle) {
+          keeper.idle = false;
+          --idle_;
+        }
       }
     }
-    return std::nullopt;
+    if (!taken.empty()) {
+      const size_t from = keeper.waiting.size();
+      for (Text& path : taken) {
+        const int fd = OpenPhoto(path);
+        if (fd < 0) {
+          answers.emplace_back(std::move(path), Answer{true, std::nullopt});
+        } else {
+          keeper.waiting.push_back(Waiting{std::move(path), fd, 0});
+        }
+      }
+      taken.clear();
+      if (keeper.waiting.size() > from) {
+        handed_ += static_cast<int>(keeper.waiting.size() - from);
+        // Started for its first photo, or again when it ended meanwhile.
+        if (keeper.socket < 0 || !Send(keeper, from)) StartAgain(keeper, answers);
+      }
+      Publish(answers);
+    }
+    if (!keeper.waiting.empty()) {
+      TakeAnswers(keeper, answers);
+      Publish(answers);
+    }
   }
-  if (!*answer) return std::nullopt;
-  return ParseExifDateTime(**answer);
+}
+
+bool ExifHelper::HasRoom() const { return unanswered_ < kAhead; }
+
+void ExifHelper::QueuePending() {
+  std::move(pending_.begin(), pending_.end(), std::back_inserter(queue_));
+  pending_.clear();
+  // Another keeper when a batch waits that no free keeper will take.
+  if (keepers_.empty() || (queue_.size() >= kBatch * (idle_ + 1) && keepers_.size() < maxHelpers_)) {
+    StartKeeper();
+  }
 }
 
 bool ExifHelper::ReadAhead(const Text& path) {
-  if (waiting_.size() >= kAhead) return false;
-  const int fd = OpenPhoto(path);
-  if (fd >= 0) HandOver(Waiting{path, fd, 0});
+  if (photos_.contains(path)) return true;
+  if (unanswered_ >= kAhead) return false;
+  photos_.emplace(path, Answer{});
+  ++unanswered_;
+  pending_.push_back(path);
+  if (pending_.size() >= kBatch) {
+    {
+      const std::lock_guard lock(mutex_);
+      QueuePending();
+    }
+    work_.notify_one();
+  }
   return true;
 }
 
 std::optional<LocalTime> ExifHelper::Read(const Text& path) {
-  if (const auto known = answered_.find(path); known != answered_.end()) {
-    const std::optional<LocalTime> date = known->second;
-    answered_.erase(known);
-    return date;
+  auto photo = photos_.find(path);
+  if (photo == photos_.end() || !photo->second.known) {
+    std::vector<std::pair<Text, Answer>> taken;
+    std::unique_lock lock(mutex_);
+    if (photo == photos_.end()) {
+      // Asked for now: before the photos read ahead.
+      photo = photos_.emplace(path, Answer{}).first;
+      ++unanswered_;
+      queue_.push_front(path);
+    }
+    QueuePending();
+    while (!photo->second.known && !failed_) {
+      if (results_.empty() && !failure_) {
+        readerWaits_ = true;
+        if (idle_ > 0) work_.notify_all();
+        answered_.wait(lock, [&] { return !results_.empty() || failure_; });
+        readerWaits_ = false;
+      }
+      failed_ = failure_;
+      taken.swap(results_);
+      lock.unlock();
+      for (auto& [name, answer] : taken) {
+        if (const auto found = photos_.find(name); found != photos_.end() && !found->second.known) {
+          found->second = answer;
+          --unanswered_;
+        }
+      }
+      taken.clear();
+      lock.lock();
+    }
   }
-  const bool handed = std::any_of(waiting_.begin(), waiting_.end(),
-                                  [&](const Waiting& photo) { return photo.path == path; });
-  if (!handed) {
-    const int fd = OpenPhoto(path);
-    if (fd < 0) return std::nullopt;
-    if (!HandOver(Waiting{path, fd, 0})) return std::nullopt;
-  }
-  // The photos handed over before it are answered first, in their order.
-  for (;;) {
-    const bool mine = waiting_.front().path == path;
-    Text first = mine ? Text() : waiting_.front().path;
-    std::optional<LocalTime> date = AnswerFirst();
-    if (mine) return date;
-    answered_[std::move(first)] = date;
-  }
+  if (failed_) std::rethrow_exception(failed_);
+  const std::optional<LocalTime> date = photo->second.date;
+  photos_.erase(photo);
+  return date;
 }
 
 }  // namespace tovrin

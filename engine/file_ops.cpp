@@ -127,10 +127,10 @@ bool DryFiles::RenameFile(const Text& oldName, const Text& newName) {
 }
 
 std::optional<Text> DryFiles::DateTakenPath(const Text& name) {
-  const Text path = PathOf(name);
-  PlanCache::Read* read = cache_.Look(name, ToFsName(path));
-  if (!read || read->photoDate) return std::nullopt;
-  return path;
+  // Not looked at here: PhotoDate looks at the file just after, and a date
+  // held for a file changed since is then read without being read ahead.
+  if (cache_.HoldsPhotoDate(name)) return std::nullopt;
+  return PathOf(name);
 }
 
 FileDate DryFiles::PhotoDate(const Text& name, const DateTakenReader& reader) {

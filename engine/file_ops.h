@@ -211,6 +211,12 @@ class PlanCache {
   // The entry of a file at this path, emptied when the file changed; nullptr
   // when the file cannot be looked at.
   Read* Look(const Text& name, const std::string& path);
+  // Whether a date of the file of this name is held, without looking at
+  // the file: Look still checks it before the date is used.
+  bool HoldsPhotoDate(const Text& name) const {
+    const auto found = reads_.find(name);
+    return found != reads_.end() && found->second.photoDate.has_value();
+  }
   void Clear() { reads_.clear(); }
   size_t Size() const { return reads_.size(); }
 

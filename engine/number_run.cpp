@@ -48,9 +48,9 @@ std::vector<std::optional<LocalTime>> ReadFileDates(RunContext& ctx,
         // The helper reads the next photos while this thread waits for
         // the answer to one: no round trip per photo.
         if (helper) {
-          for (ahead = std::max(ahead, i + 1); ahead < count; ++ahead) {
+          for (ahead = std::max(ahead, i + 1); ahead < count && helper->HasRoom(); ++ahead) {
             const std::optional<Text> path = ctx.files->DateTakenPath(ctx.selected[ahead]);
-            if (path && !helper->ReadAhead(*path)) break;
+            if (path) helper->ReadAhead(*path);
           }
         }
         FileDate date = ctx.files->PhotoDate(ctx.selected[i], read);

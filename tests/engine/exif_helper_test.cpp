@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -47,7 +48,9 @@ TEST_F(ExifHelperTest, ACrashHangOrBrokenAnswerCostsOnlyThatPhoto) {
       {"7.jpg", Order("other"), std::nullopt},
       {"8.jpg", Order("date:2021:02:30 10:00:00"), std::nullopt},  // an impossible day
       {"9.jpg", Order("none"), std::nullopt},
-      {"10.jpg", Order("date:2024:07:14 10:22:33"), kJuly14},
+      {"10.jpg", Order("kill"), std::nullopt},
+      {"11.jpg", Order("junk"), std::nullopt},
+      {"12.jpg", Order("date:2024:07:14 10:22:33"), kJuly14},
   };
   for (const auto& photo : photos) folder.Create(photo.name, photo.order);
   for (const bool ahead : {false, true}) {
@@ -61,36 +64,91 @@ TEST_F(ExifHelperTest, ACrashHangOrBrokenAnswerCostsOnlyThatPhoto) {
       EXPECT_EQ(helper.Read(FromFsName(photo.name)), photo.taken) << photo.name;
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the hang was waited out";
-    // The first start, and one after each of the crash, the hang, the broken
-    // frame and the answer to another request.
-    EXPECT_EQ(helper.Starts(), 5);
+    // One helper (fewer photos than a batch): its first start, and one
+    // after each of the crash, the hang, the broken frame, the answer to
+    // another request, the kill and the frame that is no answer.
+    EXPECT_EQ(helper.Helpers(), 1);
+    EXPECT_EQ(helper.Starts(), 7);
     // Ahead, the photos waiting behind a failed one are handed over again.
-    if (!ahead) {
-      EXPECT_EQ(helper.Handed(), 10);
-    }
+    EXPECT_EQ(helper.Handed(), 12);
   }
+}
+
+// Photos read ahead go to several helpers a batch at a time; a helper that
+// fails in the middle of a batch costs that one photo its date, and the
+// rest of its batch, the other helpers' batches and the photos after them
+// get theirs.
+TEST_F(ExifHelperTest, HelpersFailingInTheMiddleOfTheirBatches) {
+  const std::map<int, std::string> failing = {{5, "crash"},   {17, "kill"}, {20, "hang"},
+                                              {21, "crash"},  {30, "junk"}, {40, "broken"},
+                                              {41, "other"},  {47, "kill"}, {48, "crash"}};
+  constexpr int kPhotos = 3 * static_cast<int>(ExifHelper::kBatch) + 5;
+  auto name = [](int i) { return FromFsName(std::to_string(i) + ".jpg"); };
+  auto dated = [](int i) { return LocalTime{2024, 7, 1 + i % 28, 10, 0, 0}; };
+  for (int i = 0; i < kPhotos; ++i) {
+    const auto fails = failing.find(i);
+    folder.Create(std::to_string(i) + ".jpg",
+                  Order(fails != failing.end() ? fails->second
+                                               : "date:2024:07:" + std::string(i % 28 < 9 ? "0" : "") +
+                                                     std::to_string(1 + i % 28) + " 10:00:00"));
+  }
+  ExifHelper helper(FromFsName(TOVRIN_EXIF_DOUBLE_PATH), 300ms, 3);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kPhotos; ++i) ASSERT_TRUE(helper.ReadAhead(name(i)));
+  for (int i = 0; i < kPhotos; ++i) {
+    const std::optional<LocalTime> expected =
+        failing.contains(i) ? std::nullopt : std::optional<LocalTime>(dated(i));
+    EXPECT_EQ(helper.Read(name(i)), expected) << i;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the hang was waited out";
+  EXPECT_GE(helper.Helpers(), 1);
+  EXPECT_LE(helper.Helpers(), 3);
+  EXPECT_EQ(helper.Handed(), kPhotos);
+}
+
+// A helper that hangs holds up only the photos handed to it: the other
+// helper answers its batch meanwhile, and the end of the reading (a run
+// stopped, say) does not wait for the hang.
+TEST_F(ExifHelperTest, AHangingHelperHoldsUpNoOther) {
+  const int photos = 2 * static_cast<int>(ExifHelper::kBatch);
+  for (int i = 0; i < photos; ++i) {
+    folder.Create(std::to_string(i) + ".jpg", Order(i == 0 ? "hang" : "date:2024:07:14 10:22:33"));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  {
+    ExifHelper helper(FromFsName(TOVRIN_EXIF_DOUBLE_PATH), 60s, 2);
+    for (int i = 0; i < photos; ++i) ASSERT_TRUE(helper.ReadAhead(FromFsName(std::to_string(i) + ".jpg")));
+    EXPECT_EQ(helper.Read(FromFsName(std::to_string(photos - 1) + ".jpg")), kJuly14);
+    EXPECT_EQ(helper.Helpers(), 2);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "waited for the hanging helper";
 }
 
 // Photos handed over ahead are answered to their own Read whatever order
 // the reads come in; a file that is no photo is answered at once.
 TEST_F(ExifHelperTest, AnswersGivenAheadGoToTheirOwnPhotos) {
-  for (int i = 0; i < 40; ++i) {
+  const int photos = static_cast<int>(ExifHelper::kAhead) + 24;
+  for (int i = 0; i < photos; ++i) {
     folder.Create(std::to_string(i) + ".jpg", Order("date:2024:07:" + std::to_string(10 + i % 20) + " 10:00:00"));
   }
   folder.Create("notes.txt", "x");
-  ExifHelper helper(FromFsName(TOVRIN_EXIF_DOUBLE_PATH), 1000ms);
+  ExifHelper helper(FromFsName(TOVRIN_EXIF_DOUBLE_PATH), 1000ms, 3);
   size_t handed = 0;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < photos; ++i) {
     if (helper.ReadAhead(FromFsName(std::to_string(i) + ".jpg"))) ++handed;
   }
   EXPECT_EQ(handed, ExifHelper::kAhead);
+  EXPECT_FALSE(helper.HasRoom());
   EXPECT_EQ(helper.Read(U"notes.txt"), std::nullopt);
-  for (const int i : {5, 0, 39, 15, 1, 16, 2}) {
+  for (const int i : {5, 0, 255, 39, 15, 200, 1, 16, 2, photos - 1}) {
     EXPECT_EQ(helper.Read(FromFsName(std::to_string(i) + ".jpg")),
               (LocalTime{2024, 7, 10 + i % 20, 10, 0, 0}))
         << i;
   }
-  EXPECT_EQ(helper.Starts(), 1);
+  EXPECT_TRUE(helper.HasRoom());
+  // No helper had to be started again.
+  EXPECT_EQ(helper.Starts(), helper.Helpers());
+  EXPECT_LE(helper.Helpers(), 3);
 }
 
 // What is no photo by extension and first bytes never reaches the helper:

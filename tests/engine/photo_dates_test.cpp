@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "engine/number_run.h"
@@ -35,6 +37,20 @@ void SetModified(const std::string& name, int year, int month, int day, int hour
   utc.tm_hour = hour;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {::timegm(&utc), 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0) << name;
+}
+
+// The bytes of a literal, its zero bytes included.
+template <size_t N>
+std::string Bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+// A JPEG's segment: its marker, its length and its payload.
+std::string Segment(unsigned char marker, const std::string& payload) {
+  const size_t length = payload.size() + 2;
+  return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                     static_cast<char>(length & 0xFF)} +
+         payload;
 }
 
 TEST(ParseExifDateTime, ExifDatesAndTheEmptyOnes) {
@@ -99,6 +115,13 @@ TEST_F(PhotoDatesTest, DateTakenFromExifOnly) {
       // exiv2 would read "-" from stdin; it gets an open file instead.
       {"-", jpeg, std::nullopt},
       {"-.jpg", jpeg, LocalTime{2024, 7, 14, 10, 22, 33}},
+      // The Exif block behind other segments; a TIFF file, which is all
+      // Exif block, read by exiv2 from the file.
+      {"jfif first.jpg",
+       "\xFF\xD8" + Segment(0xE0, Bytes("JFIF\0\x01\x02\0\0\x01\0\x01\0\0")) + jpeg.substr(2),
+       LocalTime{2024, 7, 14, 10, 22, 33}},
+      {"photo.tif", jpeg.substr(12, (static_cast<unsigned char>(jpeg[4]) << 8 | static_cast<unsigned char>(jpeg[5])) - 8),
+       LocalTime{2024, 7, 14, 10, 22, 33}},
   };
   for (const auto& c : cases) {
     folder.Create(c.name, c.bytes);
@@ -114,6 +137,72 @@ TEST_F(PhotoDatesTest, DateTakenFromExifOnly) {
   EXPECT_EQ(ReadDateTaken(U"pipe.jpg"), std::nullopt);
   ASSERT_EQ(::symlink("intel.jpg", "link.jpg"), 0);
   EXPECT_EQ(ReadDateTaken(U"link.jpg"), std::nullopt);
+}
+
+// The Exif block is found where exiv2 finds it, and only the bytes up to
+// it and the block itself are read: never the segments passed over, never
+// beyond the bounds.
+TEST(FindJpegExif, TheFirstExifBlockBeforeThePictureData) {
+  const std::string jpeg = ExifJpeg({}, {{kExifDateTimeOriginal, "2024:07:14 10:22:33"}});
+  const size_t app1Length = static_cast<unsigned char>(jpeg[4]) << 8 | static_cast<unsigned char>(jpeg[5]);
+  const std::string exif = jpeg.substr(6, app1Length - 2);  // "Exif\0\0" and the TIFF data
+  const std::string tiff = exif.substr(6);
+  const std::string soi = "\xFF\xD8";
+  const std::string sos = Segment(0xDA, Bytes("\x01\x01\x00\x00\x3F\x00")) + std::string(64, 'U');
+  const std::string jfif = Segment(0xE0, Bytes("JFIF\0\x01\x02\0\0\x01\0\x01\0\0"));
+  const std::string xmp = Segment(0xE1, Bytes("http://ns.adobe.com/xap/1.0/\0<x/>"));
+  const std::string big = Segment(0xE2, std::string(65000, 'I'));
+  auto repeated = [](const std::string& part, size_t times) {
+    std::string all;
+    for (size_t i = 0; i < times; ++i) all += part;
+    return all;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool found;
+  } cases[] = {
+      {"the Exif block first", soi + Segment(0xE1, exif) + sos, true},
+      {"after JFIF and XMP", soi + jfif + xmp + Segment(0xE1, exif) + sos, true},
+      {"fill bytes before a marker", soi + "\xFF\xFF\xFF" + Segment(0xE1, exif).substr(1) + sos, true},
+      {"bytes between segments", soi + jfif + "garbage" + Segment(0xE1, exif) + sos, true},
+      {"a marker without length", soi + "\xFF\xD0" + Segment(0xE1, exif) + sos, true},
+      {"the first of two", soi + Segment(0xE1, exif) + Segment(0xE1, exif.substr(0, 6) + Bytes("II*\0")) + sos,
+       true},
+      {"after large segments, within the first MiB", soi + repeated(big, 15) + Segment(0xE1, exif) + sos,
+       true},
+      {"beyond the first MiB", soi + repeated(big, 17) + Segment(0xE1, exif) + sos, false},
+      {"after the 63rd segment", soi + repeated(Segment(0xFE, "x"), 63) + Segment(0xE1, exif) + sos, true},
+      {"after the 64th segment", soi + repeated(Segment(0xFE, "x"), 64) + Segment(0xE1, exif) + sos, false},
+      {"after the picture data", soi + jfif + sos + Segment(0xE1, exif), false},
+      {"after the end", soi + "\xFF\xD9" + Segment(0xE1, exif), false},
+      {"no Exif block", soi + jfif + xmp + sos, false},
+      {"cut short", (soi + Segment(0xE1, exif)).substr(0, 40), false},
+      {"a length of 1", soi + Bytes("\xFF\xE0\x00\x01") + Segment(0xE1, exif) + sos, false},
+      {"shorter than its name", soi + Bytes("\xFF\xE1\x00\x07" "Exif\0\0") + Segment(0xE1, exif) + sos,
+       false},
+      {"a file that ends in fill bytes", soi + jfif + std::string(100, '\xFF'), false},
+      {"no JPEG", Bytes("II*\0") + tiff, false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    size_t bytesRead = 0;
+    const ReadAt read = [&](std::uint64_t offset, char* into, size_t size) -> size_t {
+      if (offset >= c.bytes.size()) return 0;
+      const size_t count = std::min<size_t>(size, c.bytes.size() - offset);
+      std::memcpy(into, c.bytes.data() + offset, count);
+      bytesRead += count;
+      return count;
+    };
+    const std::optional<std::string> block = FindJpegExif(read);
+    EXPECT_EQ(block.has_value(), c.found) << c.what;
+    if (block) {
+      EXPECT_EQ(*block, tiff) << c.what;
+    }
+    // The segments passed over are not read: a few pages at most, however
+    // large they are.
+    EXPECT_LE(bytesRead, 20 * 4096u) << c.what;
+  }
 }
 
 TEST_F(PhotoDatesTest, LastWriteTimeIsLocalTimeOfItsDay) {

@@ -4,8 +4,10 @@
 // bytes (a JPEG's), what the stand-in does with it:
 //   "date:2024:07:14 10:22:33"  answers that date
 //   "crash"                     ends the process by SIGSEGV
+//   "kill"                      ends the process by SIGKILL
 //   "hang"                      never answers
 //   "broken"                    answers a frame of impossible length
+//   "junk"                      answers a frame that is no answer
 //   "other"                     answers with another request's number
 //   anything else               answers "no date"
 #include <signal.h>
@@ -44,11 +46,14 @@ int main() {
       files.pop_front();
       const std::string what(content, read > 0 ? static_cast<size_t>(read) : 0);
       if (what.starts_with("crash")) ::raise(SIGSEGV);
+      if (what.starts_with("kill")) ::raise(SIGKILL);
       if (what.starts_with("hang")) {
         for (;;) ::pause();
       }
       if (what.starts_with("broken")) {
         Send(std::string("\xFF\xFF\xFF\x7F", 4));
+      } else if (what.starts_with("junk")) {
+        Send(std::string("\x06\0\0\0Zjunk!", 10));
       } else if (what.starts_with("other")) {
         Send(tovrin::EncodeExifReply(*number + 1, "2024:07:14 10:22:33"));
       } else if (what.starts_with("date:")) {
