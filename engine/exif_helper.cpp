@@ -81,6 +81,7 @@ struct ExifHelper::Keeper {
   int socket = -1;
   ExifFrameReader frames;
   std::deque<Waiting> waiting;
+  size_t sent = 0;  // the first photos waiting, handed to the helper running
   std::uint32_t number = 0;
   std::thread thread;
   bool idle = true;  // no photo waits for it (the lock held)
@@ -170,6 +171,7 @@ void ExifHelper::Start(Keeper& keeper) {
 void ExifHelper::Stop(Keeper& keeper) {
   if (keeper.socket >= 0) ::close(keeper.socket);
   keeper.socket = -1;
+  keeper.sent = 0;
   keeper.frames = ExifFrameReader();
   if (keeper.pid > 0) {
     // It holds nothing worth keeping: a helper that hangs is not waited for.
@@ -180,10 +182,10 @@ void ExifHelper::Stop(Keeper& keeper) {
   keeper.pid = -1;
 }
 
-bool ExifHelper::Send(Keeper& keeper, size_t from) {
+bool ExifHelper::Send(Keeper& keeper, size_t to) {
   if (keeper.socket < 0) return false;
-  while (from < keeper.waiting.size()) {
-    const size_t count = std::min(keeper.waiting.size() - from, kMaxExifBatch);
+  for (size_t from = keeper.sent; from < to;) {
+    const size_t count = std::min(to - from, kMaxExifBatch);
     std::string frames;
     alignas(struct cmsghdr) char control[CMSG_SPACE(kMaxExifBatch * sizeof(int))] = {};
     struct msghdr message{};
@@ -213,6 +215,7 @@ bool ExifHelper::Send(Keeper& keeper, size_t from) {
       message.msg_controllen = 0;
     }
     from += count;
+    keeper.sent = from;
   }
   return true;
 }
@@ -273,13 +276,13 @@ int ExifHelper::OpenPhoto(const Text& path) {
   return fd;
 }
 
-void ExifHelper::StartAgain(Keeper& keeper, std::vector<std::pair<Text, Answer>>& answers) {
+void ExifHelper::StartAgain(Keeper& keeper, size_t handed, std::vector<std::pair<Text, Answer>>& answers) {
   Stop(keeper);
   if (keeper.waiting.empty()) return;
   if (!stopping_) {
     try {
       Start(keeper);
-      if (Send(keeper, 0)) return;
+      if (Send(keeper, std::min(handed, keeper.waiting.size()))) return;
       Stop(keeper);
     } catch (...) {
       const std::lock_guard lock(mutex_);
@@ -294,20 +297,34 @@ void ExifHelper::StartAgain(Keeper& keeper, std::vector<std::pair<Text, Answer>>
 }
 
 void ExifHelper::TakeAnswers(Keeper& keeper, std::vector<std::pair<Text, Answer>>& answers) {
-  for (bool first = true; !keeper.waiting.empty(); first = false) {
+  for (bool first = true; keeper.sent > 0; first = false) {
     std::optional<std::string> date;
     const Reply reply = Await(keeper, keeper.waiting.front().number, first, date);
     if (reply == Reply::NotYet) return;
+    if (reply == Reply::Failed && !keeper.waiting.front().alone && keeper.sent > 1) {
+      // Crashed, hung past its time, or said something it should not,
+      // with more photos than this one in hand, whose answers it may have
+      // held back: this one alone goes to it started anew, to find out.
+      keeper.waiting.front().alone = true;
+      StartAgain(keeper, 1, answers);
+      return;
+    }
     Waiting photo = std::move(keeper.waiting.front());
     keeper.waiting.pop_front();
+    --keeper.sent;
     ::close(photo.fd);
     Answer answer{true, std::nullopt};
     if (reply == Reply::Answered && date) answer.date = ParseExifDateTime(*date);
     answers.emplace_back(std::move(photo.path), answer);
     if (reply == Reply::Failed) {
-      // Crashed, hung past its time, or said something it should not: the
-      // photos still waiting go to it started anew.
-      StartAgain(keeper, answers);
+      // It failed on this photo alone: the photos after it go to it
+      // started anew.
+      StartAgain(keeper, keeper.waiting.size(), answers);
+      return;
+    }
+    // The photo tried alone has its answer: the others follow it now.
+    if (keeper.sent == 0 && !keeper.waiting.empty() && !Send(keeper, keeper.waiting.size())) {
+      StartAgain(keeper, keeper.waiting.size(), answers);
       return;
     }
   }
@@ -385,8 +402,12 @@ void ExifHelper::ServeUntilStopped(Keeper& keeper) {
       taken.clear();
       if (keeper.waiting.size() > from) {
         handed_ += static_cast<int>(keeper.waiting.size() - from);
-        // Started for its first photo, or again when it ended meanwhile.
-        if (keeper.socket < 0 || !Send(keeper, from)) StartAgain(keeper, answers);
+        // Started for its first photo, or again when it ended meanwhile;
+        // held back while a photo is tried alone.
+        if (keeper.sent == from &&
+            (keeper.socket < 0 || !Send(keeper, keeper.waiting.size()))) {
+          StartAgain(keeper, keeper.waiting.size(), answers);
+        }
       }
       Publish(answers);
     }

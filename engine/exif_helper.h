@@ -92,11 +92,14 @@ class ExifHelper {
   int Handed() const { return handed_; }
 
  private:
-  // A photo handed to a helper and not answered yet, and its open file.
+  // A photo handed to a helper and not answered yet, and its open file;
+  // alone: handed over by itself, after its helper failed with it among
+  // others.
   struct Waiting {
     Text path;
     int fd = -1;
     std::uint32_t number = 0;
+    bool alone = false;
   };
   // A photo's answer and whether it has come.
   struct Answer {
@@ -114,16 +117,19 @@ class ExifHelper {
   void Stop(Keeper& keeper);
   // The photo's file, open, when it is a photo; -1 otherwise.
   static int OpenPhoto(const Text& path);
-  // Sends the requests of the keeper's photos from this one on, their
-  // descriptors beside them; false when the helper is gone.
-  bool Send(Keeper& keeper, size_t from);
-  // The photos waiting for this keeper's helper go to it started anew;
-  // when that fails they get no date.
-  void StartAgain(Keeper& keeper, std::vector<std::pair<Text, Answer>>& answers);
+  // Sends the requests of the keeper's photos not handed over yet, up to
+  // the one at index to, their descriptors beside them; false when the
+  // helper is gone.
+  bool Send(Keeper& keeper, size_t to);
+  // The keeper's helper started anew, handed the first photos waiting (the
+  // rest held back); when that fails they all get no date.
+  void StartAgain(Keeper& keeper, size_t handed, std::vector<std::pair<Text, Answer>>& answers);
   // The answer to the keeper's first waiting photo, which then waits no
-  // more, and those to the photos after it that are there already. A crash,
-  // a hang past the time limit or a broken answer: no date for the first,
-  // and the helper is started again for the photos still waiting.
+  // more, and those to the photos after it that are there already. A helper
+  // may hold its answers back until it has read every photo of a message,
+  // so when it crashes, hangs past the time limit or breaks the protocol,
+  // the first photo is tried again alone; only when that fails too does
+  // the photo get no date. The helper is started again either way.
   void TakeAnswers(Keeper& keeper, std::vector<std::pair<Text, Answer>>& answers);
   // Whether the reply to the request of this number came (its date text
   // into date), or the helper stopped, broke the protocol or took longer

@@ -10,8 +10,10 @@
 // taken) or 1 and the text of Exif.Photo.DateTimeOriginal (1 to
 // kMaxExifDateText bytes), which the program checks with ParseExifDateTime.
 // Several requests may come in one message, their descriptors beside it in
-// the same order (at most kMaxExifBatch); the helper answers each request on
-// its own as soon as it has read that photo, in the order asked.
+// the same order (at most kMaxExifBatch); the helper answers them in the
+// order asked, and may hold answers back until it has read the photos of
+// the whole message (so a helper that fails may have read the photos
+// before the one it failed on).
 #pragma once
 
 #include <sys/types.h>

@@ -64,11 +64,15 @@ TEST_F(ExifHelperTest, ACrashHangOrBrokenAnswerCostsOnlyThatPhoto) {
       EXPECT_EQ(helper.Read(FromFsName(photo.name)), photo.taken) << photo.name;
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the hang was waited out";
-    // One helper (fewer photos than a batch): its first start, and one
-    // after each of the crash, the hang, the broken frame, the answer to
-    // another request, the kill and the frame that is no answer.
+    // One helper (fewer photos than a batch). One at a time: its first
+    // start, and one after each of the crash, the hang, the broken frame,
+    // the answer to another request, the kill and the frame that is no
+    // answer. Ahead, the helper had held back the answers of the photos it
+    // read before failing, so the first photo unanswered is tried again
+    // alone before any photo loses its date: a start more for each photo
+    // so tried.
     EXPECT_EQ(helper.Helpers(), 1);
-    EXPECT_EQ(helper.Starts(), 7);
+    EXPECT_EQ(helper.Starts(), ahead ? 18 : 7);
     // Ahead, the photos waiting behind a failed one are handed over again.
     EXPECT_EQ(helper.Handed(), 12);
   }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for tovrin-exif that misbehaves on request, for the tests of
 // the program's side: each photo handed to it says, after its first three
-// bytes (a JPEG's), what the stand-in does with it:
+// bytes (a JPEG's), what the stand-in does with it (answers go back when
+// every request read at once is done):
 //   "date:2024:07:14 10:22:33"  answers that date
 //   "crash"                     ends the process by SIGSEGV
 //   "kill"                      ends the process by SIGKILL
@@ -37,6 +38,9 @@ int main() {
     const ssize_t got = tovrin::ReceiveExifRequests(kSocket, buffer, sizeof(buffer), files);
     if (got <= 0) return 0;
     frames.Append(std::string_view(buffer, static_cast<size_t>(got)));
+    // Like tovrin-exif, the answers to the requests read at once go back
+    // together: a crash, kill or hang loses those held.
+    std::string held;
     while (frames.Next(payload) == tovrin::ExifFrameReader::Result::Frame) {
       const auto number = tovrin::ParseExifRequest(payload);
       if (!number || files.empty()) return 1;
@@ -51,16 +55,17 @@ int main() {
         for (;;) ::pause();
       }
       if (what.starts_with("broken")) {
-        Send(std::string("\xFF\xFF\xFF\x7F", 4));
+        held += std::string("\xFF\xFF\xFF\x7F", 4);
       } else if (what.starts_with("junk")) {
-        Send(std::string("\x06\0\0\0Zjunk!", 10));
+        held += std::string("\x06\0\0\0Zjunk!", 10);
       } else if (what.starts_with("other")) {
-        Send(tovrin::EncodeExifReply(*number + 1, "2024:07:14 10:22:33"));
+        held += tovrin::EncodeExifReply(*number + 1, "2024:07:14 10:22:33");
       } else if (what.starts_with("date:")) {
-        Send(tovrin::EncodeExifReply(*number, what.substr(5)));
+        held += tovrin::EncodeExifReply(*number, what.substr(5));
       } else {
-        Send(tovrin::EncodeExifReply(*number, std::nullopt));
+        held += tovrin::EncodeExifReply(*number, std::nullopt);
       }
     }
+    Send(held);
   }
 }
