@@ -215,6 +215,15 @@ class ReplayStats {
     return line;
   }
 
+  // The look at the new name of the r-th line of the replay, now.
+  LineStat StatNow(size_t r) const {
+    LineStat now;
+    now.entry = StatEntry(std::string(Line(r).New()));
+    now.journalFile = journal_.Holds(now.entry.id);
+    return now;
+  }
+
+ private:
   static constexpr uint8_t kKindMask = 3;  // the four kinds of EntryKind
   static_assert(static_cast<uint8_t>(EntryKind::Other) <= kKindMask);
   static constexpr uint8_t kExists = 4;
@@ -233,16 +242,6 @@ class ReplayStats {
   };
 
   const UndoLine& Line(size_t r) const { return lines_[lines_.size() - 1 - r]; }
-
-  // The look at the new name of the r-th line of the replay, now.
-  LineStat StatNow(size_t r) const {
-    LineStat now;
-    now.entry = StatEntry(std::string(Line(r).New()));
-    now.journalFile = journal_.Holds(now.entry.id);
-    return now;
-  }
-
- private:
 
   Kept StatAhead(size_t r) {
     const UndoLine& line = Line(r);

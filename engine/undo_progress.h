@@ -21,12 +21,12 @@
 //   x <line>                  that rename was refused, or the line was not
 //                             given back after all (written when an undo
 //                             that goes on finds it so)
-// <line> counts the journal's lines from 0. Each b and r line says that the
-// renames of the lines before it are done (but those refused); the renames
-// it announces are in doubt until the next one, and an x of a line in a
-// batch also says that the batch's renames before that line are done. A
-// record line cut short (the undo was killed while writing it) is no
-// record.
+// <line> counts the journal's lines from 0. Each b and r line says that
+// the renames announced by the record lines above it are done (but those
+// refused); the renames it announces are in doubt until the next b or r
+// line, and an x of a line in a batch also says that the batch's renames
+// before that line are done. A record line cut short (the undo was killed
+// while writing it) is no record.
 #pragma once
 
 #include <cstddef>
