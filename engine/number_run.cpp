@@ -45,8 +45,9 @@ std::vector<std::optional<LocalTime>> ReadFileDates(RunContext& ctx,
       }
       size_t ahead = 0;  // the files up to here were handed to the helper ahead
       for (size_t i = 0; i < count && !stop; ++i) {
-        // The helper reads the next photos while this thread waits for
-        // the answer to one: no round trip per photo.
+        // The helpers read the next photos while this thread takes the
+        // answers: no round trip per photo, and no look at a file only to
+        // find the helpers full.
         if (helper) {
           for (ahead = std::max(ahead, i + 1); ahead < count && helper->HasRoom(); ++ahead) {
             const std::optional<Text> path = ctx.files->DateTakenPath(ctx.selected[ahead]);
