@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string>
 #include <system_error>
-#include <utility>
 
 #include "engine/error.h"
 #include "engine/folders.h"
@@ -364,15 +363,17 @@ Text CurrentDirectory() {
 }
 
 std::vector<Text> ListFiles(const Text& folder) {
+  std::vector<Text> names;
   const std::string path = ToFsName(folder);
   DIR* dir = ::opendir(path.c_str());
-  if (!dir) return {};
+  if (!dir) return names;
   const int fd = ::dirfd(dir);
-  // The files' names as bytes, each with its '\0', in parts that the sorter
-  // decodes and makes the sort keys of while the folder is read on.
-  constexpr size_t kPart = 1 << 18;
-  NaturalSorter sorter;
-  std::string part;
+  // The files' names first as bytes, each with its '\0', in blocks that are
+  // filled and never moved: the list of texts is then made at its size
+  // once, not grown (and moved) entry by entry.
+  constexpr size_t kBlock = 1 << 16;
+  std::vector<std::string> blocks;
+  size_t count = 0;
   while (const dirent* entry = ::readdir(dir)) {
     if (entry->d_name[0] == '.') continue;
     bool isFile;
@@ -389,14 +390,27 @@ std::vector<Text> ListFiles(const Text& folder) {
                  ::fstatat(fd, entry->d_name, &st, 0) != 0;
       }
     }
-    if (!isFile) continue;
-    if (part.empty()) part.reserve(kPart + 256);
-    part.append(entry->d_name, std::strlen(entry->d_name) + 1);
-    if (part.size() >= kPart) sorter.AddFsNames(std::exchange(part, std::string()));
+    if (isFile) {
+      const size_t size = std::strlen(entry->d_name) + 1;
+      if (blocks.empty() || blocks.back().size() + size > blocks.back().capacity()) {
+        blocks.emplace_back().reserve(std::max(kBlock, size));
+      }
+      blocks.back().append(entry->d_name, size);
+      ++count;
+    }
   }
   ::closedir(dir);
-  sorter.AddFsNames(std::move(part));
-  return sorter.Sorted();
+  names.reserve(count);
+  for (const std::string& block : blocks) {
+    for (size_t at = 0; at < block.size();) {
+      const size_t length = std::strlen(block.data() + at);
+      names.push_back(FromFsName(std::string_view(block).substr(at, length)));
+      at += length + 1;
+    }
+  }
+  blocks.clear();  // their memory serves the sort
+  SortNaturally(names);
+  return names;
 }
 
 namespace testing {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -62,68 +61,9 @@ std::unique_ptr<icu::Collator> MakeCollator(const std::string& locale) {
   return collator;
 }
 
-// Below this many names a thread of its own costs more than it saves; and
-// the most threads that make keys at once.
-constexpr size_t kNamesPerPart = 16384;
-size_t MostKeyThreads() {
-  constexpr size_t kMostParts = 4;
-  return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostParts);
-}
-
-// The names moved along the cycles of an order, in place: position j takes
-// the name at order[j]; a position done points at itself.
-void Permute(std::vector<Text>& names, std::vector<uint32_t> order) {
-  for (uint32_t i = 0; i < order.size(); ++i) {
-    if (order[i] == i) continue;
-    Text held = std::move(names[i]);
-    uint32_t j = i;
-    while (order[j] != i) {
-      const uint32_t from = order[j];
-      names[j] = std::move(names[from]);
-      order[j] = j;
-      j = from;
-    }
-    names[j] = std::move(held);
-    order[j] = j;
-  }
-}
-
-// A name's place in the natural order's sort: its key's first 12 bytes as
-// two numbers, so that most comparisons are integer compares that touch
-// neither memcmp nor the keys.
-constexpr size_t kHead = 12;
-struct Entry {
-  uint64_t head0;  // the key's bytes 0 to 7, zeros after its end
-  uint32_t head1;  // bytes 8 to 11
-  uint32_t index;
-};
-
-// The keys of names[begin, end) appended to out, their starts (counted in
-// out) at starts[i] and their entries at entries[i], for names[i].
-void MakeKeys(const NameCollation& collation, const std::vector<Text>& names, size_t begin,
-              size_t end, std::string& out, std::vector<size_t>& starts,
-              std::vector<Entry>& entries) {
-  // The keys' lengths are known only once they are made: the buffer grows
-  // with them, from a guess of a few bytes per character.
-  size_t chars = 0;
-  for (size_t i = begin; i < end; ++i) chars += names[i].size();
-  out.reserve(out.size() + chars * 3 + (end - begin) * 8);
-  for (size_t i = begin; i < end; ++i) {
-    const size_t start = out.size();
-    starts[i] = start;
-    collation.AppendKey(out, names[i]);
-    unsigned char head[kHead] = {};
-    std::copy_n(out.data() + start, std::min(out.size() - start, kHead), head);
-    uint64_t first = 0;
-    uint32_t second = 0;
-    for (size_t k = 0; k < 8; ++k) first = (first << 8) | head[k];
-    for (size_t k = 8; k < kHead; ++k) second = (second << 8) | head[k];
-    entries[i] = {first, second, static_cast<uint32_t>(i)};
-  }
-}
-
 // The natural order of a list: the keys of all names in one buffer, and per
-// name an entry (Entry).
+// name an entry with its first 12 key bytes as two numbers, so that most
+// comparisons are integer compares that touch neither memcmp nor the keys.
 // Ties of the keys go to the exact characters, and equal names to their
 // positions: the order is total, and for every input the order of
 // (key, name) that a sort of the names with their keys gives.
@@ -145,8 +85,7 @@ class NaturalSort {
     const auto partBegin = [&](size_t part) { return names.size() * part / parts; };
     const auto makePart = [&](size_t part, const NameCollation& own) {
       try {
-        MakeKeys(own, names_, partBegin(part), partBegin(part + 1), partKeys[part], starts_,
-                 entries_);
+        MakeKeys(own, partBegin(part), partBegin(part + 1), partKeys[part]);
       } catch (...) {
         failed[part] = std::current_exception();
       }
@@ -178,12 +117,6 @@ class NaturalSort {
     starts_[names.size()] = keys_.size();
   }
 
-  // The sort of names whose keys, starts (and the end) and entries are made.
-  NaturalSort(const std::vector<Text>& names, std::string keys, std::vector<size_t> starts,
-              std::vector<Entry> entries)
-      : names_(names), keys_(std::move(keys)), starts_(std::move(starts)),
-        entries_(std::move(entries)) {}
-
   // The positions of the names in the natural order.
   std::vector<uint32_t> Order() {
     Entry* const first = entries_.data();
@@ -208,6 +141,13 @@ class NaturalSort {
   }
 
  private:
+  static constexpr size_t kHead = 12;
+  struct Entry {
+    uint64_t head0;  // the key's bytes 0 to 7, zeros after its end
+    uint32_t head1;  // bytes 8 to 11
+    uint32_t index;
+  };
+
   // Sorts the entries whose keys agree before byte `at`: by that byte into
   // buckets (spare holds as many entries), each bucket then by the next
   // byte; small buckets, and those whose heads agree throughout, by
@@ -245,7 +185,32 @@ class NaturalSort {
   // How many parts a list of this many names makes its keys in: one below
   // some 16,000 names, where a thread costs more than it saves.
   static size_t PartsFor(size_t count) {
-    return std::clamp<size_t>(count / kNamesPerPart, 1, MostKeyThreads());
+    constexpr size_t kNamesPerPart = 16384;
+    constexpr size_t kMostParts = 4;
+    const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+    return std::clamp<size_t>(count / kNamesPerPart, 1, std::min(kMostParts, cores));
+  }
+
+  // The keys of the names from begin to end appended to out, their starts
+  // (counted in out) and their entries.
+  void MakeKeys(const NameCollation& collation, size_t begin, size_t end, std::string& out) {
+    // The keys' lengths are known only once they are made: the buffer grows
+    // with them, from a guess of a few bytes per character.
+    size_t chars = 0;
+    for (size_t i = begin; i < end; ++i) chars += names_[i].size();
+    out.reserve(chars * 3 + (end - begin) * 8);
+    for (size_t i = begin; i < end; ++i) {
+      const size_t start = out.size();
+      starts_[i] = start;
+      collation.AppendKey(out, names_[i]);
+      unsigned char head[kHead] = {};
+      std::copy_n(out.data() + start, std::min(out.size() - start, kHead), head);
+      uint64_t first = 0;
+      uint32_t second = 0;
+      for (size_t k = 0; k < 8; ++k) first = (first << 8) | head[k];
+      for (size_t k = 8; k < kHead; ++k) second = (second << 8) | head[k];
+      entries_[i] = {first, second, static_cast<uint32_t>(i)};
+    }
   }
 
   static unsigned ByteAt(const Entry& e, size_t at) {
@@ -388,121 +353,24 @@ std::vector<size_t> NaturalOrder(const std::vector<Text>& names) {
 }
 
 void SortNaturally(std::vector<Text>& names, const NameCollation& collation) {
-  Permute(names, NaturalSort(names, collation).Order());
+  std::vector<uint32_t> order = NaturalSort(names, collation).Order();
+  // The names moved along the cycles of the order, in place: position j
+  // takes the name at order[j]; a position done points at itself.
+  for (uint32_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i) continue;
+    Text held = std::move(names[i]);
+    uint32_t j = i;
+    while (order[j] != i) {
+      const uint32_t from = order[j];
+      names[j] = std::move(names[from]);
+      order[j] = j;
+      j = from;
+    }
+    names[j] = std::move(held);
+    order[j] = j;
+  }
 }
 
 void SortNaturally(std::vector<Text>& names) { SortNaturally(names, UserCollation()); }
-
-struct NaturalSorter::Part {
-  std::string bytes;  // until decoded
-  std::vector<Text> names;
-  std::string keys;
-  std::vector<size_t> starts;
-  std::vector<Entry> entries;
-  std::optional<NameCollation> own;  // the thread's clone of the collator
-  std::thread thread;
-  std::exception_ptr failed;
-
-  void Decode() {
-    size_t count = 0;
-    for (const char c : bytes) count += c == '\0';
-    names.reserve(count);
-    for (size_t at = 0; at < bytes.size();) {
-      const size_t end = bytes.find('\0', at);
-      names.push_back(FromFsName(std::string_view(bytes).substr(at, end - at)));
-      at = end + 1;
-    }
-    std::string().swap(bytes);
-  }
-  void MakeOwnKeys(const NameCollation& collation) {
-    try {
-      Decode();
-      starts.resize(names.size());
-      entries.resize(names.size());
-      MakeKeys(collation, names, 0, names.size(), keys, starts, entries);
-    } catch (...) {
-      failed = std::current_exception();
-    }
-  }
-};
-
-NaturalSorter::NaturalSorter() = default;
-
-NaturalSorter::~NaturalSorter() {
-  for (const std::unique_ptr<Part>& part : parts_) {
-    if (part->thread.joinable()) part->thread.join();
-  }
-}
-
-void NaturalSorter::Wait(Part& part) {
-  if (part.thread.joinable()) part.thread.join();
-  if (part.failed) std::rethrow_exception(part.failed);
-}
-
-void NaturalSorter::AddFsNames(std::string names) {
-  if (names.empty()) return;
-  parts_.push_back(std::make_unique<Part>());
-  Part& part = *parts_.back();
-  part.bytes = std::move(names);
-  // A small part (a small folder's only one) is done in Sorted, on the
-  // calling thread. At most a few threads at once: the oldest is waited for
-  // before another one starts.
-  constexpr size_t kBytesForAThread = 1 << 17;  // some 8,000 names
-  if (part.bytes.size() < kBytesForAThread) return;
-  const size_t most = MostKeyThreads();
-  size_t running = 0;
-  for (const std::unique_ptr<Part>& other : parts_) running += other->thread.joinable();
-  for (size_t i = 0; running >= most && i + 1 < parts_.size(); ++i) {
-    if (parts_[i]->thread.joinable()) {
-      Wait(*parts_[i]);
-      --running;
-    }
-  }
-  try {
-    part.own.emplace(UserCollation());
-    part.thread = std::thread([&part] { part.MakeOwnKeys(*part.own); });
-  } catch (const std::system_error&) {
-    // No thread: the part is done in Sorted.
-  }
-}
-
-std::vector<Text> NaturalSorter::Sorted() {
-  size_t count = 0, keyBytes = 0;
-  for (const std::unique_ptr<Part>& part : parts_) {
-    Wait(*part);
-    if (!part->bytes.empty()) part->MakeOwnKeys(UserCollation());
-    if (part->failed) std::rethrow_exception(part->failed);
-    count += part->names.size();
-    keyBytes += part->keys.size();
-  }
-  if (count >= std::numeric_limits<uint32_t>::max()) {
-    throw std::length_error("NaturalSorter: too many names");
-  }
-  // The parts one after the other: their places and the starts of their
-  // keys move by the names and keys before them.
-  std::vector<Text> names;
-  std::string keys;
-  std::vector<size_t> starts;
-  std::vector<Entry> entries;
-  names.reserve(count);
-  keys.reserve(keyBytes);
-  starts.reserve(count + 1);
-  entries.reserve(count);
-  for (const std::unique_ptr<Part>& part : parts_) {
-    const auto first = static_cast<uint32_t>(names.size());
-    const size_t keyOffset = keys.size();
-    for (Text& name : part->names) names.push_back(std::move(name));
-    keys += part->keys;
-    for (const size_t start : part->starts) starts.push_back(start + keyOffset);
-    for (Entry entry : part->entries) {
-      entry.index += first;
-      entries.push_back(entry);
-    }
-  }
-  parts_.clear();
-  starts.push_back(keys.size());
-  Permute(names, NaturalSort(names, std::move(keys), std::move(starts), std::move(entries)).Order());
-  return names;
-}
 
 }  // namespace tovrin

@@ -71,29 +71,4 @@ std::vector<size_t> NaturalOrder(const std::vector<Text>& names, const NameColla
 void SortNaturally(std::vector<Text>& names);
 void SortNaturally(std::vector<Text>& names, const NameCollation& collation);
 
-// SortNaturally for names that come in parts, as a folder's entries do while
-// the folder is read: each large part is decoded and its sort keys made on
-// a thread of its own as soon as it is added, so that the work is done
-// while the next part is read, and Sorted only sorts. Not shared between
-// threads.
-class NaturalSorter {
- public:
-  NaturalSorter();  // in the user's collation
-  ~NaturalSorter();
-  NaturalSorter(const NaturalSorter&) = delete;
-  NaturalSorter& operator=(const NaturalSorter&) = delete;
-
-  // Adds names as their bytes, each followed by a zero byte; each name is
-  // FromFsName of its bytes.
-  void AddFsNames(std::string names);
-  // Every name added, in the order SortNaturally gives; the sorter is empty
-  // afterwards.
-  std::vector<Text> Sorted();
-
- private:
-  struct Part;
-  void Wait(Part& part);
-  std::vector<std::unique_ptr<Part>> parts_;
-};
-
 }  // namespace tovrin

@@ -338,8 +338,8 @@ TEST(NaturalOrder, SameAsSortingByTheCollatorThenTheNames) {
 }
 
 // A long list makes its keys in parts, on threads of their own: its order is
-// the one a short list has, across the parts' borders too, shuffled, in
-// reverse (as a folder lists them) and given part by part.
+// the one a short list has, across the parts' borders too, shuffled and in
+// reverse (as a folder lists them).
 TEST(NaturalOrder, LongListsInPartsOrderAsShortOnes) {
   std::mt19937 random(11);
   const std::vector<Text> pieces = {U"0", U"7", U"10", U"a", U"B", U"ä", U"_", U" ", U".jpg", U"Bild"};
@@ -355,21 +355,6 @@ TEST(NaturalOrder, LongListsInPartsOrderAsShortOnes) {
   for (auto at = expected.rbegin(); at != expected.rend(); ++at) reversed.push_back(names[*at]);
   SortNaturally(reversed);
   for (size_t i = 0; i < reversed.size(); ++i) ASSERT_EQ(reversed[i], names[expected[i]]) << i;
-  // Given in parts as a folder's entries come, the large ones decoded and
-  // keyed on threads of their own, the first one here: equal names across
-  // the parts' borders keep the order they came in.
-  NaturalSorter sorter;
-  size_t next = 0;
-  for (const size_t size : {1, 30000, 25000, 14999}) {
-    std::string part;
-    for (const size_t end = next + size; next < end; ++next) part += ToFsName(names[next]) + '\0';
-    sorter.AddFsNames(std::move(part));
-  }
-  ASSERT_EQ(next, names.size());
-  const std::vector<Text> sorted = sorter.Sorted();
-  ASSERT_EQ(sorted.size(), names.size());
-  for (size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], names[expected[i]]) << i;
-  EXPECT_TRUE(sorter.Sorted().empty());
 }
 
 }  // namespace
