@@ -15,15 +15,22 @@ namespace tovrin {
 
 // ---------------------------------------------------------------- the model
 
-std::shared_ptr<const RenamePlan> PreviewModel::SetPlan(std::shared_ptr<const RenamePlan> plan) {
+std::shared_ptr<const CompactPlan> PreviewModel::SetPlan(std::shared_ptr<const CompactPlan> plan) {
   beginResetModel();
   std::swap(plan_, plan);
+  lines_.reset();
   endResetModel();
   return plan;
 }
 
+const RenamePlan* PreviewModel::Plan() const {
+  if (!plan_) return nullptr;
+  if (!lines_) lines_ = std::make_unique<RenamePlan>(WithLines(*plan_));
+  return lines_.get();
+}
+
 int PreviewModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || !plan_ ? 0 : static_cast<int>(plan_->lines.size());
+  return parent.isValid() || !plan_ ? 0 : static_cast<int>(plan_->rows.Size());
 }
 
 int PreviewModel::columnCount(const QModelIndex& parent) const {
@@ -70,7 +77,7 @@ Text PlanNote(const PlanLine& line) {
 
 QVariant PreviewModel::data(const QModelIndex& index, int role) const {
   if (!plan_ || !index.isValid() || index.row() >= rowCount()) return {};
-  const PlanLine& line = plan_->lines[static_cast<size_t>(index.row())];
+  const PlanLine line = plan_->rows.Line(static_cast<size_t>(index.row()));
   const bool keepsName = line.status == PlanStatus::Unchanged ||
                          (line.status == PlanStatus::Renamed && line.newName == line.oldName);
   switch (role) {
@@ -130,15 +137,16 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
   }
 }
 
-Text PlanSummary(const RenamePlan& plan) {
+Text PlanSummary(const CompactPlan& compact) {
+  const RenamePlan& plan = compact.plan;
   if (!plan.stopMessage.empty()) return FromQ(PreviewModel::tr("Der Lauf endet mit: %1").arg(ToQ(plan.stopMessage)));
   const int renamed = static_cast<int>(plan.renamed);
   const QString count = PreviewModel::tr("%n Datei(en) wird/werden umbenannt.", nullptr, renamed);
   QString summary;
   if (plan.refused > 0) {
-    const PlanLine& line = plan.lines[plan.firstRefused];
     summary = PreviewModel::tr("Der Lauf endet bei „%1“: %2. Vorher: %3")
-                  .arg(ShownQ(line.oldName), ToQ(line.reason), count);
+                  .arg(ShownQ(compact.rows.OldName(plan.firstRefused)),
+                       ToQ(compact.rows.Reason(plan.firstRefused)), count);
   } else {
     summary = count;
   }
@@ -200,7 +208,7 @@ void PreviewPlanner::Drop(bool caches) {
   shown_ = ++posted_;
 }
 
-void PreviewPlanner::Release(std::shared_ptr<const RenamePlan> plan) {
+void PreviewPlanner::Release(std::shared_ptr<const CompactPlan> plan) {
   if (!plan) return;
   {
     const std::lock_guard lock(mutex_);
@@ -222,7 +230,7 @@ void PreviewPlanner::Work() {
   for (;;) {
     PreviewJob job;
     std::uint64_t generation = 0;
-    std::vector<std::shared_ptr<const RenamePlan>> released;
+    std::vector<std::shared_ptr<const CompactPlan>> released;
     std::optional<std::pair<Text, std::uint64_t>> readAhead;
     bool drop = false;
     {
@@ -255,9 +263,9 @@ void PreviewPlanner::Work() {
     ++begun_;
     HoldEntries(job.request.folder, job.listGeneration);
     if (cancel_) continue;
-    auto plan = std::make_shared<const RenamePlan>(
-        PlanRun(job.request, *job.selected, *entries_, caches_[job.request.folder], &cancel_));
-    if (plan->cancelled) continue;
+    auto plan = std::make_shared<const CompactPlan>(
+        PlanRunCompact(job.request, job.selected, *entries_, caches_[job.request.folder], &cancel_));
+    if (plan->plan.cancelled) continue;
     QMetaObject::invokeMethod(
         this,
         [this, generation, plan]() mutable {

@@ -20,8 +20,9 @@
 
 namespace tovrin {
 
-// One row per selected file: "Alter Name", "Neuer Name" and a note. Names
-// become QStrings only when a row is drawn.
+// One row per selected file: "Alter Name", "Neuer Name" and a note. The
+// plan is held as rows; a row becomes a line and its names QStrings only
+// when it is drawn.
 class PreviewModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -29,8 +30,11 @@ class PreviewModel : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
   // Returns the plan shown before.
-  std::shared_ptr<const RenamePlan> SetPlan(std::shared_ptr<const RenamePlan> plan);
-  const RenamePlan* Plan() const { return plan_.get(); }
+  std::shared_ptr<const CompactPlan> SetPlan(std::shared_ptr<const CompactPlan> plan);
+  const CompactPlan* Shown() const { return plan_.get(); }
+  // The plan shown, every row written out as a line (made when first asked
+  // for, until the next plan).
+  const RenamePlan* Plan() const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -38,7 +42,8 @@ class PreviewModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  std::shared_ptr<const RenamePlan> plan_;
+  std::shared_ptr<const CompactPlan> plan_;
+  mutable std::unique_ptr<RenamePlan> lines_;
 };
 
 // The note of a line the run would not reach ("nicht erreicht").
@@ -52,7 +57,7 @@ Text NotReachedNote();
 Text PlanNote(const PlanLine& line);
 
 // The line over the table: what a run would do now, or what ends it.
-Text PlanSummary(const RenamePlan& plan);
+Text PlanSummary(const CompactPlan& plan);
 
 // What the window hands the planner for one plan. The selection is shared,
 // not copied: it is taken over on the planner's thread.
@@ -87,14 +92,14 @@ class PreviewPlanner : public QObject {
   // costs nothing.
   void Stop();
   // Frees a plan on the planner's thread.
-  void Release(std::shared_ptr<const RenamePlan> plan);
+  void Release(std::shared_ptr<const CompactPlan> plan);
   // A plan of the latest job was handed over, or there is no job.
   bool Current() const { return shown_ == posted_; }
   // Plans begun on the thread so far, cancelled ones too.
   std::uint64_t PlansBegun() const { return begun_.load(); }
 
  signals:
-  void Planned(std::shared_ptr<const RenamePlan> plan);
+  void Planned(std::shared_ptr<const CompactPlan> plan);
 
  private:
   void Work();
@@ -109,7 +114,7 @@ class PreviewPlanner : public QObject {
   std::uint64_t waitingGeneration_ = 0;
   bool stopping_ = false;
   bool dropCaches_ = false;
-  std::vector<std::shared_ptr<const RenamePlan>> released_;
+  std::vector<std::shared_ptr<const CompactPlan>> released_;
   std::atomic<bool> cancel_{false};
   std::atomic<std::uint64_t> begun_{0};
   // Only on the window's thread.

@@ -243,6 +243,8 @@ int main(int argc, char** argv) {
     WaitForPreview(window, clock);
     fill = static_cast<double>(filled) / 1e9;
   }
+  const long hwmFill = StatusKib("VmHWM:");
+  long hwmKeys = hwmFill;
   if (preview && runs) {
     // One more letter in the stem, then in the search text.
     clock.restart();
@@ -256,6 +258,7 @@ int main(int argc, char** argv) {
     ControlOf<QLineEdit>(window, "searchEdit")->setText(QStringLiteral("img_"));
     textKey = WaitForPreview(window, clock);
     window.pageAction(Page::Number)->trigger();
+    hwmKeys = StatusKib("VmHWM:");
   }
 
   double run = 0;
@@ -286,8 +289,10 @@ int main(int argc, char** argv) {
   }
 
   std::printf("open=%.4f select=%.4f fill=%.4f key=%.4f textkey=%.4f run=%.4f undo=%.4f pingrun=%.4f "
-              "pingundo=%.4f files=%d renamed=%s numbered=%d rss_empty_kib=%ld hwm_kib=%ld\n",
+              "pingundo=%.4f files=%d renamed=%s numbered=%d rss_empty_kib=%ld hwm_fill_kib=%ld hwm_keys_kib=%ld "
+              "hwm_kib=%ld\n",
               open, select, fill, key, textKey, run, undo, pingRun, pingUndo, files,
-              window.statusText(StatusPanel::Count).toUtf8().constData(), numbered, rssEmpty, StatusKib("VmHWM:"));
+              window.statusText(StatusPanel::Count).toUtf8().constData(), numbered, rssEmpty, hwmFill, hwmKeys,
+              StatusKib("VmHWM:"));
   return prompts.shown == 0 ? 0 : 1;
 }
