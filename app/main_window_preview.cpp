@@ -342,7 +342,7 @@ void MainWindow::beginCommand(RunContext& ctx, size_t total) {
   ctx.betweenFiles = [this] { onBetweenFiles(); };
   // The folder changes under a plan made now; the list's refresh plans anew.
   previewTimer_->stop();
-  planner_->Cancel();
+  planner_->SetEntriesAside();
   folderWatch_->SetPaused(true);
 }
 

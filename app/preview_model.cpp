@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 #include "app/controls.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
@@ -191,17 +193,19 @@ void PreviewPlanner::ReadAhead(const Text& folder, std::uint64_t listGeneration)
   wake_.notify_one();
 }
 
-void PreviewPlanner::Cancel() { Drop(false); }
+void PreviewPlanner::Cancel() { Drop(Letting::Nothing); }
 
-void PreviewPlanner::Stop() { Drop(true); }
+void PreviewPlanner::SetEntriesAside() { Drop(Letting::Entries); }
 
-void PreviewPlanner::Drop(bool caches) {
+void PreviewPlanner::Stop() { Drop(Letting::EntriesAndCaches); }
+
+void PreviewPlanner::Drop(Letting go) {
   {
     const std::lock_guard lock(mutex_);
     waiting_.reset();
-    if (caches) readAhead_.reset();
+    if (go != Letting::Nothing) readAhead_.reset();
     cancel_ = true;
-    dropCaches_ = dropCaches_ || caches;
+    drop_ = std::max(drop_, go);
   }
   wake_.notify_one();
   // A plan still on its way to the window is older than this.
@@ -232,16 +236,16 @@ void PreviewPlanner::Work() {
     std::uint64_t generation = 0;
     std::vector<std::shared_ptr<const CompactPlan>> released;
     std::optional<std::pair<Text, std::uint64_t>> readAhead;
-    bool drop = false;
+    Letting drop = Letting::Nothing;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] {
-        return stopping_ || waiting_ || readAhead_ || dropCaches_ || !released_.empty();
+        return stopping_ || waiting_ || readAhead_ || drop_ != Letting::Nothing || !released_.empty();
       });
       if (stopping_) return;
       released.swap(released_);
       readAhead.swap(readAhead_);
-      std::swap(drop, dropCaches_);
+      std::swap(drop, drop_);
       if (waiting_) {
         job = std::move(*waiting_);
         waiting_.reset();
@@ -249,11 +253,11 @@ void PreviewPlanner::Work() {
         cancel_ = false;
       }
     }
-    if (drop) {
+    if (drop != Letting::Nothing) {
       entries_.reset();
-      caches_.clear();
       entriesFolder_.clear();
     }
+    if (drop == Letting::EntriesAndCaches) caches_.clear();
     released.clear();  // the plans released go now
     // A job waiting is planned first; the entries it reads serve the read ahead too.
     if (generation == 0) {

@@ -88,6 +88,11 @@ class PreviewPlanner : public QObject {
   void ReadAhead(const Text& folder, std::uint64_t listGeneration);
   // Cancels what is planned or waiting.
   void Cancel();
+  // Cancels, and lets go of the folder's entries, not of the caches: a
+  // command changes the folder under them, and the list read after it is
+  // read again for the plans. The window's peak during the command is
+  // smaller by them.
+  void SetEntriesAside();
   // Cancels, and lets go of the entries and caches: the hidden preview
   // costs nothing.
   void Stop();
@@ -105,7 +110,8 @@ class PreviewPlanner : public QObject {
   void Work();
   // The entries of the folder at this list generation, read unless held.
   void HoldEntries(const Text& folder, std::uint64_t listGeneration);
-  void Drop(bool caches);
+  enum class Letting { Nothing, Entries, EntriesAndCaches };
+  void Drop(Letting go);
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -113,7 +119,7 @@ class PreviewPlanner : public QObject {
   std::optional<std::pair<Text, std::uint64_t>> readAhead_;  // folder and list generation
   std::uint64_t waitingGeneration_ = 0;
   bool stopping_ = false;
-  bool dropCaches_ = false;
+  Letting drop_ = Letting::Nothing;
   std::vector<std::shared_ptr<const CompactPlan>> released_;
   std::atomic<bool> cancel_{false};
   std::atomic<std::uint64_t> begun_{0};

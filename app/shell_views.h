@@ -121,7 +121,6 @@ class FileListModel : public QAbstractTableModel {
 
   Text folder_;
   std::shared_ptr<std::vector<Text>> names_ = std::make_shared<std::vector<Text>>();
-  std::vector<QString> shown_;
   mutable std::vector<Details> details_;
   QFileIconProvider icons_;
   mutable QHash<QString, QIcon> iconBySuffix_;
