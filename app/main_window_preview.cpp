@@ -231,7 +231,12 @@ void MainWindow::onSelectionChanged() {
 }
 
 void MainWindow::onListReloaded() {
-  ++listGeneration_;  // the planner reads the folder's entries again
+  ++listGeneration_;  // the planner plans on the folder's entries as the list read them
+  FileListModel::Listed listed = fileList->Model().TakeListed();
+  if (previewAction->isChecked() && listed.files) {
+    planner_->HandEntries(fileList->Model().Folder(), listGeneration_, std::move(listed.files),
+                          std::move(listed.others));
+  }
   // What changed in the folder so far, the list shows now (a rename in
   // place among it).
   folderBehind_ = false;

@@ -193,6 +193,16 @@ void PreviewPlanner::ReadAhead(const Text& folder, std::uint64_t listGeneration)
   wake_.notify_one();
 }
 
+void PreviewPlanner::HandEntries(const Text& folder, std::uint64_t listGeneration,
+                                 std::shared_ptr<const std::vector<Text>> files,
+                                 std::shared_ptr<const std::vector<std::pair<Text, FolderEntry>>> others) {
+  {
+    const std::lock_guard lock(mutex_);
+    handed_ = HandedEntries{folder, listGeneration, std::move(files), std::move(others)};
+  }
+  wake_.notify_one();
+}
+
 void PreviewPlanner::Cancel() { Drop(Letting::Nothing); }
 
 void PreviewPlanner::SetEntriesAside() { Drop(Letting::Entries); }
@@ -203,7 +213,10 @@ void PreviewPlanner::Drop(Letting go) {
   {
     const std::lock_guard lock(mutex_);
     waiting_.reset();
-    if (go != Letting::Nothing) readAhead_.reset();
+    if (go != Letting::Nothing) {
+      readAhead_.reset();
+      handed_.reset();
+    }
     cancel_ = true;
     drop_ = std::max(drop_, go);
   }
@@ -224,7 +237,7 @@ void PreviewPlanner::Release(std::shared_ptr<const CompactPlan> plan) {
 void PreviewPlanner::HoldEntries(const Text& folder, std::uint64_t listGeneration) {
   if (!entries_ || entriesFolder_ != folder || entriesGeneration_ != listGeneration) {
     entries_.reset();  // the old entries go before the new ones come
-    entries_ = std::make_unique<FolderEntries>(ReadFolderEntries(folder));
+    entries_ = std::make_shared<const FolderEntries>(ReadFolderEntries(folder));
     entriesFolder_ = folder;
     entriesGeneration_ = listGeneration;
   }
@@ -236,15 +249,18 @@ void PreviewPlanner::Work() {
     std::uint64_t generation = 0;
     std::vector<std::shared_ptr<const CompactPlan>> released;
     std::optional<std::pair<Text, std::uint64_t>> readAhead;
+    std::optional<HandedEntries> handed;
     Letting drop = Letting::Nothing;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] {
-        return stopping_ || waiting_ || readAhead_ || drop_ != Letting::Nothing || !released_.empty();
+        return stopping_ || waiting_ || readAhead_ || handed_ || drop_ != Letting::Nothing ||
+               !released_.empty();
       });
       if (stopping_) return;
       released.swap(released_);
       readAhead.swap(readAhead_);
+      handed.swap(handed_);
       std::swap(drop, drop_);
       if (waiting_) {
         job = std::move(*waiting_);
@@ -259,6 +275,13 @@ void PreviewPlanner::Work() {
     }
     if (drop == Letting::EntriesAndCaches) caches_.clear();
     released.clear();  // the plans released go now
+    if (handed) {
+      entries_.reset();  // the old entries go before the new ones are made
+      entries_ = std::make_shared<const FolderEntries>(EntriesOfListing(*handed->files, *handed->others));
+      entriesFolder_ = std::move(handed->folder);
+      entriesGeneration_ = handed->listGeneration;
+      handed.reset();  // the list's names are not held here
+    }
     // A job waiting is planned first; the entries it reads serve the read ahead too.
     if (generation == 0) {
       if (readAhead) HoldEntries(readAhead->first, readAhead->second);

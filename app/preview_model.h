@@ -86,6 +86,12 @@ class PreviewPlanner : public QObject {
   // re-reading of the list are held already; plans nothing. The window asks
   // for it while nothing is selected, so that the first plan finds them read.
   void ReadAhead(const Text& folder, std::uint64_t listGeneration);
+  // The folder's entries as the list read them at this re-reading
+  // (ReadFolderListing), for the plans to come: the folder is then not read
+  // a second time, and the table of entries is made on the planner's thread.
+  void HandEntries(const Text& folder, std::uint64_t listGeneration,
+                   std::shared_ptr<const std::vector<Text>> files,
+                   std::shared_ptr<const std::vector<std::pair<Text, FolderEntry>>> others);
   // Cancels what is planned or waiting.
   void Cancel();
   // Cancels, and lets go of the folder's entries, not of the caches: a
@@ -117,6 +123,13 @@ class PreviewPlanner : public QObject {
   std::condition_variable wake_;
   std::optional<PreviewJob> waiting_;
   std::optional<std::pair<Text, std::uint64_t>> readAhead_;  // folder and list generation
+  struct HandedEntries {
+    Text folder;
+    std::uint64_t listGeneration = 0;
+    std::shared_ptr<const std::vector<Text>> files;
+    std::shared_ptr<const std::vector<std::pair<Text, FolderEntry>>> others;
+  };
+  std::optional<HandedEntries> handed_;
   std::uint64_t waitingGeneration_ = 0;
   bool stopping_ = false;
   Letting drop_ = Letting::Nothing;
@@ -129,7 +142,7 @@ class PreviewPlanner : public QObject {
   // Only on the planner's thread.
   Text entriesFolder_;
   std::uint64_t entriesGeneration_ = 0;
-  std::unique_ptr<FolderEntries> entries_;
+  std::shared_ptr<const FolderEntries> entries_;
   std::map<Text, PlanCache> caches_;
   std::thread thread_;
 };

@@ -366,7 +366,9 @@ void FileListModel::SetFolder(const Text& folder) {
 
 void FileListModel::Reload() {
   beginResetModel();
-  names_ = std::make_shared<std::vector<Text>>(IsFolder(folder_) ? ListFiles(folder_) : std::vector<Text>());
+  FolderListing listing = IsFolder(folder_) ? ReadFolderListing(folder_) : FolderListing();
+  names_ = std::make_shared<std::vector<Text>>(std::move(listing.files));
+  listed_ = {names_, std::make_shared<const std::vector<std::pair<Text, FolderEntry>>>(std::move(listing.others))};
   details_.assign(names_->size(), Details());
   iconBySuffix_.clear();
   endResetModel();
