@@ -22,9 +22,10 @@
 //
 // Prints one line: open=S select=S fill=S key=S textkey=S run=S undo=S
 // pingrun=S pingundo=S files=N renamed=N numbered=N rss_empty_kib=K
-// hwm_kib=K (seconds; pingrun and pingundo the longest wait of a ping;
-// numbered the files named "file..." after the run, before the undo; the
-// resident memory once the empty window is shown, and the peak at the end).
+// hwm_fill_kib=K hwm_keys_kib=K hwm_kib=K (seconds; pingrun and pingundo
+// the longest wait of a ping; numbered the files named "file..." after the
+// run, before the undo; the resident memory once the empty window is shown,
+// and the peak after the first fill, after the two letters and at the end).
 #include <dirent.h>
 
 #include <QApplication>
