@@ -13,11 +13,12 @@
 int main(int argc, char** argv) {
   // The language first: every text after it speaks it.
   const tovrin::LanguageChoice language = tovrin::TakeLanguageArgument(argc, argv);
-  if (!language.error.empty()) {
-    std::fputs(language.error.c_str(), stderr);
+  // A wrong value is named in the language chosen without it.
+  tovrin::SetLanguage(language.language);
+  if (language.wrong) {
+    std::fputs(tovrin::WrongLanguageMessage(language.wrongValue).c_str(), stderr);
     return 2;
   }
-  tovrin::SetLanguage(language.language);
   // Decided before QApplication, which aborts when it finds no display.
   switch (tovrin::ChooseStartMode(argc, argv)) {
     case tovrin::StartMode::Help:
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
       std::fputs(tovrin::VersionText("tovrin").c_str(), stdout);
       return 0;
     case tovrin::StartMode::NoDisplay:
-      std::fputs(tovrin::kNoDisplayMessage, stderr);
+      std::fputs(tovrin::NoDisplayMessage().c_str(), stderr);
       return 1;
     case tovrin::StartMode::Window:
       break;

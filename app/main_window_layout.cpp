@@ -55,6 +55,11 @@ void MainWindow::buildWindow() {
   new ActiveTabMark(pageTabs->tabBar());
   Hint(pageTabs->tabBar(), tr("Funktion wählen"));
   pageTabs->setAccessibleName(tr("Funktion"));
+  // The tabs take the focus, not the frame around the pages, which a screen
+  // reader would announce as a control of its own. The frame's policy passes
+  // on to its tab bar, so the bar's is set after it.
+  pageTabs->setFocusPolicy(Qt::NoFocus);
+  pageTabs->tabBar()->setFocusPolicy(Qt::TabFocus);
   commands->addWidget(pageTabs);
   buildPages();
 

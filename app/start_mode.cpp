@@ -48,7 +48,8 @@ StartMode ChooseStartMode(int argc, char** argv) {
 }
 
 LanguageChoice TakeLanguageArgument(int& argc, char** argv) {
-  LanguageChoice choice{LanguageFromEnvironment(), {}};
+  LanguageChoice choice;
+  choice.language = LanguageFromEnvironment();
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
@@ -70,13 +71,22 @@ LanguageChoice TakeLanguageArgument(int& argc, char** argv) {
     if (const std::optional<Language> named = LanguageNamed(value)) {
       choice.language = *named;
     } else {
-      // In the language set so far: German, as main() sets it after this choice.
-      choice.error = Fill(Tr("tovrin: --sprache erwartet de oder en, nicht %1.\n"), {Quoted(value)});
+      choice.wrong = true;
+      choice.wrongValue = value;
     }
   }
   argv[kept] = nullptr;
   argc = kept;
   return choice;
+}
+
+std::string WrongLanguageMessage(std::string_view value) {
+  return Fill(Tr("tovrin: --sprache erwartet de oder en, nicht %1.\n"), {Quoted(value)});
+}
+
+std::string NoDisplayMessage() {
+  return Tr("tovrin: Kein Bildschirm gefunden, weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt; "
+            "ohne Fenster geht es mit tovrin-cli.\n");
 }
 
 std::string WindowHelpText() {

@@ -12,10 +12,8 @@ namespace tovrin {
 
 enum class StartMode { Window, Help, Version, NoDisplay };
 
-// The one line on stderr when there is no display.
-inline constexpr char kNoDisplayMessage[] =
-    "tovrin: Kein Bildschirm gefunden, weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt; "
-    "ohne Fenster geht es mit tovrin-cli.\n";
+// The one line on stderr when there is no display, in the program's language.
+std::string NoDisplayMessage();
 
 // The exact arguments "--help", "--hilfe" and "-h", and "--version" and
 // "-V", as tovrin-cli knows them, win (the first of them);
@@ -27,13 +25,17 @@ StartMode ChooseStartMode(int argc, char** argv);
 // The language of the program: "--sprache de|en" or "--language de|en"
 // (also as "--sprache=en"), the last one given, else the environment's
 // (LanguageFromEnvironment). The option and its value are taken out of argv,
-// so they are never read as a path. A wrong or missing value leaves error
-// set to the line for stderr.
+// so they are never read as a path. A wrong or missing value is kept in
+// wrongValue, for WrongLanguageMessage once the language is set.
 struct LanguageChoice {
   Language language = Language::German;
-  std::string error;
+  bool wrong = false;
+  std::string wrongValue;
 };
 LanguageChoice TakeLanguageArgument(int& argc, char** argv);
+
+// The line for stderr about a wrong --sprache value, in the program's language.
+std::string WrongLanguageMessage(std::string_view value);
 
 // The text of "tovrin --help".
 std::string WindowHelpText();

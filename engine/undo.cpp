@@ -144,12 +144,15 @@ class JournalEntries {
 struct LineStat {
   EntryStat entry;
   bool journalFile = false;
+  // Taken ahead; else the line is to be looked at just before its rename
+  // (StatNow), and entry and journalFile say nothing yet.
+  bool ahead = true;
 };
 
 // The replay's stats of the lines' new names, taken ahead on a thread of their
 // own as StatPrefetcher takes them, in the replay's order, except for a line
 // whose names an earlier rename of the replay may have touched (chains,
-// swaps): that one is looked at when it is asked for. The thread also tells
+// swaps): that one is looked at just before its rename. The thread also tells
 // the lines that name anything but a file of this folder. The thread keeps
 // at most kWindow stats ahead of the renames, so their memory stays the same
 // however long the journal is, and tells how far it has come in steps of
@@ -157,6 +160,9 @@ struct LineStat {
 // that the other one writes.
 class ReplayStats {
  public:
+  // Lines between two reports of either thread.
+  static constexpr size_t kStep = 256;
+
   ReplayStats(const std::vector<UndoLine>& lines, const JournalEntries& journal)
       : lines_(lines), journal_(journal), stats_(std::min(lines.size(), kWindow)) {
     if (lines.size() < 2) return;
@@ -178,8 +184,9 @@ class ReplayStats {
 
   // The stats for the r-th line of the replay (r = 0 is the last line);
   // nothing for a line whose names are not both names that the undo may
-  // rename from or to (MayRename). Asked for r = 0, 1, 2, ... by one thread
-  // only.
+  // rename from or to (MayRename), and one with ahead false for a line to
+  // be looked at just before its rename (StatNow). Asked for r = 0, 1, 2,
+  // ... by one thread only.
   std::optional<LineStat> Get(size_t r) {
     if (thread_.joinable()) {
       while (seen_ <= r) {
@@ -195,14 +202,25 @@ class ReplayStats {
       taken_.notify_one();
     }
     if (kept.bits & kRefused) return std::nullopt;
-    if (kept.bits & kNotTaken) return StatNow(Line(r));
     LineStat line;
+    if (kept.bits & kNotTaken) {
+      line.ahead = false;
+      return line;
+    }
     line.entry.kind = static_cast<EntryKind>(kept.bits & kKindMask);
     line.entry.file = FileCheck{(kept.bits & kExists) != 0, (kept.bits & kReadOnly) != 0};
     line.entry.id.inode = kept.inode;
     line.entry.size = static_cast<long long>(kept.size);
     line.journalFile = (kept.bits & kJournalFile) != 0;
     return line;
+  }
+
+  // The look at the new name of the r-th line of the replay, now.
+  LineStat StatNow(size_t r) const {
+    LineStat now;
+    now.entry = StatEntry(std::string(Line(r).New()));
+    now.journalFile = journal_.Holds(now.entry.id);
+    return now;
   }
 
  private:
@@ -213,7 +231,6 @@ class ReplayStats {
   static constexpr uint8_t kNotTaken = 16;
   static constexpr uint8_t kRefused = 32;
   static constexpr uint8_t kJournalFile = 64;
-  static constexpr size_t kStep = 256;  // lines between two reports of either thread
   static constexpr size_t kWindow = 64 * kStep;  // stats kept ahead at most
 
   // A stat as kept: what the replay asks of it (the entry's kind, its write
@@ -225,13 +242,6 @@ class ReplayStats {
   };
 
   const UndoLine& Line(size_t r) const { return lines_[lines_.size() - 1 - r]; }
-
-  LineStat StatNow(const UndoLine& line) const {
-    LineStat now;
-    now.entry = StatEntry(std::string(line.New()));
-    now.journalFile = journal_.Holds(now.entry.id);
-    return now;
-  }
 
   Kept StatAhead(size_t r) {
     const UndoLine& line = Line(r);
@@ -282,9 +292,10 @@ constexpr size_t kFetchAhead = 16;
 // ten million files writes, few enough that their places fit in memory.
 constexpr size_t kMaxUndoLines = 20'000'000;
 
-// Where the line that an undo was renaming when it stopped is now: true when
-// its file has its old name, judged by the file's identity where the record
-// knows it, else by the names as a line already undone is judged.
+// Where the file of a line whose rename an undo had announced when it
+// stopped is now: true when it has its old name, judged by the file's
+// identity where the record knows it, else by the names as a line already
+// undone is judged.
 bool InDoubtDone(const UndoLine& line, const FileIdentity& file) {
   const EntryStat atOld = StatEntry(std::string(line.Old()));
   const EntryStat atNew = StatEntry(std::string(line.New()));
@@ -370,19 +381,59 @@ bool Replay(RunContext& ctx) {
   UndoProgress progress;
   if (!source.empty() && total > 0) {
     progress = record.Open(bytes.size(), JournalChecksum(bytes), total);
-    if (progress.InDoubt() < total) {
-      progress.SettleInDoubt(InDoubtDone(lines[progress.InDoubt()], progress.InDoubtFile()));
+    // The renames in doubt are judged in the undo's order; one that did
+    // not happen is recorded as such, so that the next record line does
+    // not count it done.
+    while (progress.InDoubt() < total) {
+      const size_t line = progress.InDoubt();
+      const bool done = InDoubtDone(lines[line], progress.InDoubtFile());
+      if (!done) record.Refused(line);
+      progress.SettleInDoubt(done);
     }
   }
 
   const JournalEntries journalEntries;
   ReplayStats stats(lines, journalEntries);
+  // The lines whose files the look ahead found, and that the replay will
+  // rename back (unless the rename is refused): those not given back yet,
+  // whose new name is a file of this folder that no earlier undo gave back.
+  auto renamesBack = [&progress](const std::optional<LineStat>& seen, size_t i) {
+    return seen && seen->ahead && !seen->journalFile && seen->entry.kind == EntryKind::FileOrLink &&
+           !progress.Done(i) && !progress.GaveBackBefore(IdentityOf(seen->entry), i);
+  };
+  // The replay goes in batches of lines: the record gets the files of a
+  // batch in one write before its first rename. A batch ends at a line to
+  // be looked at just before its rename, which gets its own record line.
+  std::vector<std::optional<LineStat>> batch;
+  std::vector<std::optional<FileIdentity>> batchFiles;
+  size_t batchStart = 0;
   long long count = 0;
   long long givenBack = 0;
   Text newName, oldName;
   for (size_t r = 0; r < total; ++r) {
     StopIfCancelled(ctx);
     const size_t i = total - 1 - r;
+    if (r == batchStart + batch.size()) {
+      batchStart = r;
+      batch.clear();
+      const size_t end = std::min(total, (r / ReplayStats::kStep + 1) * ReplayStats::kStep);
+      do {
+        batch.push_back(stats.Get(r + batch.size()));
+      } while (r + batch.size() < end && (!batch.back() || batch.back()->ahead));
+      if (!source.empty()) {
+        // The batch's record names the lines from its first file to its last.
+        size_t first = 0, last = batch.size();
+        while (first < last && !renamesBack(batch[first], i - first)) ++first;
+        while (last > first && !renamesBack(batch[last - 1], i - (last - 1))) --last;
+        if (first < last) {
+          batchFiles.assign(last - first, std::nullopt);
+          for (size_t k = first; k < last; ++k) {
+            if (renamesBack(batch[k], i - k)) batchFiles[k - first] = IdentityOf(batch[k]->entry);
+          }
+          record.RenamingBatch(i - first, batchFiles);
+        }
+      }
+    }
     // The renames between two lines push the lines out of the caches: the
     // lines to come are fetched ahead, and the bytes of their names.
     if (i >= kFetchAhead) {
@@ -393,11 +444,13 @@ bool Replay(RunContext& ctx) {
     }
     // A line that names anything but a file of this folder is refused
     // before the file system is asked anything about it.
-    const std::optional<LineStat> seen = stats.Get(r);
+    std::optional<LineStat> seen = batch[r - batchStart];
     if (progress.Done(i)) {
       ++givenBack;  // by an undo that was stopped halfway
       continue;
     }
+    const bool lookedAtNow = seen && !seen->ahead;
+    if (lookedAtNow) seen = stats.StatNow(r);
     if (!seen || seen->journalFile) {
       success = false;
       continue;
@@ -428,7 +481,7 @@ bool Replay(RunContext& ctx) {
       success = false;
       continue;
     }
-    record.Renaming(i, file);
+    if (lookedAtNow) record.Renaming(i, file);
     if (RenameFileToBareName(newName, oldName)) {
       ++count;
     } else if (FinishHalfRename(oldName, newName)) {

@@ -20,8 +20,8 @@ constexpr std::string_view kHeaderStart = "tovrin-undo 1 ";
 
 // The record of a journal of so many lines is at most this large: room for
 // dozens of undos that each try every line again (an undo writes at most
-// two record lines of at most 64 bytes per journal line), so a larger file
-// is no record of it.
+// 128 bytes per journal line: its file in a batch or a record line of its
+// own, and a refusal), so a larger file is no record of it.
 uint64_t MaxRecordBytes(size_t lines) {
   return 256 + 64 * 64 * (static_cast<uint64_t>(lines) + 1);
 }
@@ -74,20 +74,88 @@ std::string RenameRecord(size_t line, const FileIdentity& file) {
 
 std::string RefusedRecord(size_t line) { return "x " + std::to_string(line) + '\n'; }
 
+std::string BatchRecord(size_t line, const std::vector<std::optional<FileIdentity>>& files) {
+  std::string record = "b " + std::to_string(line);
+  record.reserve(record.size() + 24 * files.size() + 1);
+  for (const std::optional<FileIdentity>& file : files) {
+    if (!file) {
+      record += " -";
+      continue;
+    }
+    record += ' ';
+    record += std::to_string(file->inode);
+    record += ':';
+    record += std::to_string(file->size);
+  }
+  record += '\n';
+  return record;
+}
+
 namespace {
 
+// One record line as read.
+struct Record {
+  char kind = 0;  // 'r', 'x' or 'b'
+  size_t line = 0;
+  FileIdentity file;       // of an 'r'
+  std::string_view files;  // of a 'b': its files, read by ForEachBatchFile
+};
+
+// One file of a batch, "-" (nothing) or <inode>:<size>, and the space after
+// it (none after the last).
+bool ReadBatchFile(std::string_view& text, std::optional<FileIdentity>& file) {
+  if (text.starts_with('-')) {
+    text.remove_prefix(1);
+    file.reset();
+  } else {
+    FileIdentity id;
+    const char* const end = text.data() + text.size();
+    const auto [colon, ec] = std::from_chars(text.data(), end, id.inode);
+    if (ec != std::errc() || colon == text.data() || colon == end || *colon != ':') return false;
+    const auto [after, ec2] = std::from_chars(colon + 1, end, id.size);
+    if (ec2 != std::errc() || after == colon + 1) return false;
+    text.remove_prefix(static_cast<size_t>(after - text.data()));
+    file = id;
+  }
+  if (text.empty()) return true;
+  if (text.size() < 2 || text.front() != ' ') return false;
+  text.remove_prefix(1);
+  return true;
+}
+
+// Calls f(line, file) for each file of a batch that ReadRecord has checked,
+// the first for the batch's line, the next for the line before it, ...
+template <typename F>
+void ForEachBatchFile(std::string_view files, size_t line, F f) {
+  for (size_t k = 0; !files.empty(); ++k) {
+    std::optional<FileIdentity> file;
+    ReadBatchFile(files, file);
+    if (file) f(line - k, *file);
+  }
+}
+
 // One record line: false for anything else.
-bool ReadRecord(std::string_view record, size_t lines, bool& rename, size_t& line,
-                FileIdentity& file) {
-  if (record.size() < 3 || record[1] != ' ' || (record[0] != 'r' && record[0] != 'x')) {
+bool ReadRecord(std::string_view text, size_t lines, Record& record) {
+  if (text.size() < 3 || text[1] != ' ' || (text[0] != 'r' && text[0] != 'x' && text[0] != 'b')) {
     return false;
   }
-  rename = record[0] == 'r';
-  record.remove_prefix(2);
+  record.kind = text[0];
+  text.remove_prefix(2);
   uint64_t number = 0;
-  if (!ReadNumber(record, number, !rename) || number >= lines) return false;
-  line = static_cast<size_t>(number);
-  return !rename || (ReadNumber(record, file.inode, false) && ReadNumber(record, file.size, true));
+  if (!ReadNumber(text, number, record.kind == 'x') || number >= lines) return false;
+  record.line = static_cast<size_t>(number);
+  if (record.kind == 'r') {
+    return ReadNumber(text, record.file.inode, false) && ReadNumber(text, record.file.size, true);
+  }
+  if (record.kind == 'b') {
+    // One file for each line from the batch's down to the first, at most.
+    record.files = text;
+    std::optional<FileIdentity> file;
+    for (size_t k = 0; !text.empty(); ++k) {
+      if (k > record.line || !ReadBatchFile(text, file)) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -103,37 +171,59 @@ UndoProgress::UndoProgress(std::string_view bytes, uint64_t journalSize, uint64_
   // journal's lines, never with the record's.
   size_t pos = header.size();
   end_ = pos;
-  bool rename = false;
-  size_t line = 0;
-  FileIdentity file;
-  bool lastWasRename = false;
+  Record record;
+  // The renames announced and not yet known to be done, in the undo's
+  // order: those of open from its entry first on.
+  std::vector<std::pair<size_t, FileIdentity>> open;
+  size_t first = 0;
+  auto closeOpen = [&] {
+    for (size_t k = first; k < open.size(); ++k) done_[open[k].first] = true;
+    open.clear();
+    first = 0;
+  };
   while (pos < bytes.size()) {
     const size_t newline = bytes.find('\n', pos);
     if (newline == std::string_view::npos) break;  // cut short: no record
-    if (!ReadRecord(bytes.substr(pos, newline - pos), lines, rename, line, file)) break;
-    done_[line] = rename;
-    if (rename) {
-      inDoubt_ = line;
-      inDoubtFile_ = file;
+    if (!ReadRecord(bytes.substr(pos, newline - pos), lines, record)) break;
+    if (record.kind == 'r') {
+      closeOpen();
+      open.emplace_back(record.line, record.file);
+    } else if (record.kind == 'b') {
+      closeOpen();
+      ForEachBatchFile(record.files, record.line,
+                       [&](size_t line, const FileIdentity& file) { open.emplace_back(line, file); });
+    } else {
+      // A refusal in a batch: the batch's renames before it were done, those
+      // after it are still in doubt.
+      size_t at = first;
+      while (at < open.size() && open[at].first != record.line) ++at;
+      if (at == open.size()) {
+        closeOpen();
+      } else {
+        for (; first < at; ++first) done_[open[first].first] = true;
+        first = at + 1;
+      }
+      done_[record.line] = false;
     }
-    lastWasRename = rename;
     pos = newline + 1;
     end_ = pos;
   }
-  if (lastWasRename) {
-    done_[inDoubt_] = false;
-  } else {
-    inDoubt_ = SIZE_MAX;
-    inDoubtFile_ = FileIdentity();
-  }
+  // Kept with the first in doubt last, so that each one settled is taken
+  // off the end.
+  inDoubt_.assign(open.rbegin(), open.rend() - static_cast<std::ptrdiff_t>(first));
+  for (const auto& [line, file] : inDoubt_) done_[line] = false;
   std::vector<bool> kept(lines, false);
-  for (pos = header.size(); pos < end_;) {
-    const size_t newline = bytes.find('\n', pos);
-    ReadRecord(bytes.substr(pos, newline - pos), lines, rename, line, file);
-    if (rename && done_[line] && !kept[line]) {
+  auto keep = [&](size_t line, const FileIdentity& file) {
+    if (done_[line] && !kept[line]) {
       kept[line] = true;
       doneFiles_.emplace_back(file, line);
     }
+  };
+  for (pos = header.size(); pos < end_;) {
+    const size_t newline = bytes.find('\n', pos);
+    ReadRecord(bytes.substr(pos, newline - pos), lines, record);
+    if (record.kind == 'r') keep(record.line, record.file);
+    if (record.kind == 'b') ForEachBatchFile(record.files, record.line, keep);
     pos = newline + 1;
   }
   std::sort(doneFiles_.begin(), doneFiles_.end());
@@ -145,12 +235,13 @@ void UndoProgress::AddDone(const FileIdentity& file, size_t line) {
 }
 
 void UndoProgress::SettleInDoubt(bool done) {
-  if (inDoubt_ >= done_.size()) return;
+  if (inDoubt_.empty()) return;
+  const auto [line, file] = inDoubt_.back();
   if (done) {
-    done_[inDoubt_] = true;
-    AddDone(inDoubtFile_, inDoubt_);
+    done_[line] = true;
+    AddDone(file, line);
   }
-  inDoubt_ = SIZE_MAX;
+  inDoubt_.pop_back();
 }
 
 bool UndoProgress::GaveBackBefore(const FileIdentity& file, size_t line) const {
@@ -237,6 +328,11 @@ void UndoProgressFile::Write(const std::string& bytes) {
 
 void UndoProgressFile::Renaming(size_t line, const FileIdentity& file) {
   Write(RenameRecord(line, file));
+}
+
+void UndoProgressFile::RenamingBatch(size_t line,
+                                     const std::vector<std::optional<FileIdentity>>& files) {
+  Write(BatchRecord(line, files));
 }
 
 void UndoProgressFile::Refused(size_t line) { Write(RefusedRecord(line)); }

@@ -28,11 +28,18 @@ constexpr uint64_t kJournalSize = 4096;
 constexpr uint64_t kChecksum = 0x0123456789abcdefull;
 constexpr size_t kLines = 16;
 
-// Everything the record says about the journal's lines.
-std::string Summary(const tovrin::UndoProgress& progress) {
+// Everything the record says about the journal's lines: which are done,
+// and each line in doubt with its file, in the order they are settled.
+std::string Summary(tovrin::UndoProgress progress) {
   std::string summary = progress.Tied() ? "t" : "-";
   for (size_t i = 0; i < kLines + 2; ++i) summary += progress.Done(i) ? '1' : '0';
   summary += std::to_string(progress.InDoubt());
+  for (size_t last = SIZE_MAX; progress.InDoubt() != SIZE_MAX; progress.SettleInDoubt(false)) {
+    // In the undo's order: from the journal's last line to its first.
+    Check(progress.InDoubt() < last && !progress.Done(progress.InDoubt()));
+    last = progress.InDoubt();
+    summary += ' ' + std::to_string(last) + ':' + std::to_string(progress.InDoubtFile().inode);
+  }
   return summary;
 }
 

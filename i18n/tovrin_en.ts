@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Schr&amp;itt ersetzen</source>
-        <translation>Re&amp;place step</translation>
+        <translation>Rep&amp;lace step</translation>
     </message>
     <message>
         <source>Den geöffneten Schritt durch die Seite vorn mit ihren Einstellungen ersetzen</source>
@@ -544,11 +544,11 @@ Contact: %4</translation>
     </message>
     <message>
         <source>&amp;Namensstamm:</source>
-        <translation>&amp;Stem:</translation>
+        <translation>Ste&amp;m:</translation>
     </message>
     <message>
         <source>Anzahl St&amp;ellen der laufenden Nummer:</source>
-        <translation>&amp;Digits of the running number:</translation>
+        <translation>Di&amp;gits of the running number:</translation>
     </message>
     <message>
         <source>Anzahl der Stellen der laufenden Nummer</source>
@@ -556,11 +556,11 @@ Contact: %4</translation>
     </message>
     <message>
         <source>&amp;Beginne mit:</source>
-        <translation>Start &amp;with:</translation>
+        <translation>Start wit&amp;h:</translation>
     </message>
     <message>
         <source>Sch&amp;ritt:</source>
-        <translation>Ste&amp;p:</translation>
+        <translation>&amp;Step:</translation>
     </message>
     <message>
         <source>Extension auch umbenennen</source>
@@ -592,7 +592,7 @@ Contact: %4</translation>
     </message>
     <message>
         <source>Rei&amp;henfolge:</source>
-        <translation>Ord&amp;er:</translation>
+        <translation>Or&amp;der:</translation>
     </message>
     <message>
         <source>Datum voranstellen</source>
@@ -639,7 +639,7 @@ Contact: %4</translation>
     </message>
     <message>
         <source>&amp;Bis vor Position:</source>
-        <translation>&amp;Up to before position:</translation>
+        <translation>Up to before pos&amp;ition:</translation>
     </message>
     <message>
         <source>Dieser Text wird eingefügt bzw. damit wird ersetzt</source>
@@ -882,7 +882,7 @@ the &amp;number:</translation>
     </message>
     <message>
         <source>Trenn&amp;zeichen:</source>
-        <translation>Se&amp;parator:</translation>
+        <translation>&amp;Separator:</translation>
     </message>
     <message>
         <source>Auch FLAC, Ogg, Opus und M4A</source>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/pages/position_page.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QStyle>
 
 #include "app/controls.h"
@@ -64,8 +67,14 @@ PositionOptions PositionPage::options() const {
 
 void PositionPage::setOptions(const PositionOptions& options) {
   const Quiet quiet(this);
-  fromSpin->holdValue(static_cast<int>(options.from));
-  beforeSpin->holdValue(static_cast<int>(options.before));
+  // A preset may hold any whole number; one beyond int is held as int's
+  // limit, which the field brings to its own, rather than cut to a negative.
+  auto field = [](long long position) {
+    return static_cast<int>(std::clamp<long long>(position, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+  };
+  fromSpin->holdValue(field(options.from));
+  beforeSpin->holdValue(field(options.before));
   insertEdit->setText(ToQ(options.text));
 }
 

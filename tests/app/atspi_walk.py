@@ -3,7 +3,8 @@
 # The window as a screen reader reads it: the program runs on a virtual X
 # display with the accessibility bus of its own D-Bus session, and its
 # accessible tree is walked through AT-SPI as Orca walks it. Fails on a
-# control that takes the focus without a name or with no role, and checks
+# control that takes the focus without a name, with no role or as a mere
+# filler, and checks
 # the readings a screen reader user meets first: the combo boxes named by
 # their labels, one item per file in the list, the profile links as links.
 #
@@ -91,6 +92,9 @@ def walk(pyatspi, node, path, found):
     if states.contains(pyatspi.STATE_FOCUSABLE) and role not in ITEM_ROLES:
         if not name or role in ("unknown", "invalid"):
             found.problems.append("%s: %s without a name" % (path, role))
+        # A reader announces a focusable filler as a control that does nothing.
+        if role == "filler":
+            found.problems.append("%s: a filler that takes the focus" % path)
     # Ten items of a list or table stand for all of them.
     many = role in ("list", "table", "tree", "tree table")
     for i in range(min(node.childCount, 10 if many else 1000)):

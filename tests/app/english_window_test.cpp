@@ -118,7 +118,7 @@ class EnglishWindowTest : public QObject {
     QCOMPARE(window->pageTabs->tabToolTip(0), QStringLiteral("Number the files"));
     QCOMPARE((QStringList{window->renameButton->text(), window->undoButton->text(), window->closeButton->text()}),
              (QStringList{"&Rename", "Undo", "&Close"}));
-    QCOMPARE(window.control<QLabel>("stemLabel")->text(), QStringLiteral("&Stem:"));
+    QCOMPARE(window.control<QLabel>("stemLabel")->text(), QStringLiteral("Ste&m:"));
     QCOMPARE(window.control<QCheckBox>("regexCheck")->text(), QStringLiteral("Regular expression"));
     QCOMPARE(window->statusText(StatusPanel::CountLabel), QStringLiteral("Renamed:"));
     QCOMPARE(window.control<QLineEdit>("exampleEdit")->text(), QStringLiteral("Sample FileName.ext"));
@@ -134,6 +134,13 @@ class EnglishWindowTest : public QObject {
                               QString::fromUtf8(AuthorName) + QStringLiteral("\nContact: ") +
                               QString::fromUtf8(ContactMailAddress));
     QVERIFY(MailToAuthorLink().endsWith(QStringLiteral("?subject=About Rename files... V2.6 09/2009")));
+  }
+
+  // The English access keys are as distinct as the German ones.
+  void accessKeysDoNotClash() {
+    TestWindow window;
+    const QStringList clashes = ClashingAccessKeys(*window.main);
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral(", "))));
   }
 
   void runRefusalAndUndoAreEnglish() {

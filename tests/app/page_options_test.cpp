@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "rules/position.h"
 #include "tests/app/window_fixture.h"
 
 using namespace tovrin;
@@ -150,6 +151,23 @@ class PageOptionsTest : public QObject {
     window.control<QLineEdit>("insertEdit")->setFocus();
     QCOMPARE(from->value(), 4);
     QCOMPARE(std::get<PositionOptions>(page->pageOptions()).before, 40LL);
+  }
+
+  // A preset may hold any whole number: one beyond what a field holds reads
+  // as the field's limit, past the end of the names, and was not cut into a
+  // negative number that replaced from the start.
+  void positionsBeyondTheFieldsRange() {
+    TestWindow window;
+    RulePage* page = window->page(Page::Position);
+    const PositionOptions stored{3'000'000'000LL, 3'000'000'001LL, U"X"};
+    page->setPageOptions(stored);
+    const auto read = std::get<PositionOptions>(page->pageOptions());
+    QCOMPARE(read.from, 255LL);
+    QCOMPARE(read.before, 255LL);
+    for (const Text name : {U"", U"ab.c", U"a long name.txt"}) {
+      QVERIFY(ReplaceAtPosition(name, read.from, read.before, read.text) ==
+              ReplaceAtPosition(name, stored.from, stored.before, stored.text));
+    }
   }
 
   // While a number is typed, the example panel follows the typing, but the options

@@ -54,7 +54,7 @@ class ProgramStartTest : public QObject {
     QTest::addColumn<QByteArray>("err");
     const QByteArray version = QByteArray("tovrin (Tovrin) 2.6\nAutor:    ") + AuthorName +
                                "\nKontakt:  " + ContactMailAddress + "\nHomepage: " + HomepageUrl + "\n";
-    const QByteArray noDisplay(kNoDisplayMessage);
+    const QByteArray noDisplay = QByteArray::fromStdString(NoDisplayMessage());
     QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray();
     QTest::newRow("--version after a switch") << QStringList{"-n", "--version"} << 0 << version << QByteArray();
     // The names tovrin-cli knows for the same.
@@ -133,26 +133,40 @@ class ProgramStartTest : public QObject {
              window ? StartMode::Window : StartMode::NoDisplay);
   }
 
-  // The help in English where the language asks for it, by option or locale;
-  // a wrong language is named in German, before any language is set.
+  // Every line before the window in English where the language asks for it,
+  // by option or locale; a wrong language is named in the environment's.
   void helpSpeaksTheLanguage_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("--sprache en") << QStringList{"--sprache", "en", "--help"} << QString()
+    QTest::newRow("--sprache en") << QStringList{"--sprache", "en", "--help"} << QString() << 0
                                   << QByteArray("Usage: tovrin [SWITCHES] [PATH ...]\n") << QByteArray();
-    QTest::newRow("LANG=en_US.UTF-8") << QStringList{"-h"} << "en_US.UTF-8"
+    QTest::newRow("LANG=en_US.UTF-8") << QStringList{"-h"} << "en_US.UTF-8" << 0
                                       << QByteArray("Usage: tovrin [SWITCHES] [PATH ...]\n") << QByteArray();
-    QTest::newRow("LANG=de_DE.UTF-8") << QStringList{"-h"} << "de_DE.UTF-8"
+    QTest::newRow("LANG=de_DE.UTF-8") << QStringList{"-h"} << "de_DE.UTF-8" << 0
                                       << QByteArray("Aufruf: tovrin [SCHALTER] [PFAD ...]\n") << QByteArray();
-    QTest::newRow("--sprache fr") << QStringList{"--sprache", "fr", "-h"} << "en_US.UTF-8" << QByteArray()
-                                  << QByteArray("tovrin: --sprache erwartet de oder en, nicht \xE2\x80\x9E"
-                                                "fr\xE2\x80\x9C.\n");
+    QTest::newRow("--sprache fr, English") << QStringList{"--sprache", "fr", "-h"} << "en_US.UTF-8" << 2 << QByteArray()
+                                           << QByteArray("tovrin: --language expects de or en, not \xE2\x80\x9C"
+                                                         "fr\xE2\x80\x9D.\n");
+    QTest::newRow("--sprache fr, German") << QStringList{"--sprache", "fr", "-h"} << "de_DE.UTF-8" << 2 << QByteArray()
+                                          << QByteArray("tovrin: --sprache erwartet de oder en, nicht \xE2\x80\x9E"
+                                                        "fr\xE2\x80\x9C.\n");
+    QTest::newRow("--version in English") << QStringList{"--version"} << "en_US.UTF-8" << 0
+                                          << QByteArray("tovrin (Tovrin) 2.6\nAuthor:   ") + AuthorName +
+                                                 "\nContact:  " + ContactMailAddress + "\nHomepage: " + HomepageUrl +
+                                                 "\n"
+                                          << QByteArray();
+    QTest::newRow("no display in English")
+        << QStringList{} << "en_US.UTF-8" << 1 << QByteArray()
+        << QByteArray("tovrin: No display found, neither DISPLAY nor WAYLAND_DISPLAY is set; "
+                      "without a window, use tovrin-cli.\n");
   }
   void helpSpeaksTheLanguage() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, lang);
+    QFETCH(int, exitCode);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
     QProcessEnvironment environment = WithoutDisplay();
@@ -164,7 +178,7 @@ class ProgramStartTest : public QObject {
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TOVRIN_WINDOW_PATH), arguments);
     QVERIFY(program.waitForFinished(10000));
-    QCOMPARE(program.exitCode(), err.isEmpty() ? 0 : 2);
+    QCOMPARE(program.exitCode(), exitCode);
     QVERIFY2(program.readAllStandardOutput().startsWith(out), qPrintable(out));
     QCOMPARE(program.readAllStandardError(), err);
   }
@@ -199,7 +213,7 @@ class ProgramStartTest : public QObject {
     for (int i = 1; i < argc; ++i) left << QString::fromUtf8(argv[i]);
     QCOMPARE(left, kept);
     QCOMPARE(argv[argc], nullptr);
-    QCOMPARE(!choice.error.empty(), wrong);
+    QCOMPARE(choice.wrong, wrong);
     // The test runs under C.UTF-8: without a valid option the language is German.
     QCOMPARE(choice.language == Language::English, english);
   }

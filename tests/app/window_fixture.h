@@ -4,11 +4,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 #include <memory>
 #include <vector>
 
+#include "app/chain_panel.h"
 #include "app/main_window.h"
 #include "tests/support/fakes.h"
 #include "tests/support/window_controls.h"
@@ -45,6 +50,34 @@ struct TestWindow {
 
 // A click on a label that acts as a link.
 inline void Click(ClickLabel* link) { emit link->clicked(); }
+
+// The texts whose access key (the letter after "&") another text already
+// takes: among the buttons, menus and chain-panel buttons that are always
+// there, and among those and the labels of each page.
+inline QStringList ClashingAccessKeys(const MainWindow& window) {
+  QStringList clashes;
+  auto take = [&clashes](const QString& text, QString& letters) {
+    const int at = text.indexOf(QLatin1Char('&'));
+    if (at < 0 || at + 1 >= text.size()) return;
+    const QChar letter = text.at(at + 1).toLower();
+    if (letters.contains(letter)) clashes << text;
+    letters += letter;
+  };
+  QString always;
+  take(window.renameButton->text(), always);
+  take(window.closeButton->text(), always);
+  for (const QMenu* menu : {window.fileMenu, window.optionsMenu, window.presetsMenu, window.toolsMenu,
+                            window.helpMenu}) {
+    take(menu->title(), always);
+  }
+  // The chain panel's buttons stand beside every page once it is shown.
+  for (const QPushButton* button : window.chainPanel->findChildren<QPushButton*>()) take(button->text(), always);
+  for (int page = 0; page < window.pageTabs->count(); ++page) {
+    QString letters = always;
+    for (const QLabel* label : window.pageTabs->widget(page)->findChildren<QLabel*>()) take(label->text(), letters);
+  }
+  return clashes;
+}
 
 // The helpers report what failed and return false, so the test stops with
 // QVERIFY(Helper(...)); a QVERIFY inside a helper would only end the helper.

@@ -164,32 +164,11 @@ class WindowTest : public QObject {
   }
 
   // One mnemonic letter per page among the page's labels and the buttons
-  // and menus that are always there.
+  // and menus that are always there, and none twice among those.
   void mnemonicsDoNotClash() {
     TestWindow window;
-    QString always;
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(window->renameButton),
-                                    static_cast<QAbstractButton*>(window->closeButton)}) {
-      always += button->text().at(button->text().indexOf('&') + 1).toLower();
-    }
-    for (QMenu* menu : {window->fileMenu, window->optionsMenu, window->presetsMenu, window->toolsMenu,
-                        window->helpMenu}) {
-      always += menu->title().at(menu->title().indexOf('&') + 1).toLower();
-    }
-    // The chain panel's buttons stand beside every page once it is shown.
-    for (QPushButton* button : window->chainPanel->findChildren<QPushButton*>()) {
-      if (const int at = button->text().indexOf('&'); at >= 0) always += button->text().at(at + 1).toLower();
-    }
-    for (int page = 0; page < window->pageTabs->count(); ++page) {
-      QString letters = always;
-      for (QLabel* label : window->pageTabs->widget(page)->findChildren<QLabel*>()) {
-        const int at = label->text().indexOf('&');
-        if (at < 0) continue;
-        const QChar letter = label->text().at(at + 1).toLower();
-        QVERIFY2(!letters.contains(letter), qPrintable(label->text()));
-        letters += letter;
-      }
-    }
+    const QStringList clashes = ClashingAccessKeys(*window.main);
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral(", "))));
   }
 
   // Every control on the pages carries the name it has in the code.

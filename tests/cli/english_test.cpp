@@ -98,6 +98,12 @@ TEST_F(CliTest, HelpAndUsageInEnglish) {
                            "\nExit status: 0 the command ran to its end;"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line;
   }
+  // The version's labels, lined up as in German.
+  result = Run({"--language", "en", "--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("\nAuthor:   "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nContact:  "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nHomepage: "), std::string::npos) << result.out;
   result = Run({"--sprache", "en", "number", "--digits", "12"});
   EXPECT_EQ(result.status, 2);
   EXPECT_TRUE(result.err.starts_with("tovrin-cli: --digits expects a whole number from 1 to 9, not \u201C12\u201D.\n"

@@ -3,12 +3,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/fs.h"
@@ -507,6 +512,116 @@ TEST_F(UndoTest, AFileThatAnUndoGaveBackIsNotTakenForAnotherLinesFile) {
   EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
 }
 
+// --- An undo killed in the middle of its batches ----------------------------
+
+int g_renamesBeforeKill = 0;
+int KillAtRename(int od, const char* op, int nd, const char* np, unsigned flags) {
+  if (--g_renamesBeforeKill < 0) ::raise(SIGKILL);
+  return static_cast<int>(::syscall(SYS_renameat2, od, op, nd, np, flags));
+}
+
+// The record names the files of many renames in one line before the first
+// of them, and a stopped undo judges that batch's renames by the files. The
+// folder after a run of 603 renames: n000 ... n599 numbered from o000 ...
+// o599, and between n299 and n300 in the journal a swap of sa and sb through
+// a temporary name, whose last line (the first undone) is looked at just
+// before its rename. The undo goes from n599 in batches (n599 ... n344, then
+// n343 ... n300 and the swap), so the kill points below lie inside a batch,
+// on its edges and at the swap's line of its own. Killed there (and the next
+// undo killed as well, or a file gone during it), the undo after it gives
+// every file its name back, and the one after that does nothing.
+TEST_F(UndoTest, AnUndoKilledInTheMiddleOfItsBatchesGivesEveryNameBack) {
+  const struct {
+    const char* what;
+    int kill;       // renames of the first undo before it is killed (-1: not killed)
+    int stopAt;     // or the file before which "Abbrechen" stops it
+    int killAgain;  // renames of the next undo before it is killed (-1: not killed)
+    const char* away;  // a file gone during the next undo, and back after it
+    int count;      // files renamed back by the undo that finishes
+  } cases[] = {
+      {"killed before the first rename, its batch written", 0, -1, -1, nullptr, 603},
+      {"killed after the first rename", 1, -1, -1, nullptr, 602},
+      {"killed in the middle of the first batch", 128, -1, -1, nullptr, 475},
+      {"killed before the first rename of the second batch", 256, -1, -1, nullptr, 347},
+      {"killed at the line with a record line of its own", 302, -1, -1, nullptr, 301},
+      {"killed after that line, the next batch written", 303, -1, -1, nullptr, 300},
+      {"killed before the last rename", 602, -1, -1, nullptr, 1},
+      {"stopped between two batches", -1, 256, -1, nullptr, 347},
+      {"stopped in the middle of a batch", -1, 100, -1, nullptr, 503},
+      {"killed twice, the second time at the first rename", 100, -1, 0, nullptr, 503},
+      {"killed twice, both times in the middle of a batch", 280, -1, 200, nullptr, 123},
+      {"killed, and a file in doubt gone during the next undo", 100, -1, -1, "n450", 1},
+  };
+  Names originals;
+  for (int i = 0; i < 600; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "o%03d", i);
+    originals.push_back(name);
+  }
+  originals.insert(originals.end(), {"sa", "sb"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    std::string journal;
+    for (int i = 0; i < 600; ++i) {
+      if (i == 300) journal += ".Tovrin-umordnen-1.tmp\\sa\r\nsa\\sb\r\nsb\\.Tovrin-umordnen-1.tmp\r\n";
+      std::string name = originals[static_cast<size_t>(i)];
+      folder.Create("n" + name.substr(1), name);
+      journal += "n" + name.substr(1) + "\\" + name + "\r\n";
+    }
+    folder.Create("sa", "sb");
+    folder.Create("sb", "sa");
+    folder.Create("UnDoTovrin.udo", journal);
+    prompts.shown.clear();
+
+    auto killedUndo = [&](int renames) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        g_renamesBeforeKill = renames;
+        testing::SetRenameCalls(KillAtRename, nullptr);
+        try {
+          UndoLastRun(ctx, folder.text());
+        } catch (...) {
+        }
+        ::_exit(0);
+      }
+      int exit = 0;
+      ASSERT_EQ(::waitpid(child, &exit, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(exit)) << "the undo was not killed";
+    };
+    if (c.kill >= 0) {
+      killedUndo(c.kill);
+    } else {
+      std::atomic<bool> cancel{false};
+      int seen = 0;
+      ctx.cancel = &cancel;
+      ctx.betweenFiles = [&] { cancel = ++seen > c.stopAt; };
+      EXPECT_EQ(ErrorOf([&] { Undo(); }), kRunCancelled);
+      ctx.cancel = nullptr;
+      ctx.betweenFiles = nullptr;
+    }
+    if (c.killAgain >= 0) killedUndo(c.killAgain);
+    if (c.away) {
+      ASSERT_TRUE(RenameFile(FromFsName(c.away), U"elsewhere"));
+      EXPECT_FALSE(UndoLastRun(ctx, folder.text()));
+      EXPECT_EQ(prompts.shown, Messages({c.away}));
+      prompts.shown.clear();
+      ASSERT_TRUE(RenameFile(U"elsewhere", FromFsName(c.away)));
+    }
+
+    EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+    EXPECT_EQ(status.count, ToText(static_cast<long long>(c.count)));
+    EXPECT_EQ(folder.Listing(), originals);
+    for (const std::string& name : folder.Listing()) ASSERT_EQ(folder.Read(name), name);
+    // Once more: nothing is left to undo, and nothing moves.
+    EXPECT_TRUE(UndoLastRun(ctx, folder.text()));
+    EXPECT_EQ(status.count, U"0");
+    EXPECT_EQ(folder.Listing(), originals);
+    EXPECT_TRUE(prompts.shown.empty());
+  }
+}
+
 // The record of an undo belongs to its journal: it is pushed aside with it
 // by the next run, and deleted with it by "UnDo-Datei löschen".
 TEST_F(UndoTest, TheRecordGoesWithItsJournal) {
@@ -598,6 +713,67 @@ TEST(UndoProgressTest, ReadsOnlyARecordOfItsJournalAndOnlyWholeLines) {
   EXPECT_FALSE(progress.GaveBackBefore({7, 8}, 1));
   EXPECT_FALSE(progress.GaveBackBefore({7, 9}, 2));
   EXPECT_TRUE(progress.GaveBackBefore({5, 6}, 1));
+}
+
+// A batch line announces the renames of many lines at once; they stay in
+// doubt until the next record line, and a refusal in the batch tells that
+// those before it were done.
+TEST(UndoProgressTest, TheRenamesOfABatchAreInDoubtUntilTheNextRecordLine) {
+  const uint64_t size = 30, checksum = 0x1234;
+  const size_t lines = 5;
+  const std::string header = UndoProgressHeader(size, checksum, lines);
+  const struct {
+    const char* what;
+    std::string records;
+    std::vector<bool> done;
+    std::vector<size_t> inDoubt;  // in the order they are settled
+    bool whole;                   // every record line is read
+  } cases[] = {
+      {"a batch", "b 4 10:1 11:1 - 13:1\n", {false, false, false, false, false}, {4, 3, 1}, true},
+      {"a batch, then a line of its own", "b 4 10:1 - 12:1\nr 1 7 8\n",
+       {false, false, true, false, true}, {1}, true},
+      {"two batches", "b 4 10:1 11:1\nb 2 12:1 13:1\n", {false, false, false, true, true},
+       {2, 1}, true},
+      {"a refusal in a batch", "b 4 10:1 11:1 12:1 13:1\nx 2\n", {false, false, false, true, true},
+       {1}, true},
+      {"refusals of every line in doubt", "b 4 10:1 11:1 12:1\nx 4\nx 3\nx 2\n",
+       {false, false, false, false, false}, {}, true},
+      {"a refusal of a line outside the batch", "b 4 10:1 11:1\nx 1\n",
+       {false, false, false, true, true}, {}, true},
+      {"a batch of the first lines", "b 1 10:1 11:1\n", {false, false, false, false, false},
+       {1, 0}, true},
+      {"more files than lines", "r 4 7 8\nb 1 10:1 11:1 12:1\n", {false, false, false, false, false},
+       {4}, false},
+      {"a file without its size", "r 4 7 8\nb 3 10:1 11\n", {false, false, false, false, false},
+       {4}, false},
+      {"a space at the end", "r 4 7 8\nb 3 10:1 \n", {false, false, false, false, false}, {4},
+       false},
+      {"a batch without files", "r 4 7 8\nb 3\n", {false, false, false, false, false}, {4}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = header + c.records;
+    UndoProgress progress(bytes, size, checksum, lines);
+    ASSERT_TRUE(progress.Tied());
+    for (size_t i = 0; i < lines; ++i) EXPECT_EQ(progress.Done(i), c.done[i]) << "line " << i;
+    EXPECT_EQ(progress.End() == bytes.size(), c.whole);
+    std::vector<size_t> inDoubt;
+    while (progress.InDoubt() != SIZE_MAX) {
+      inDoubt.push_back(progress.InDoubt());
+      progress.SettleInDoubt(false);
+    }
+    EXPECT_EQ(inDoubt, c.inDoubt);
+  }
+  // The files of a batch's lines count once they are done.
+  UndoProgress progress(header + "b 4 10:1 11:1\nb 2 12:1\n", size, checksum, lines);
+  EXPECT_TRUE(progress.GaveBackBefore({11, 1}, 4));
+  EXPECT_FALSE(progress.GaveBackBefore({11, 1}, 3));
+  EXPECT_FALSE(progress.GaveBackBefore({12, 1}, 3));
+  EXPECT_EQ(progress.InDoubtFile(), (FileIdentity{12, 1}));
+  progress.SettleInDoubt(true);
+  EXPECT_TRUE(progress.GaveBackBefore({12, 1}, 3));
+  EXPECT_EQ(BatchRecord(4, {FileIdentity{10, 1}, std::nullopt, FileIdentity{12, 3}}),
+            "b 4 10:1 - 12:3\n");
 }
 
 }  // namespace
