@@ -31,7 +31,6 @@ class PreviewModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
   // Returns the plan shown before.
   std::shared_ptr<const CompactPlan> SetPlan(std::shared_ptr<const CompactPlan> plan);
-  const CompactPlan* Shown() const { return plan_.get(); }
   // The plan shown, every row written out as a line (made when first asked
   // for, until the next plan).
   const RenamePlan* Plan() const;
