@@ -63,42 +63,42 @@ FolderEntry EntryOf(int fd, const dirent* found, bool withModes) {
   return entry;
 }
 
-bool IsDotOrDotDot(std::string_view name) { return name == "." || name == ".."; }
+// Calls each(fd, entry) for every entry of the folder but "." and "..", in
+// one pass; nothing when it cannot be opened.
+template <typename Each>
+void ForEachEntry(const Text& folder, Each each) {
+  DIR* dir = ::opendir(ToFsName(folder).c_str());
+  if (!dir) return;
+  const int fd = ::dirfd(dir);
+  while (const dirent* found = ::readdir(dir)) {
+    const std::string_view name = found->d_name;
+    if (name != "." && name != "..") each(fd, found);
+  }
+  ::closedir(dir);
+}
 
 }  // namespace
 
 FolderEntries ReadFolderEntries(const Text& folder, bool withModes) {
   FolderEntries entries;
-  DIR* dir = ::opendir(ToFsName(folder).c_str());
-  if (!dir) return entries;
-  const int fd = ::dirfd(dir);
-  while (const dirent* found = ::readdir(dir)) {
-    const std::string_view name = found->d_name;
-    if (IsDotOrDotDot(name)) continue;
-    entries[FromFsName(name)] = EntryOf(fd, found, withModes);
-  }
-  ::closedir(dir);
+  ForEachEntry(folder, [&](int fd, const dirent* found) {
+    entries[FromFsName(found->d_name)] = EntryOf(fd, found, withModes);
+  });
   return entries;
 }
 
 FolderListing ReadFolderListing(const Text& folder) {
   FolderListing listing;
-  DIR* dir = ::opendir(ToFsName(folder).c_str());
-  if (!dir) return listing;
-  const int fd = ::dirfd(dir);
-  while (const dirent* found = ::readdir(dir)) {
-    const std::string_view name = found->d_name;
-    if (IsDotOrDotDot(name)) continue;
-    Text text = FromFsName(name);
+  const FolderEntry plain;
+  ForEachEntry(folder, [&](int fd, const dirent* found) {
+    Text name = FromFsName(found->d_name);
     const FolderEntry entry = EntryOf(fd, found, false);
     const bool listed = ListsAsFile(fd, *found);
-    const FolderEntry plain;
     if (!listed || entry.kind != plain.kind || entry.isFile != plain.isFile || entry.readOnly != plain.readOnly) {
-      listing.others.emplace_back(text, entry);
+      listing.others.emplace_back(name, entry);
     }
-    if (listed) listing.files.push_back(std::move(text));
-  }
-  ::closedir(dir);
+    if (listed) listing.files.push_back(std::move(name));
+  });
   SortNaturally(listing.files);
   return listing;
 }
