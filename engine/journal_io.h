@@ -78,6 +78,7 @@ std::string MarkLine(const std::vector<RunRecord::AheadLine>& lines, size_t coun
 // older build: every line of the batch is in doubt) and the files of its
 // lines, unknown ones (and anything unreadable) as FileId().
 struct Mark {
+  bool counted = false;  // the mark holds the batch's progress
   bool closed = false;
   size_t done = 0;
   std::vector<FileId> files;

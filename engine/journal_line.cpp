@@ -72,6 +72,7 @@ Mark ReadMark(std::string_view mark) {
         std::isdigit(static_cast<unsigned char>(word[1])) &&
         std::isdigit(static_cast<unsigned char>(word[2]))) {
       first = false;
+      read.counted = true;
       read.closed = word[0] == kClosedBatch;
       read.done = static_cast<size_t>((word[1] - '0') * 10 + (word[2] - '0'));
       continue;

@@ -174,10 +174,14 @@ Text RecoverInterruptedRun() {
   }
   // Every line is written before its rename, and a batch only once the
   // renames before it happened; a batch's mark counts its renames that
-  // happened. In doubt are: the last line of single renames, or the lines
-  // of the last batch after those it counts. They are judged from the end
-  // until one whose rename happened; a batch none of whose renames
-  // happened goes with its mark.
+  // happened. In doubt is the last line of single renames, or the line of
+  // the last batch after those it counts: the renames after that one never
+  // happened, and their lines go without a look at the files (judged, a
+  // line whose file went away before its turn, or one whose new name is
+  // another name of its file, would look done). A mark of an older build
+  // counts nothing: its lines are judged from the end until one whose
+  // rename happened. A batch none of whose renames happened goes with its
+  // mark.
   const std::vector<RecordScan::Line>& tail = scan.tail;
   Mark mark;
   size_t firstInDoubt = scan.linesAfterMark;  // counted after the last mark
@@ -185,7 +189,8 @@ Text RecoverInterruptedRun() {
   if (batch) {
     if (const auto bytes = ReadRange(fd, scan.lastMarkStart, scan.lastMarkEnd)) mark = ReadMark(*bytes);
   }
-  if (batch && !mark.closed && mark.done < mark.files.size()) {
+  const bool openBatch = batch && !mark.closed && mark.done < mark.files.size();
+  if (openBatch) {
     firstInDoubt = std::min(mark.done, scan.linesAfterMark);
   } else if (scan.linesAfterMark > (batch ? mark.done : 0)) {
     firstInDoubt = scan.linesAfterMark - 1;  // a single rename, written before it
@@ -197,13 +202,17 @@ Text RecoverInterruptedRun() {
   for (size_t k = scan.linesAfterMark; k-- > std::max(firstInDoubt, tailStart);) {
     const RecordScan::Line& line = tail[k - tailStart];
     if (!line.content) continue;  // an empty line is no rename
-    const bool inBatch = batch && !mark.closed && k < mark.files.size();
-    const FileId file = inBatch ? mark.files[k] : FileId();
-    // A line too long for two names, or one holding a zero byte (a hole of
-    // a sparse file), is no line a run wrote: its rename never happened.
-    const std::optional<std::string> bytes = ReadRange(fd, line.start, line.end);
-    const bool written = bytes && bytes->find('\0') == std::string::npos;
-    if (written && JudgeRename(*bytes, file, idsKept) != Evidence::NotShown) break;
+    const bool neverHappened =
+        openBatch && mark.counted && k > firstInDoubt && k < mark.files.size();
+    if (!neverHappened) {
+      const bool inBatch = batch && !mark.closed && k < mark.files.size();
+      const FileId file = inBatch ? mark.files[k] : FileId();
+      // A line too long for two names, or one holding a zero byte (a hole
+      // of a sparse file), is no line a run wrote: its rename never happened.
+      const std::optional<std::string> bytes = ReadRange(fd, line.start, line.end);
+      const bool written = bytes && bytes->find('\0') == std::string::npos;
+      if (written && JudgeRename(*bytes, file, idsKept) != Evidence::NotShown) break;
+    }
     keep = line.start;
     ++dropped;
     if (k == 0 && batch) keep = scan.lastMarkStart;  // nothing of the batch happened

@@ -569,6 +569,73 @@ TEST_F(BatchTest, RecoveryKeepsEveryRenameItsMarkCounts) {
   }
 }
 
+// The renames after the one in doubt never happened: the recovery drops
+// their lines without judging them. Judged from the end, a line of a file
+// that went away before its turn, its new name now someone else's, looked
+// done by its names; and of two names of one file (hard links) renamed in a
+// chain, the second line looked done by the file's identity, and the
+// recovery removed its old name as if it finished a rename cut short. A
+// mark of an older build counts nothing: its lines are still judged from
+// the end, the chain's first line as the last that happened.
+TEST_F(BatchTest, RecoveryJudgesOnlyTheRenameAfterTheCountedOnes) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    bool known;
+    bool hardLinks;  // the first two files are one file under two names
+    std::function<void()> before;  // between the write and the kill
+    const char* progress;          // written over the mark's ("" leaves it)
+    Names listing;                 // the folder after the recovery
+    const char* journal;           // "" for none
+  } cases[] = {
+      {"a file gone before its turn, its new name someone else's, by names",
+       {{"a", "n1"}, {"b", "n2"}, {"c", "n3"}}, false, false,
+       [] {
+         ::unlink("c");
+         ::close(::open("n3", O_WRONLY | O_CREAT, 0644));
+       },
+       "", {"a", "b", "n3"}, ""},
+      {"two names of one file, renamed in a chain, killed before the first",
+       {{"file02", "file01"}, {"file03", "file02"}}, true, true, nullptr, "",
+       {"file02", "file03"}, ""},
+      {"a mark of an older build: judged from the end",
+       {{"file02", "file01"}, {"file03", "file02"}}, true, false,
+       [] { ASSERT_TRUE(RenameFile(U"file02", U"file01")); }, "   ",
+       {"UnDoTovrin.udo", "file01", "file03"}, "file01\\file02\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : folder.Listing()) folder.Remove(name);
+    StartRun();
+    CreateAll({c.pairs[0].first});
+    for (size_t i = 1; i < c.pairs.size(); ++i) {
+      if (c.hardLinks && i == 1) {
+        ASSERT_EQ(::link(c.pairs[0].first.c_str(), c.pairs[1].first.c_str()), 0);
+      } else {
+        CreateAll({c.pairs[i].first});
+      }
+    }
+    RunBatch(c.pairs, 0, c.known);
+    if (c.before) c.before();
+    Kill();
+    if (*c.progress) {
+      // The mark as an older build wrote it: no progress field.
+      const int fd = ::open(".UnDoTovrin.udo.part", O_WRONLY);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::pwrite(fd, c.progress, 3, static_cast<off_t>(journal_io::kProgressAt)), 3);
+      ::close(fd);
+    }
+    EXPECT_EQ(RecoverInterruptedRun(), U"");
+    EXPECT_EQ(folder.Listing(), c.listing);
+    if (*c.journal) {
+      EXPECT_EQ(folder.Read("UnDoTovrin.udo"), c.journal);
+    } else {
+      EXPECT_FALSE(EntryExists(kJournalFileName));
+    }
+    EXPECT_FALSE(EntryExists(kJournalPartFileName));
+  }
+}
+
 // A cycle through a temporary name, killed at each of its points: a line
 // of a move that never happened would swap two files when replayed.
 TEST_F(RecoveryTest, ACycleKilledAnywhereKeepsExactlyItsMoves) {
