@@ -193,7 +193,7 @@ class MainWindow : public QMainWindow, private StatusSink {
   void schedulePreview();
   void onSelectionChanged();
   void onListReloaded();
-  void showPlan(const std::shared_ptr<const RenamePlan>& plan);
+  void showPlan(const std::shared_ptr<const CompactPlan>& plan);
   void onCancelRunClicked();
   // The preview shows the plan of the controls as they are now.
   bool previewCurrent() const;

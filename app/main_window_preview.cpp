@@ -231,7 +231,12 @@ void MainWindow::onSelectionChanged() {
 }
 
 void MainWindow::onListReloaded() {
-  ++listGeneration_;  // the planner reads the folder's entries again
+  ++listGeneration_;  // the planner plans on the folder's entries as the list read them
+  FileListModel::Listed listed = fileList->Model().TakeListed();
+  if (previewAction->isChecked() && listed.files) {
+    planner_->HandEntries(fileList->Model().Folder(), listGeneration_, std::move(listed.files),
+                          std::move(listed.others));
+  }
   // What changed in the folder so far, the list shows now (a rename in
   // place among it).
   folderBehind_ = false;
@@ -265,7 +270,7 @@ void MainWindow::startPreview() {
   }
   if (folder.empty() || folderTree->IsComputer() || previewSelection_->empty()) {
     planner_->Cancel();
-    showPlan(std::make_shared<const RenamePlan>());
+    showPlan(std::make_shared<const CompactPlan>());
     // The folder's entries are read while nothing is selected yet.
     if (!folder.empty() && !folderTree->IsComputer()) planner_->ReadAhead(folder, listGeneration_);
     return;
@@ -283,12 +288,13 @@ void MainWindow::startPreview() {
   planner_->Plan(std::move(job));
 }
 
-void MainWindow::showPlan(const std::shared_ptr<const RenamePlan>& plan) {
+void MainWindow::showPlan(const std::shared_ptr<const CompactPlan>& compact) {
   // The plan shown so far is freed on the planner's thread: 100,000 lines
   // take a while to free.
-  planner_->Release(previewModel->SetPlan(plan));
-  const bool stops = !plan->stopMessage.empty() || plan->refused > 0;
-  QString summary = plan->lines.empty() && !stops ? QString() : ToQ(PlanSummary(*plan));
+  planner_->Release(previewModel->SetPlan(compact));
+  const RenamePlan& plan = compact->plan;
+  const bool stops = !plan.stopMessage.empty() || plan.refused > 0;
+  QString summary = compact->rows.Empty() && !stops ? QString() : ToQ(PlanSummary(*compact));
   if (chainActive()) {
     const int steps = static_cast<int>(chainPanel->steps().size());
     summary = tr("Regelkette: %n Schritt(e)", nullptr, steps) + (summary.isEmpty() ? QString() : QStringLiteral(". ") + summary);
@@ -341,7 +347,7 @@ void MainWindow::beginCommand(RunContext& ctx, size_t total) {
   ctx.betweenFiles = [this] { onBetweenFiles(); };
   // The folder changes under a plan made now; the list's refresh plans anew.
   previewTimer_->stop();
-  planner_->Cancel();
+  planner_->SetEntriesAside();
   folderWatch_->SetPaused(true);
 }
 

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 #include "app/controls.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
@@ -15,15 +17,22 @@ namespace tovrin {
 
 // ---------------------------------------------------------------- the model
 
-std::shared_ptr<const RenamePlan> PreviewModel::SetPlan(std::shared_ptr<const RenamePlan> plan) {
+std::shared_ptr<const CompactPlan> PreviewModel::SetPlan(std::shared_ptr<const CompactPlan> plan) {
   beginResetModel();
   std::swap(plan_, plan);
+  lines_.reset();
   endResetModel();
   return plan;
 }
 
+const RenamePlan* PreviewModel::Plan() const {
+  if (!plan_) return nullptr;
+  if (!lines_) lines_ = std::make_unique<RenamePlan>(WithLines(*plan_));
+  return lines_.get();
+}
+
 int PreviewModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || !plan_ ? 0 : static_cast<int>(plan_->lines.size());
+  return parent.isValid() || !plan_ ? 0 : static_cast<int>(plan_->rows.Size());
 }
 
 int PreviewModel::columnCount(const QModelIndex& parent) const {
@@ -70,7 +79,7 @@ Text PlanNote(const PlanLine& line) {
 
 QVariant PreviewModel::data(const QModelIndex& index, int role) const {
   if (!plan_ || !index.isValid() || index.row() >= rowCount()) return {};
-  const PlanLine& line = plan_->lines[static_cast<size_t>(index.row())];
+  const PlanLine line = plan_->rows.Line(static_cast<size_t>(index.row()));
   const bool keepsName = line.status == PlanStatus::Unchanged ||
                          (line.status == PlanStatus::Renamed && line.newName == line.oldName);
   switch (role) {
@@ -130,15 +139,16 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
   }
 }
 
-Text PlanSummary(const RenamePlan& plan) {
+Text PlanSummary(const CompactPlan& compact) {
+  const RenamePlan& plan = compact.plan;
   if (!plan.stopMessage.empty()) return FromQ(PreviewModel::tr("Der Lauf endet mit: %1").arg(ToQ(plan.stopMessage)));
   const int renamed = static_cast<int>(plan.renamed);
   const QString count = PreviewModel::tr("%n Datei(en) wird/werden umbenannt.", nullptr, renamed);
   QString summary;
   if (plan.refused > 0) {
-    const PlanLine& line = plan.lines[plan.firstRefused];
     summary = PreviewModel::tr("Der Lauf endet bei „%1“: %2. Vorher: %3")
-                  .arg(ShownQ(line.oldName), ToQ(line.reason), count);
+                  .arg(ShownQ(compact.rows.OldName(plan.firstRefused)),
+                       ToQ(compact.rows.Reason(plan.firstRefused)), count);
   } else {
     summary = count;
   }
@@ -183,24 +193,39 @@ void PreviewPlanner::ReadAhead(const Text& folder, std::uint64_t listGeneration)
   wake_.notify_one();
 }
 
-void PreviewPlanner::Cancel() { Drop(false); }
+void PreviewPlanner::HandEntries(const Text& folder, std::uint64_t listGeneration,
+                                 std::shared_ptr<const std::vector<Text>> files,
+                                 std::shared_ptr<const std::vector<std::pair<Text, FolderEntry>>> others) {
+  {
+    const std::lock_guard lock(mutex_);
+    handed_ = HandedEntries{folder, listGeneration, std::move(files), std::move(others)};
+  }
+  wake_.notify_one();
+}
 
-void PreviewPlanner::Stop() { Drop(true); }
+void PreviewPlanner::Cancel() { Drop(Letting::Nothing); }
 
-void PreviewPlanner::Drop(bool caches) {
+void PreviewPlanner::SetEntriesAside() { Drop(Letting::Entries); }
+
+void PreviewPlanner::Stop() { Drop(Letting::EntriesAndCaches); }
+
+void PreviewPlanner::Drop(Letting go) {
   {
     const std::lock_guard lock(mutex_);
     waiting_.reset();
-    if (caches) readAhead_.reset();
+    if (go != Letting::Nothing) {
+      readAhead_.reset();
+      handed_.reset();
+    }
     cancel_ = true;
-    dropCaches_ = dropCaches_ || caches;
+    drop_ = std::max(drop_, go);
   }
   wake_.notify_one();
   // A plan still on its way to the window is older than this.
   shown_ = ++posted_;
 }
 
-void PreviewPlanner::Release(std::shared_ptr<const RenamePlan> plan) {
+void PreviewPlanner::Release(std::shared_ptr<const CompactPlan> plan) {
   if (!plan) return;
   {
     const std::lock_guard lock(mutex_);
@@ -212,7 +237,7 @@ void PreviewPlanner::Release(std::shared_ptr<const RenamePlan> plan) {
 void PreviewPlanner::HoldEntries(const Text& folder, std::uint64_t listGeneration) {
   if (!entries_ || entriesFolder_ != folder || entriesGeneration_ != listGeneration) {
     entries_.reset();  // the old entries go before the new ones come
-    entries_ = std::make_unique<FolderEntries>(ReadFolderEntries(folder));
+    entries_ = std::make_shared<const FolderEntries>(ReadFolderEntries(folder));
     entriesFolder_ = folder;
     entriesGeneration_ = listGeneration;
   }
@@ -222,18 +247,21 @@ void PreviewPlanner::Work() {
   for (;;) {
     PreviewJob job;
     std::uint64_t generation = 0;
-    std::vector<std::shared_ptr<const RenamePlan>> released;
+    std::vector<std::shared_ptr<const CompactPlan>> released;
     std::optional<std::pair<Text, std::uint64_t>> readAhead;
-    bool drop = false;
+    std::optional<HandedEntries> handed;
+    Letting drop = Letting::Nothing;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] {
-        return stopping_ || waiting_ || readAhead_ || dropCaches_ || !released_.empty();
+        return stopping_ || waiting_ || readAhead_ || handed_ || drop_ != Letting::Nothing ||
+               !released_.empty();
       });
       if (stopping_) return;
       released.swap(released_);
       readAhead.swap(readAhead_);
-      std::swap(drop, dropCaches_);
+      handed.swap(handed_);
+      std::swap(drop, drop_);
       if (waiting_) {
         job = std::move(*waiting_);
         waiting_.reset();
@@ -241,12 +269,19 @@ void PreviewPlanner::Work() {
         cancel_ = false;
       }
     }
-    if (drop) {
+    if (drop != Letting::Nothing) {
       entries_.reset();
-      caches_.clear();
       entriesFolder_.clear();
     }
+    if (drop == Letting::EntriesAndCaches) caches_.clear();
     released.clear();  // the plans released go now
+    if (handed) {
+      entries_.reset();  // the old entries go before the new ones are made
+      entries_ = std::make_shared<const FolderEntries>(EntriesOfListing(*handed->files, *handed->others));
+      entriesFolder_ = std::move(handed->folder);
+      entriesGeneration_ = handed->listGeneration;
+      handed.reset();  // the list's names are not held here
+    }
     // A job waiting is planned first; the entries it reads serve the read ahead too.
     if (generation == 0) {
       if (readAhead) HoldEntries(readAhead->first, readAhead->second);
@@ -255,9 +290,9 @@ void PreviewPlanner::Work() {
     ++begun_;
     HoldEntries(job.request.folder, job.listGeneration);
     if (cancel_) continue;
-    auto plan = std::make_shared<const RenamePlan>(
-        PlanRun(job.request, *job.selected, *entries_, caches_[job.request.folder], &cancel_));
-    if (plan->cancelled) continue;
+    auto plan = std::make_shared<const CompactPlan>(
+        PlanRunCompact(job.request, job.selected, *entries_, caches_[job.request.folder], &cancel_));
+    if (plan->plan.cancelled) continue;
     QMetaObject::invokeMethod(
         this,
         [this, generation, plan]() mutable {

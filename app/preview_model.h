@@ -20,8 +20,9 @@
 
 namespace tovrin {
 
-// One row per selected file: "Alter Name", "Neuer Name" and a note. Names
-// become QStrings only when a row is drawn.
+// One row per selected file: "Alter Name", "Neuer Name" and a note. The
+// plan is held as rows; a row becomes a line and its names QStrings only
+// when it is drawn.
 class PreviewModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -29,8 +30,10 @@ class PreviewModel : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
   // Returns the plan shown before.
-  std::shared_ptr<const RenamePlan> SetPlan(std::shared_ptr<const RenamePlan> plan);
-  const RenamePlan* Plan() const { return plan_.get(); }
+  std::shared_ptr<const CompactPlan> SetPlan(std::shared_ptr<const CompactPlan> plan);
+  // The plan shown, every row written out as a line (made when first asked
+  // for, until the next plan).
+  const RenamePlan* Plan() const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -38,7 +41,8 @@ class PreviewModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  std::shared_ptr<const RenamePlan> plan_;
+  std::shared_ptr<const CompactPlan> plan_;
+  mutable std::unique_ptr<RenamePlan> lines_;
 };
 
 // The note of a line the run would not reach ("nicht erreicht").
@@ -52,7 +56,7 @@ Text NotReachedNote();
 Text PlanNote(const PlanLine& line);
 
 // The line over the table: what a run would do now, or what ends it.
-Text PlanSummary(const RenamePlan& plan);
+Text PlanSummary(const CompactPlan& plan);
 
 // What the window hands the planner for one plan. The selection is shared,
 // not copied: it is taken over on the planner's thread.
@@ -81,35 +85,54 @@ class PreviewPlanner : public QObject {
   // re-reading of the list are held already; plans nothing. The window asks
   // for it while nothing is selected, so that the first plan finds them read.
   void ReadAhead(const Text& folder, std::uint64_t listGeneration);
+  // The folder's entries as the list read them at this re-reading
+  // (ReadFolderListing), for the plans to come: the folder is then not read
+  // a second time, and the table of entries is made on the planner's thread.
+  void HandEntries(const Text& folder, std::uint64_t listGeneration,
+                   std::shared_ptr<const std::vector<Text>> files,
+                   std::shared_ptr<const std::vector<std::pair<Text, FolderEntry>>> others);
   // Cancels what is planned or waiting.
   void Cancel();
+  // Cancels, and lets go of the folder's entries, not of the caches: a
+  // command changes the folder under them, and the list read after it is
+  // read again for the plans. The window's peak during the command is
+  // smaller by them.
+  void SetEntriesAside();
   // Cancels, and lets go of the entries and caches: the hidden preview
   // costs nothing.
   void Stop();
   // Frees a plan on the planner's thread.
-  void Release(std::shared_ptr<const RenamePlan> plan);
+  void Release(std::shared_ptr<const CompactPlan> plan);
   // A plan of the latest job was handed over, or there is no job.
   bool Current() const { return shown_ == posted_; }
   // Plans begun on the thread so far, cancelled ones too.
   std::uint64_t PlansBegun() const { return begun_.load(); }
 
  signals:
-  void Planned(std::shared_ptr<const RenamePlan> plan);
+  void Planned(std::shared_ptr<const CompactPlan> plan);
 
  private:
   void Work();
   // The entries of the folder at this list generation, read unless held.
   void HoldEntries(const Text& folder, std::uint64_t listGeneration);
-  void Drop(bool caches);
+  enum class Letting { Nothing, Entries, EntriesAndCaches };
+  void Drop(Letting go);
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<PreviewJob> waiting_;
   std::optional<std::pair<Text, std::uint64_t>> readAhead_;  // folder and list generation
+  struct HandedEntries {
+    Text folder;
+    std::uint64_t listGeneration = 0;
+    std::shared_ptr<const std::vector<Text>> files;
+    std::shared_ptr<const std::vector<std::pair<Text, FolderEntry>>> others;
+  };
+  std::optional<HandedEntries> handed_;
   std::uint64_t waitingGeneration_ = 0;
   bool stopping_ = false;
-  bool dropCaches_ = false;
-  std::vector<std::shared_ptr<const RenamePlan>> released_;
+  Letting drop_ = Letting::Nothing;
+  std::vector<std::shared_ptr<const CompactPlan>> released_;
   std::atomic<bool> cancel_{false};
   std::atomic<std::uint64_t> begun_{0};
   // Only on the window's thread.
@@ -118,7 +141,7 @@ class PreviewPlanner : public QObject {
   // Only on the planner's thread.
   Text entriesFolder_;
   std::uint64_t entriesGeneration_ = 0;
-  std::unique_ptr<FolderEntries> entries_;
+  std::shared_ptr<const FolderEntries> entries_;
   std::map<Text, PlanCache> caches_;
   std::thread thread_;
 };

@@ -366,10 +366,9 @@ void FileListModel::SetFolder(const Text& folder) {
 
 void FileListModel::Reload() {
   beginResetModel();
-  names_ = std::make_shared<std::vector<Text>>(IsFolder(folder_) ? ListFiles(folder_) : std::vector<Text>());
-  shown_.clear();
-  shown_.reserve(names_->size());
-  for (const Text& n : *names_) shown_.push_back(ShownQ(n));
+  FolderListing listing = IsFolder(folder_) ? ReadFolderListing(folder_) : FolderListing();
+  names_ = std::make_shared<std::vector<Text>>(std::move(listing.files));
+  listed_ = {names_, std::make_shared<const std::vector<std::pair<Text, FolderEntry>>>(std::move(listing.others))};
   details_.assign(names_->size(), Details());
   iconBySuffix_.clear();
   endResetModel();
@@ -402,7 +401,7 @@ const FileListModel::Details& FileListModel::DetailsOf(int row) const {
 const QIcon& FileListModel::IconOf(int row) const {
   // Only the rows on screen ask, and each extension asks the shell once; a
   // folder of 100,000 files never looks up every file.
-  const QString& name = shown_[static_cast<size_t>(row)];
+  const QString name = ShownQ(Name(row));
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   const QString suffix = dot > 0 ? name.mid(dot + 1).toLower() : QString();
   auto it = iconBySuffix_.find(suffix);
@@ -422,14 +421,14 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     switch (index.column()) {
       case 0:
-        return shown_[static_cast<size_t>(row)];
+        return ShownQ(Name(row));
       case 1: {
         const long long size = DetailsOf(row).size;
         return size < 1024 ? BytesCount(size) : WindowLocale().formattedDataSize(size);
       }
       case 2: {
         static const QMimeDatabase mime;
-        return mime.mimeTypeForFile(shown_[static_cast<size_t>(row)], QMimeDatabase::MatchExtension)
+        return mime.mimeTypeForFile(ShownQ(Name(row)), QMimeDatabase::MatchExtension)
             .comment();
       }
       case 3:
@@ -482,13 +481,12 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
     renamed = false;
   }
   if (!renamed) {
-    emit RenameRefused(shown_[row], ShownQ(newName));
+    emit RenameRefused(ShownQ(oldName), ShownQ(newName));
     return false;
   }
   // The names handed to the preview stay as they were.
   if (names_.use_count() > 1) names_ = std::make_shared<std::vector<Text>>(*names_);
   (*names_)[row] = newName;
-  shown_[row] = ShownQ(newName);
   details_[row] = Details();
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), 3));
   return true;

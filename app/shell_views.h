@@ -17,9 +17,11 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/qt_text.h"
+#include "engine/file_ops.h"
 #include "engine/folders.h"
 #include "text/text.h"
 
@@ -97,6 +99,14 @@ class FileListModel : public QAbstractTableModel {
   // Every name, shared: a rename in place changes a copy of its own.
   std::shared_ptr<const std::vector<Text>> Names() const { return names_; }
   int RowOf(const Text& name) const;
+  // What the list's last reading of the folder found (its names and the
+  // folder's other entries, ReadFolderListing), once: the preview plans on
+  // the entries, and the list does not keep the other ones.
+  struct Listed {
+    std::shared_ptr<const std::vector<Text>> files;
+    std::shared_ptr<const std::vector<std::pair<Text, FolderEntry>>> others;
+  };
+  Listed TakeListed() { return std::exchange(listed_, Listed()); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -121,7 +131,7 @@ class FileListModel : public QAbstractTableModel {
 
   Text folder_;
   std::shared_ptr<std::vector<Text>> names_ = std::make_shared<std::vector<Text>>();
-  std::vector<QString> shown_;
+  Listed listed_;
   mutable std::vector<Details> details_;
   QFileIconProvider icons_;
   mutable QHash<QString, QIcon> iconBySuffix_;

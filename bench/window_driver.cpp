@@ -22,9 +22,10 @@
 //
 // Prints one line: open=S select=S fill=S key=S textkey=S run=S undo=S
 // pingrun=S pingundo=S files=N renamed=N numbered=N rss_empty_kib=K
-// hwm_kib=K (seconds; pingrun and pingundo the longest wait of a ping;
-// numbered the files named "file..." after the run, before the undo; the
-// resident memory once the empty window is shown, and the peak at the end).
+// hwm_fill_kib=K hwm_keys_kib=K hwm_kib=K (seconds; pingrun and pingundo
+// the longest wait of a ping; numbered the files named "file..." after the
+// run, before the undo; the resident memory once the empty window is shown,
+// and the peak after the first fill, after the two letters and at the end).
 #include <dirent.h>
 
 #include <QApplication>
@@ -243,6 +244,8 @@ int main(int argc, char** argv) {
     WaitForPreview(window, clock);
     fill = static_cast<double>(filled) / 1e9;
   }
+  const long hwmFill = StatusKib("VmHWM:");
+  long hwmKeys = hwmFill;
   if (preview && runs) {
     // One more letter in the stem, then in the search text.
     clock.restart();
@@ -256,6 +259,7 @@ int main(int argc, char** argv) {
     ControlOf<QLineEdit>(window, "searchEdit")->setText(QStringLiteral("img_"));
     textKey = WaitForPreview(window, clock);
     window.pageAction(Page::Number)->trigger();
+    hwmKeys = StatusKib("VmHWM:");
   }
 
   double run = 0;
@@ -286,8 +290,10 @@ int main(int argc, char** argv) {
   }
 
   std::printf("open=%.4f select=%.4f fill=%.4f key=%.4f textkey=%.4f run=%.4f undo=%.4f pingrun=%.4f "
-              "pingundo=%.4f files=%d renamed=%s numbered=%d rss_empty_kib=%ld hwm_kib=%ld\n",
+              "pingundo=%.4f files=%d renamed=%s numbered=%d rss_empty_kib=%ld hwm_fill_kib=%ld hwm_keys_kib=%ld "
+              "hwm_kib=%ld\n",
               open, select, fill, key, textKey, run, undo, pingRun, pingUndo, files,
-              window.statusText(StatusPanel::Count).toUtf8().constData(), numbered, rssEmpty, StatusKib("VmHWM:"));
+              window.statusText(StatusPanel::Count).toUtf8().constData(), numbered, rssEmpty, hwmFill, hwmKeys,
+              StatusKib("VmHWM:"));
   return prompts.shown == 0 ? 0 : 1;
 }

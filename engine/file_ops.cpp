@@ -7,6 +7,7 @@
 
 #include "tags/audio_tags.h"
 #include "text/error.h"
+#include "text/name_order.h"
 
 namespace tovrin {
 namespace {
@@ -38,34 +39,76 @@ FileOps& RealFiles() {
   return files;
 }
 
-FolderEntries ReadFolderEntries(const Text& folder, bool withModes) {
-  FolderEntries entries;
+namespace {
+
+// An entry of the folder open as fd, as ReadFolderEntries holds it.
+FolderEntry EntryOf(int fd, const dirent* found, bool withModes) {
+  FolderEntry entry;
+  struct stat st;
+  if (!withModes && (found->d_type == DT_REG || found->d_type == DT_DIR)) {
+    const bool folderEntry = found->d_type == DT_DIR;
+    entry.kind = folderEntry ? EntryKind::Folder : EntryKind::FileOrLink;
+    entry.isFile = !folderEntry;
+  } else if (::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    entry.kind = EntryKind::Other;
+  } else {
+    entry.kind = S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? EntryKind::FileOrLink
+                 : S_ISDIR(st.st_mode)                      ? EntryKind::Folder
+                                                            : EntryKind::Other;
+    // CheckFile follows a link: a dangling one is no file.
+    const bool followed = !S_ISLNK(st.st_mode) || ::fstatat(fd, found->d_name, &st, 0) == 0;
+    entry.isFile = followed && !S_ISDIR(st.st_mode);
+    entry.readOnly = followed && (st.st_mode & S_IWUSR) == 0;
+  }
+  return entry;
+}
+
+// Calls each(fd, entry) for every entry of the folder but "." and "..", in
+// one pass; nothing when it cannot be opened.
+template <typename Each>
+void ForEachEntry(const Text& folder, Each each) {
   DIR* dir = ::opendir(ToFsName(folder).c_str());
-  if (!dir) return entries;
+  if (!dir) return;
   const int fd = ::dirfd(dir);
   while (const dirent* found = ::readdir(dir)) {
     const std::string_view name = found->d_name;
-    if (name == "." || name == "..") continue;
-    FolderEntry entry;
-    struct stat st;
-    if (!withModes && (found->d_type == DT_REG || found->d_type == DT_DIR)) {
-      const bool folderEntry = found->d_type == DT_DIR;
-      entry.kind = folderEntry ? EntryKind::Folder : EntryKind::FileOrLink;
-      entry.isFile = !folderEntry;
-    } else if (::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      entry.kind = EntryKind::Other;
-    } else {
-      entry.kind = S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? EntryKind::FileOrLink
-                   : S_ISDIR(st.st_mode)                      ? EntryKind::Folder
-                                                              : EntryKind::Other;
-      // CheckFile follows a link: a dangling one is no file.
-      const bool followed = !S_ISLNK(st.st_mode) || ::fstatat(fd, found->d_name, &st, 0) == 0;
-      entry.isFile = followed && !S_ISDIR(st.st_mode);
-      entry.readOnly = followed && (st.st_mode & S_IWUSR) == 0;
-    }
-    entries[FromFsName(name)] = entry;
+    if (name != "." && name != "..") each(fd, found);
   }
   ::closedir(dir);
+}
+
+}  // namespace
+
+FolderEntries ReadFolderEntries(const Text& folder, bool withModes) {
+  FolderEntries entries;
+  ForEachEntry(folder, [&](int fd, const dirent* found) {
+    entries[FromFsName(found->d_name)] = EntryOf(fd, found, withModes);
+  });
+  return entries;
+}
+
+FolderListing ReadFolderListing(const Text& folder) {
+  FolderListing listing;
+  const FolderEntry plain;
+  ForEachEntry(folder, [&](int fd, const dirent* found) {
+    Text name = FromFsName(found->d_name);
+    const FolderEntry entry = EntryOf(fd, found, false);
+    const bool listed = ListsAsFile(fd, *found);
+    if (!listed || entry.kind != plain.kind || entry.isFile != plain.isFile || entry.readOnly != plain.readOnly) {
+      listing.others.emplace_back(name, entry);
+    }
+    if (listed) listing.files.push_back(std::move(name));
+  });
+  SortNaturally(listing.files);
+  return listing;
+}
+
+FolderEntries EntriesOfListing(const std::vector<Text>& files,
+                               const std::vector<std::pair<Text, FolderEntry>>& others) {
+  FolderEntries entries;
+  entries.Reserve(files.size() + others.size());
+  for (const Text& name : files) entries[name] = FolderEntry();
+  for (const auto& [name, entry] : others) entries[name] = entry;
   return entries;
 }
 

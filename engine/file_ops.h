@@ -182,6 +182,20 @@ struct FolderEntry {
 using FolderEntries = NameMap<FolderEntry>;
 FolderEntries ReadFolderEntries(const Text& folder, bool withModes = false);
 
+// One pass over a folder for the file list and its plans: the files as
+// ListFiles gives them, and the entries ReadFolderEntries (without the
+// modes) would give beside the files' own: every entry not listed (folders,
+// hidden ones) and each file whose entry is not a plain file's
+// (FolderEntry()), a link for one.
+struct FolderListing {
+  std::vector<Text> files;
+  std::vector<std::pair<Text, FolderEntry>> others;
+};
+FolderListing ReadFolderListing(const Text& folder);
+// The entries of a listing, as ReadFolderEntries gives them.
+FolderEntries EntriesOfListing(const std::vector<Text>& files,
+                               const std::vector<std::pair<Text, FolderEntry>>& others);
+
 // What a plan read from a file, kept for the next plan: a file is read again
 // when its name, size, last-write time, change time or inode changed (tags
 // rewritten in place with the same size and the old last-write time put

@@ -362,6 +362,20 @@ Text CurrentDirectory() {
   return FromFsName(buffer);
 }
 
+bool ListsAsFile(int folderFd, const dirent& entry) {
+  if (entry.d_name[0] == '.') return false;
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type == DT_DIR) return false;
+  struct stat st;
+  const bool isFile = ::fstatat(folderFd, entry.d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode);
+  if (entry.d_type == DT_LNK && !isFile) {
+    // A dangling link is still an entry the user can rename.
+    return ::fstatat(folderFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(folderFd, entry.d_name, &st, 0) != 0;
+  }
+  return isFile;
+}
+
 std::vector<Text> ListFiles(const Text& folder) {
   std::vector<Text> names;
   const std::string path = ToFsName(folder);
@@ -375,22 +389,7 @@ std::vector<Text> ListFiles(const Text& folder) {
   std::vector<std::string> blocks;
   size_t count = 0;
   while (const dirent* entry = ::readdir(dir)) {
-    if (entry->d_name[0] == '.') continue;
-    bool isFile;
-    if (entry->d_type == DT_REG) {
-      isFile = true;
-    } else if (entry->d_type == DT_DIR) {
-      isFile = false;
-    } else {
-      struct stat st;
-      isFile = ::fstatat(fd, entry->d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode);
-      if (entry->d_type == DT_LNK && !isFile) {
-        // A dangling link is still an entry the user can rename.
-        isFile = ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                 ::fstatat(fd, entry->d_name, &st, 0) != 0;
-      }
-    }
-    if (isFile) {
+    if (ListsAsFile(fd, *entry)) {
       const size_t size = std::strlen(entry->d_name) + 1;
       if (blocks.empty() || blocks.back().size() + size > blocks.back().capacity()) {
         blocks.emplace_back().reserve(std::max(kBlock, size));

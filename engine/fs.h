@@ -13,6 +13,7 @@
 #include "engine/name_checks.h"
 #include "text/text.h"
 
+struct dirent;
 struct stat;
 
 namespace tovrin {
@@ -187,6 +188,8 @@ Text CurrentDirectory();
 // The files of a folder (no folders, no hidden dot-files) in the file list's
 // natural order, read once.
 std::vector<Text> ListFiles(const Text& folder);
+// ListFiles takes this entry of the folder open as folderFd.
+bool ListsAsFile(int folderFd, const dirent& entry);
 
 namespace testing {
 // Seams for the fault tests: the system calls that the rename uses.

@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -98,6 +101,67 @@ struct RenamePlan {
   bool cancelled = false;
 };
 
+// A plan's lines held for a window that shows many files: the old names are
+// the selection's own (shared with whoever made it), each new name is held
+// once as its file-system bytes, a reason once however many lines give it,
+// and a line is a few numbers. Line() writes one out as RenamePlan holds it.
+class PlanRows {
+ public:
+  PlanRows() = default;
+  explicit PlanRows(std::shared_ptr<const std::vector<Text>> selected);
+
+  size_t Size() const { return rows_.size(); }
+  bool Empty() const { return rows_.empty(); }
+  const Text& OldName(size_t index) const { return (*selected_)[index]; }
+  Text NewName(size_t index) const;
+  const Text& Reason(size_t index) const;
+  PlanLine Line(size_t index) const;
+
+  // Building, one line per selected file in the list's order. The new name
+  // and the reason are handles of AddName and AddReason; kKeepsName: the
+  // new name is the old one.
+  struct NameHandle {
+    std::uint64_t at = 0;
+    std::uint32_t size = kKeepsName;
+  };
+  static constexpr std::uint32_t kKeepsName = 0xFFFFFFFF;
+  static constexpr std::uint32_t kNoReason = 0xFFFFFFFF;
+  static constexpr std::uint32_t kNoStep = 0xFFFFFFFF;
+  NameHandle AddName(TextView name);
+  std::uint32_t AddReason(const Text& reason);
+  void AddLine(NameHandle newName, PlanStatus status, std::uint32_t reason, std::uint32_t step,
+               bool reached, bool undated);
+  // The building is done: the table of reasons is let go of.
+  void Seal();
+
+ private:
+  // A name whose bytes would not give its text back (a lone surrogate in
+  // it) is held as text; its handle's size says so and at is its place.
+  static constexpr std::uint32_t kHeldAsText = 0xFFFFFFFE;
+  struct Row {
+    std::uint64_t newAt = 0;
+    std::uint32_t newSize = kKeepsName;
+    std::uint32_t reason = kNoReason;
+    std::uint32_t step = kNoStep;
+    PlanStatus status = PlanStatus::Unchanged;
+    bool reached = true;
+    bool undated = false;
+  };
+  std::shared_ptr<const std::vector<Text>> selected_ = std::make_shared<const std::vector<Text>>();
+  std::vector<Row> rows_;
+  std::string bytes_;
+  std::vector<Text> textNames_;
+  std::vector<Text> reasons_;
+  std::unordered_map<Text, std::uint32_t> reasonIndex_;
+};
+
+// A plan with its lines as rows: RenamePlan's figures (its lines empty) and
+// the rows, which the window shows.
+struct CompactPlan {
+  RenamePlan plan;
+  PlanRows rows;
+};
+
 // Plans the page's run on the folder's entries (ReadFolderEntries, read
 // once and kept until the file list is refreshed) without changing anything
 // and without chdir: no system call per file except, on the pages that read
@@ -107,10 +171,14 @@ struct RenamePlan {
 // a time. Checks cancel (when given) between two files.
 RenamePlan PlanRun(const PlanRequest& request, const FolderEntries& entries, PlanCache& cache,
                    const std::atomic<bool>* cancel = nullptr);
-// The same on these selected names; request.selected is not read (the
-// window's planner plans on the selection it shares with the window).
-RenamePlan PlanRun(const PlanRequest& request, const std::vector<Text>& selected,
-                   const FolderEntries& entries, PlanCache& cache,
-                   const std::atomic<bool>* cancel = nullptr);
+// The same on these selected names, its lines as rows that share the
+// selection; request.selected is not read (the window's planner plans on the
+// selection it shares with the window).
+CompactPlan PlanRunCompact(const PlanRequest& request,
+                           std::shared_ptr<const std::vector<Text>> selected,
+                           const FolderEntries& entries, PlanCache& cache,
+                           const std::atomic<bool>* cancel = nullptr);
+// Every row written out as a line.
+RenamePlan WithLines(const CompactPlan& compact);
 
 }  // namespace tovrin

@@ -54,7 +54,7 @@ namespace {
 // A refused or done rename: a plan records it, a run ends at a refused one.
 void Settle(RunContext& ctx, const Text& oldName, const Text& newName, const Text& refusal) {
   if (ctx.attempts) {
-    ctx.attempts->push_back({oldName, newName, refusal});
+    ctx.attempts->Add(oldName, newName, refusal);
   } else if (!refusal.empty()) {
     throw TovrinError(RenameFailedMessage(oldName, newName, refusal));
   }

@@ -34,12 +34,12 @@ class RunCancelled : public TovrinError {
 // file, its new name and why: „a.txt“ → „b.txt“: existiert schon
 Text RenameFailedMessage(const Text& oldName, const Text& newName, const Text& reason);
 
-// One rename a plan met, in the order the run tries them; refusal is empty
-// when the rename is done.
-struct RenameAttempt {
-  Text oldName;
-  Text newName;
-  Text refusal;
+// Where a plan records each rename it meets, in the order the run tries
+// them; refusal is empty when the rename is done.
+class AttemptSink {
+ public:
+  virtual ~AttemptSink() = default;
+  virtual void Add(const Text& oldName, const Text& newName, const Text& refusal) = 0;
 };
 
 class RenameQueue;
@@ -152,7 +152,7 @@ struct RunContext {
   std::vector<Text> undatedFiles{};
   // Set by PlanRun: every rename is tried on the folder entries and recorded here,
   // and a refused one does not end the run.
-  std::vector<RenameAttempt>* attempts = nullptr;
+  AttemptSink* attempts = nullptr;
   // The loop's own state (not the caller's).
   RunLoopState loop{};
 };

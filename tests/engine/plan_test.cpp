@@ -386,5 +386,70 @@ TEST_F(PlanTest, ReorderingTouchesNoFileItDoesNotRename) {
   EXPECT_EQ(folder.Read("file02"), "content of a");
 }
 
+// The window's rows hold each new name as its file-system bytes: every name
+// comes back as it was given, also those whose bytes alone would read as
+// another text (lone surrogates, codes beyond Unicode).
+TEST(PlanRows, EveryNewNameComesBackAsItWasGiven) {
+  const std::vector<Text> names = {
+      U"img_000001.jpg",
+      U"Größe – 日本.txt",
+      FromFsName("bad\xFF\xFE.txt"),        // bytes that are no UTF-8
+      Text{U'a', 0xDCC3, 0xDCA4},           // two such bytes that together read as "ä"
+      Text{U'x', 0xD800, U'y'},             // a lone high surrogate
+      Text{U'z', static_cast<char32_t>(0x110000)},  // beyond Unicode
+      Text(),
+  };
+  const auto selected = std::make_shared<const std::vector<Text>>(names.size() + 1, U"old");
+  PlanRows rows(selected);
+  for (const Text& name : names) {
+    rows.AddLine(rows.AddName(name), PlanStatus::Renamed, PlanRows::kNoReason, 0, true, false);
+  }
+  rows.AddLine({}, PlanStatus::Unchanged, rows.AddReason(U"keine MP3-Datei"), PlanRows::kNoStep, true, false);
+  rows.Seal();
+  ASSERT_EQ(rows.Size(), names.size() + 1);
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(rows.NewName(i), names[i]) << i;
+    EXPECT_EQ(rows.Line(i).newName, names[i]) << i;
+    EXPECT_EQ(rows.Line(i).oldName, U"old") << i;
+  }
+  const PlanLine kept = rows.Line(names.size());
+  EXPECT_EQ(kept.newName, U"old");
+  EXPECT_EQ(kept.reason, U"keine MP3-Datei");
+  EXPECT_EQ(kept.step, -1);
+}
+
+// The list's one reading of a folder gives its files as ListFiles does and
+// every entry as ReadFolderEntries does: a plan on them sees the same folder.
+TEST(FolderListing, OneReadingGivesTheListAndEveryEntry) {
+  test::TempFolder folder;
+  const Names files = {"b10", "a.txt", "B2", ".hidden", "\xC3\xA4", "bad\xFF", "ro"};
+  for (const std::string& name : files) folder.Create(name);
+  ASSERT_EQ(::chmod("ro", 0444), 0);
+  ASSERT_EQ(::mkdir("dir", 0755), 0);
+  ASSERT_EQ(::mkdir(".hdir", 0755), 0);
+  ASSERT_EQ(::symlink("a.txt", "to_file"), 0);
+  ASSERT_EQ(::symlink("dir", "to_dir"), 0);
+  ASSERT_EQ(::symlink("none", "dangling"), 0);
+  ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+  const Names others = {"dir", ".hdir", "to_file", "to_dir", "dangling", "pipe", "missing"};
+
+  const FolderListing listing = ReadFolderListing(folder.text());
+  EXPECT_EQ(listing.files, ListFiles(folder.text()));
+  const FolderEntries read = ReadFolderEntries(folder.text());
+  const FolderEntries made = EntriesOfListing(listing.files, listing.others);
+  EXPECT_EQ(made.Size(), read.Size());
+  Names all = files;
+  all.insert(all.end(), others.begin(), others.end());
+  for (const std::string& name : all) {
+    const FolderEntry* want = read.Find(FromFsName(name));
+    const FolderEntry* got = made.Find(FromFsName(name));
+    ASSERT_EQ(got == nullptr, want == nullptr) << name;
+    if (!want) continue;
+    EXPECT_EQ(got->kind, want->kind) << name;
+    EXPECT_EQ(got->isFile, want->isFile) << name;
+    EXPECT_EQ(got->readOnly, want->readOnly) << name;
+  }
+}
+
 }  // namespace
 }  // namespace tovrin
