@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QMenu>
 
-#include <utime.h>
 
 #include <memory>
 
@@ -51,13 +50,8 @@ class Environment {
 
 // The language main() chooses from the arguments and the environment.
 Language ChosenLanguage(const QStringList& arguments) {
-  std::vector<QByteArray> bytes{"tovrin"};
-  for (const QString& argument : arguments) bytes.push_back(argument.toUtf8());
-  std::vector<char*> argv;
-  for (QByteArray& argument : bytes) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int argc = static_cast<int>(argv.size()) - 1;
-  return TakeLanguageArgument(argc, argv.data()).language;
+  MainArguments args(arguments);
+  return TakeLanguageArgument(args.argc, args.argv()).language;
 }
 
 QStringList TabCaptions(const MainWindow& window) {
@@ -194,22 +188,7 @@ class EnglishWindowTest : public QObject {
     QLineEdit edit;
     const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
     QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), QStringLiteral("&Undo"));
-    TempFolder folder;
-    folder.Create("empty.txt", "");
-    folder.Create("twelve.txt", std::string(12 * 1024, 'x'));
-    struct utimbuf times {};
-    times.modtime = 1797927282;  // 2026-12-22 08:14:42 UTC
-    QCOMPARE(::utime("empty.txt", &times), 0);
-    TestWindow window({"-d"});
-    QVERIFY(OpenFolder(*window.main, folder.path()));
-    const FileListModel& model = window->fileList->Model();
-    auto cell = [&model](int row, int column) {
-      return model.data(model.index(row, column), Qt::DisplayRole).toString();
-    };
-    QCOMPARE(cell(0, 1), QStringLiteral("0 bytes"));
-    QCOMPARE(cell(1, 1), QStringLiteral("12.00 KiB"));
-    QCOMPARE(cell(0, 2), QStringLiteral("plain text document"));
-    QCOMPARE(cell(0, 3), QStringLiteral("2026-12-22 09:14"));
+    QCOMPARE(SampleDetails(), (QStringList{"0 bytes", "12.00 KiB", "plain text document", "2026-12-22 09:14"}));
     SetLanguage(Language::German);
     SetUpApplication();
   }

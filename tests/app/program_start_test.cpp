@@ -8,8 +8,10 @@
 
 #include "app/main_window.h"
 #include "app/start_mode.h"
+#include "tests/app/window_fixture.h"
 
 using namespace tovrin;
+using tovrin::test::MainArguments;
 
 namespace {
 
@@ -125,11 +127,8 @@ class ProgramStartTest : public QObject {
     auto valueOf = [](const QString& text) { return text.isEmpty() ? nullptr : qstrdup(qPrintable(text)); };
     const std::unique_ptr<char[]> d(valueOf(display)), w(valueOf(wayland)), p(valueOf(platform));
     const DisplayVariables variables(d.get(), w.get(), p.get());
-    std::vector<QByteArray> bytes{"tovrin"};
-    for (const QString& argument : arguments) bytes.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& argument : bytes) argv.push_back(argument.data());
-    QCOMPARE(ChooseStartMode(static_cast<int>(argv.size()), argv.data()),
+    MainArguments args(arguments);
+    QCOMPARE(ChooseStartMode(args.argc, args.argv()),
              window ? StartMode::Window : StartMode::NoDisplay);
   }
 
@@ -202,17 +201,12 @@ class ProgramStartTest : public QObject {
     QFETCH(QStringList, kept);
     QFETCH(bool, english);
     QFETCH(bool, wrong);
-    std::vector<QByteArray> bytes{"tovrin"};
-    for (const QString& argument : arguments) bytes.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& argument : bytes) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(argv.size()) - 1;
-    const LanguageChoice choice = TakeLanguageArgument(argc, argv.data());
+    MainArguments args(arguments);
+    const LanguageChoice choice = TakeLanguageArgument(args.argc, args.argv());
     QStringList left;
-    for (int i = 1; i < argc; ++i) left << QString::fromUtf8(argv[i]);
+    for (int i = 1; i < args.argc; ++i) left << QString::fromUtf8(args.argv()[i]);
     QCOMPARE(left, kept);
-    QCOMPARE(argv[argc], nullptr);
+    QCOMPARE(args.argv()[args.argc], nullptr);
     QCOMPARE(choice.wrong, wrong);
     // The test runs under C.UTF-8: without a valid option the language is German.
     QCOMPARE(choice.language == Language::English, english);

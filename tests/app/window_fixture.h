@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStringList>
+
+#include <utime.h>
 #include <QTest>
 
 #include <memory>
@@ -50,6 +52,44 @@ struct TestWindow {
 
 // A click on a label that acts as a link.
 inline void Click(ClickLabel* link) { emit link->clicked(); }
+
+// Arguments as main() gets them: "tovrin" first, a null pointer after the
+// last; argc and argv may be changed as main()'s may.
+class MainArguments {
+ public:
+  explicit MainArguments(const QStringList& arguments) {
+    bytes_.push_back("tovrin");
+    for (const QString& argument : arguments) bytes_.push_back(argument.toUtf8());
+    for (QByteArray& argument : bytes_) pointers_.push_back(argument.data());
+    argc = static_cast<int>(pointers_.size());
+    pointers_.push_back(nullptr);
+  }
+  char** argv() { return pointers_.data(); }
+  int argc = 0;
+
+ private:
+  std::vector<QByteArray> bytes_;
+  std::vector<char*> pointers_;
+};
+
+// The details view of a folder with an empty file of 2026-12-22 08:14:42
+// UTC and one of 12 KiB, as the list shows them: both sizes, the first
+// file's type and its date.
+[[nodiscard]] inline QStringList SampleDetails() {
+  TempFolder folder;
+  folder.Create("empty.txt", "");
+  folder.Create("twelve.txt", std::string(12 * 1024, 'x'));
+  struct utimbuf times {};
+  times.modtime = 1797927282;
+  if (::utime("empty.txt", &times) != 0) return {QStringLiteral("utime failed")};
+  TestWindow window({"-d"});
+  if (!window.main->folderTree->SetPath(FromFsName(folder.path()))) return {QStringLiteral("no folder")};
+  const FileListModel& model = window->fileList->Model();
+  auto cell = [&model](int row, int column) {
+    return model.data(model.index(row, column), Qt::DisplayRole).toString();
+  };
+  return {cell(0, 1), cell(1, 1), cell(0, 2), cell(0, 3)};
+}
 
 // The texts whose access key (the letter after "&") another text already
 // takes: among the buttons, menus and chain-panel buttons that are always

@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include <sys/stat.h>
-#include <utime.h>
 
 #include <QAbstractSpinBox>
 #include <QScreen>
@@ -200,22 +199,8 @@ class WindowTest : public QObject {
   // "plain text document", "22 Dec 2026 09:14:42").
   void detailsSpeakGerman() {
     SetUpApplication();
-    TempFolder folder;
-    folder.Create("empty.txt", "");
-    folder.Create("twelve.txt", std::string(12 * 1024, 'x'));
-    struct utimbuf times {};
-    times.modtime = 1797927282;  // 2026-12-22 08:14:42 UTC
-    QCOMPARE(::utime("empty.txt", &times), 0);
-    TestWindow window({"-d"});
-    QVERIFY(OpenFolder(*window.main, folder.path()));
-    const FileListModel& model = window->fileList->Model();
-    auto cell = [&model](int row, int column) {
-      return model.data(model.index(row, column), Qt::DisplayRole).toString();
-    };
-    QCOMPARE(cell(0, 1), QStringLiteral("0 Bytes"));
-    QCOMPARE(cell(1, 1), QStringLiteral("12,00 KiB"));
-    QCOMPARE(cell(0, 2), QStringLiteral("Einfaches Textdokument"));
-    QCOMPARE(cell(0, 3), QStringLiteral("22.12.2026 09:14"));
+    QCOMPARE(SampleDetails(),
+             (QStringList{"0 Bytes", "12,00 KiB", "Einfaches Textdokument", "22.12.2026 09:14"}));
   }
 };
 
